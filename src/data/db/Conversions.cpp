@@ -1,0 +1,80 @@
+#include "data/db/Conversions.h"
+
+#include "data/db/Errors.h"
+#include "data/db/SqlValue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace penmark {
+
+QString errorText(const std::exception& e) {
+    if (auto* p = dynamic_cast<const PenmarkError*>(&e)) return p->message();
+    return QString::fromUtf8(e.what());
+}
+
+QString sqlValueToText(const SqlValue& v) {
+    struct Visitor {
+        QString operator()(std::monostate) const { return QStringLiteral("NULL"); }
+        QString operator()(qint64 i) const { return QString::number(i); }
+        QString operator()(double d) const { return QString::number(d); }
+        QString operator()(const QString& s) const { return s; }
+        QString operator()(const QByteArray& b) const { return QStringLiteral("<blob %1 bytes>").arg(b.size()); }
+    };
+    return std::visit(Visitor{}, v);
+}
+
+qint64 timeToStoredSeconds(const QDateTime& t) {
+    // QDateTime carries milliseconds, so the first step (microseconds / 1000,
+    // floor) is already done; C++ division truncates towards zero.
+    return t.toMSecsSinceEpoch() / 1000;
+}
+
+std::optional<QDateTime> storedSecondsToTime(qint64 seconds) {
+    constexpr qint64 limitMs = 8'640'000'000'000'000LL;
+    if (seconds > limitMs / 1000 || seconds < -limitMs / 1000) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+}
+
+qint64 timeToJsonMillis(const QDateTime& t) {
+    return t.toMSecsSinceEpoch();
+}
+
+std::optional<QString> encodeTags(const std::optional<QStringList>& tags) {
+    if (!tags || tags->isEmpty()) return std::nullopt;
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*tags)).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QStringList> decodeTags(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
+    QStringList out;
+    const QJsonArray arr = doc.array();
+    out.reserve(arr.size());
+    for (const auto& v : arr) {
+        if (!v.isString()) return std::nullopt;
+        out.append(v.toString());
+    }
+    return out;
+}
+
+QString newUuid() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString sqlStringLiteral(const QString& s) {
+    QString out = s;
+    out.replace('\'', QStringLiteral("''"));
+    return '\'' + out + '\'';
+}
+
+QString quoteIdentifier(const QString& name) {
+    QString out = name;
+    out.replace('"', QStringLiteral("\"\""));
+    return '"' + out + '"';
+}
+
+} // namespace penmark
