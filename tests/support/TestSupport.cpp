@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 namespace {
-const char* const kVars[] = {"LOCALAPPDATA", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+const char* const kVars[] = {"LOCALAPPDATA", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
 }
 
 TempDataRoot::TempDataRoot() {
