@@ -89,4 +89,14 @@ QList<std::pair<QString, SqlValue>> slotsToColumnMap(const TableDef& t, const Co
     return out;
 }
 
+QStringList fieldNamesFromText(const char* memberList) {
+    QStringList names;
+    for (QString part : QString::fromLatin1(memberList).split(',')) {
+        part = part.trimmed();
+        const int sep = part.lastIndexOf("::");
+        names << (sep >= 0 ? part.mid(sep + 2) : part).trimmed();
+    }
+    return names;
+}
+
 } // namespace penmark

@@ -60,6 +60,33 @@ template <class T> struct IsValue<Value<T>> : std::true_type {};
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
+// Every overload is declared before any is defined, so that the container
+// templates find each other whatever the nesting (QList<optional<...>>).
+QString debugValue(const QString& v);
+QString debugValue(const QStringList& v);
+template <class T> QString debugValue(const T& v);
+template <class T> QString debugValue(const std::optional<T>& v);
+template <class T> QString debugValue(const Value<T>& v);
+template <class T> QString debugValue(const QList<T>& v);
+template <class T> QString debugValue(const QSet<T>& v);
+template <class K, class V> QString debugValue(const QHash<K, V>& v);
+template <class K, class V> QString debugValue(const QMap<K, V>& v);
+template <class T> size_t deepHash(const T& v, size_t seed);
+template <class T> size_t deepHash(const std::optional<T>& v, size_t seed);
+template <class T> size_t deepHash(const Value<T>& v, size_t seed);
+template <class T> size_t deepHash(const QList<T>& v, size_t seed);
+template <class T> size_t deepHash(const QSet<T>& v, size_t seed);
+template <class K, class V> size_t deepHash(const QHash<K, V>& v, size_t seed);
+template <class K, class V> size_t deepHash(const QMap<K, V>& v, size_t seed);
+template <class T> QJsonValue toJsonValue(const T& v);
+template <class T> QJsonValue toJsonValue(const std::optional<T>& v);
+template <class T> QJsonValue toJsonValue(const QSet<T>& v);
+template <class T> QJsonValue toJsonValue(const QList<T>& v);
+template <class T> void fromJsonValue(const QJsonValue& j, T& out);
+template <class T> void fromJsonValue(const QJsonValue& j, std::optional<T>& out);
+template <class T> void fromJsonValue(const QJsonValue& j, QSet<T>& out);
+template <class T> void fromJsonValue(const QJsonValue& j, QList<T>& out);
+
 // --------------------------------------------------------------- debug texts
 
 QString debugValue(const QString& v);
@@ -390,7 +417,36 @@ template <class C> ColumnSlots companionToSlots(const C& c) {
 // The column map of a companion or row record: column name -> value.
 QList<std::pair<QString, SqlValue>> slotsToColumnMap(const TableDef& t, const ColumnSlots& s);
 
+// "&R::id, &R::title" -> ["id", "title"]: the field names of a record are
+// the member names its meta lists, so they are written only once.
+QStringList fieldNamesFromText(const char* memberList);
+
 } // namespace penmark
+
+// Declares a record's fields (member pointers, in order); use inside
+// namespace penmark. The JSON keys and debug labels are the member names.
+#define PENMARK_RECORD(R, ...)                                                                    \
+    template <> struct RecordMeta<R> {                                                            \
+        static constexpr const char* name = #R;                                                   \
+        static constexpr auto fields = std::make_tuple(__VA_ARGS__);                              \
+        static const QStringList& fieldNames() {                                                  \
+            static const QStringList n = fieldNamesFromText(#__VA_ARGS__);                        \
+            return n;                                                                             \
+        }                                                                                         \
+    };
+
+// A row record (or companion) of a declared table: fields in column order,
+// followed for a companion by rowid.
+#define PENMARK_TABLE_RECORD(R, tableFn, ...)                                                     \
+    template <> struct RecordMeta<R> {                                                            \
+        static constexpr const char* name = #R;                                                   \
+        static constexpr auto fields = std::make_tuple(__VA_ARGS__);                              \
+        static const QStringList& fieldNames() {                                                  \
+            static const QStringList n = fieldNamesFromText(#__VA_ARGS__);                        \
+            return n;                                                                             \
+        }                                                                                         \
+        static const TableDef& table() { return tableFn(); }                                     \
+    };
 
 // Records declare value equality with a defaulted operator==; this gives the
 // hash that agrees with it, for QHash/QSet keys.

@@ -1,0 +1,126 @@
+#include "data/library/PortablePath.h"
+
+#include "platform/Environment.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+namespace penmark {
+
+namespace {
+
+QString slashed(QString s) { return s.replace('\\', '/'); }
+
+// Collapses runs of separators, keeping the two of a network share's start.
+QString collapseSeparators(const QString& path) {
+    static const QRegularExpression runs(QStringLiteral("/{2,}"));
+    if (path.startsWith(QLatin1String("//")) && !path.startsWith(QLatin1String("///"))) {
+        QString rest = path.mid(2);
+        return "//" + rest.replace(runs, QStringLiteral("/"));
+    }
+    QString p = path;
+    return p.replace(runs, QStringLiteral("/"));
+}
+
+QString withoutTrailingSlash(QString folder) {
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder;
+}
+
+// True when path starts with folder (any case) at a component boundary.
+bool underFolder(const QString& path, const QString& folder) {
+    if (folder.isEmpty() || !path.startsWith(folder, Qt::CaseInsensitive)) return false;
+    return path.size() == folder.size() || path.at(folder.size()) == '/';
+}
+
+QString homeFolderSlashed() { return withoutTrailingSlash(slashed(platform::homeFolder())); }
+QString envFolder(const char* name) { return withoutTrailingSlash(slashed(platform::env(name))); }
+
+QString sha256Hex(const QString& text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+QString toPortablePath(const QString& input) {
+    const QString path = collapseSeparators(slashed(input));
+    struct Candidate {
+        QString folder;
+        const char* placeholder;
+    };
+    const QString home = homeFolderSlashed();
+    QList<Candidate> candidates;
+    if (!home.isEmpty())
+        candidates << Candidate{home + "/Desktop", "{DESKTOP}"}
+                   << Candidate{home + "/Documents", "{DOCUMENTS}"}
+                   << Candidate{home, "{USER_HOME}"};
+    candidates << Candidate{envFolder("LOCALAPPDATA"), "{LOCALAPPDATA}"}
+               << Candidate{envFolder("APPDATA"), "{APPDATA}"};
+    for (const auto& c : candidates)
+        if (underFolder(path, c.folder))
+            return QString::fromLatin1(c.placeholder) + path.mid(c.folder.size());
+    return path;
+}
+
+QString fromPortablePath(const QString& input) {
+    QString path = input;
+    const QString home = homeFolderSlashed();
+    if (!home.isEmpty()) {
+        path.replace(QLatin1String("{USER_HOME}"), home);
+        path.replace(QLatin1String("{DESKTOP}"), home + "/Desktop");
+        path.replace(QLatin1String("{DOCUMENTS}"), home + "/Documents");
+    }
+    const QString local = envFolder("LOCALAPPDATA");
+    if (!local.isEmpty()) path.replace(QLatin1String("{LOCALAPPDATA}"), local);
+    const QString roaming = envFolder("APPDATA");
+    if (!roaming.isEmpty()) path.replace(QLatin1String("{APPDATA}"), roaming);
+    return path;
+}
+
+QString pathReference(const QString& path) { return sha256Hex(platform::foldPathKey(slashed(path))); }
+
+QString contentIdForPath(const QString& path) {
+    const QString h = sha256Hex(platform::foldPathKey(toPortablePath(path)));
+    return h.mid(0, 8) + '-' + h.mid(8, 4) + '-' + h.mid(12, 4) + '-' + h.mid(16, 4) + '-' + h.mid(20, 12);
+}
+
+ContentMetadata contentItemToMetadata(const ContentItem& item, const std::optional<QDateTime>& addedAt) {
+    ContentMetadata m;
+    m.id = item.id;
+    m.title = item.title;
+    m.series = item.series;
+    m.summary = item.summary;
+    m.coverPath = item.coverPath ? std::optional<QString>(toPortablePath(*item.coverPath)) : std::nullopt;
+    m.tags = item.tags;
+    m.docPath = toPortablePath(item.docPath);
+    m.addedAt = addedAt ? addedAt : (item.addedAt ? item.addedAt : QDateTime::currentDateTime());
+    m.lastOpenedAt = item.lastOpenedAt;
+    m.favorites = item.favorites;
+    m.status = writingStatusKey(item.status);
+    m.wordCount = item.wordCount;
+    m.deletedAt = std::nullopt;
+    m.sectionId = item.sectionId;
+    m.pageId = item.pageId;
+    return m;
+}
+
+ContentItem metadataToContentItem(const ContentMetadata& row) {
+    ContentItem item;
+    item.id = row.id;
+    item.title = row.title;
+    item.docPath = row.docPath ? fromPortablePath(*row.docPath) : QString();
+    item.coverPath = row.coverPath ? std::optional<QString>(fromPortablePath(*row.coverPath)) : std::nullopt;
+    item.series = row.series;
+    item.tags = row.tags;
+    item.summary = row.summary;
+    item.addedAt = row.addedAt;
+    item.lastOpenedAt = row.lastOpenedAt;
+    item.favorites = row.favorites;
+    item.status = writingStatusFromKey(row.status);
+    item.wordCount = row.wordCount;
+    item.deletedAt = row.deletedAt;
+    return item;
+}
+
+} // namespace penmark
