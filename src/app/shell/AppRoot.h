@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/shell/ShellLayout.h"
+#include "app/shell/Theme.h"
+
+#include <QWidget>
+
+namespace penmark::shell {
+
+// The application's main window: title "Penmark", the theme built from the
+// theme mode and the font scale, and the shell as its only page.
+class AppRoot : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppRoot(QWidget* parent = nullptr);
+
+    // The theme mode and font scale holders' values; each change lays the
+    // rebuilt theme on the application.
+    void setThemeMode(ThemeMode mode);
+    void setFontScale(double scale);
+    ThemeMode themeMode() const { return m_mode; }
+    double fontScale() const { return m_scale; }
+
+    ShellLayout* shell() const { return m_shell; }
+    // The frame's key, "app_" + the scale: a new scale rebuilds the frame.
+    QString frameKey() const;
+
+private:
+    void applyTheme();
+    ThemeMode m_mode = ThemeMode::system;
+    double m_scale = 1.0;
+    ShellLayout* m_shell;
+};
+
+} // namespace penmark::shell

@@ -1,0 +1,275 @@
+#include "app/shell/LibraryRepairNotice.h"
+
+#include "app/shell/AppInfo.h"
+#include "app/shell/Icons.h"
+#include "app/shell/MessageDialog.h"
+#include "app/shell/ThemeManager.h"
+#include "platform/Desktop.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace penmark::shell {
+
+namespace {
+
+const QColor kGreen(0x4C, 0xAF, 0x50);
+const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kRed(0xF4, 0x43, 0x36);
+
+QString supportEmail() { return QString::fromLatin1(kSupportEmail); }
+
+// The last segment of a path, whichever separator it uses.
+QString lastSegment(const QString& path) {
+    QString p = path;
+    p.replace('\\', '/');
+    while (p.endsWith('/')) p.chop(1);
+    const int slash = p.lastIndexOf('/');
+    return slash < 0 ? p : p.mid(slash + 1);
+}
+
+QFrame* tintedBox(const QColor& color, QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("tinted_box"));
+    box->setStyleSheet(QStringLiteral("#tinted_box { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                           .arg(cssColor(withOpacity(color, 0.10)), cssColor(withOpacity(color, 0.30))));
+    return box;
+}
+
+} // namespace
+
+// ---------------------------------------------------- the package card
+
+DiagnosticPackageNotice::DiagnosticPackageNotice(const QString& packagePath, QWidget* parent)
+    : QFrame(parent), m_path(packagePath) {
+    setObjectName(QStringLiteral("diagnostic_package"));
+    setStyleSheet(QStringLiteral("#diagnostic_package { background: %1; border-radius: 8px; }")
+                      .arg(cssColor(withOpacity(kBlue, 0.10))));
+    const AppTheme& t = currentTheme();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    auto* headRow = new QHBoxLayout();
+    headRow->setSpacing(8);
+    headRow->addWidget(new icons::IconLabel(icons::info, 20, kBlue, this));
+    auto* heading = new QLabel(QStringLiteral("Diagnostic Package Available"), this);
+    QFont hf = t.text.titleSmall.font(font());
+    hf.setWeight(QFont::Bold);
+    heading->setFont(hf);
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kBlue)));
+    headRow->addWidget(heading, 1);
+    column->addLayout(headRow);
+
+    auto* text = new QLabel(
+        QStringLiteral("A diagnostic package has been created to help us investigate this issue. If you need "
+                       "assistance, please email this package to ") +
+            supportEmail() + QStringLiteral(" and we'll be happy to help recover your data."),
+        this);
+    text->setObjectName(QStringLiteral("package_text"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+
+    m_pathBox = new QFrame(this);
+    m_pathBox->setObjectName(QStringLiteral("package_path_box"));
+    m_pathBox->setCursor(Qt::PointingHandCursor);
+    m_pathBox->setToolTip(QStringLiteral("Copy path"));
+    m_pathBox->setStyleSheet(QStringLiteral("#package_path_box { border: 1px solid %1; border-radius: 8px; }")
+                                 .arg(cssColor(t.colors.outlineVariant)));
+    auto* pathRow = new QHBoxLayout(m_pathBox);
+    pathRow->setContentsMargins(12, 8, 12, 8);
+    auto* path = new QLabel(m_pathBox);
+    path->setObjectName(QStringLiteral("package_path"));
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(static_cast<int>(std::lround(t.text.bodySmall.size)));
+    path->setFont(mono);
+    path->setWordWrap(true);
+    // At most two lines, cut with an ellipsis.
+    const QFontMetrics fm(mono);
+    path->setText(fm.elidedText(packagePath, Qt::ElideMiddle, 2 * 380));
+    path->setMaximumHeight(fm.lineSpacing() * 2 + 2);
+    pathRow->addWidget(path, 1);
+    pathRow->addWidget(new icons::IconLabel(icons::copy, 18, t.colors.onSurfaceVariant, m_pathBox));
+    m_pathBox->installEventFilter(this);
+    column->addWidget(m_pathBox);
+}
+
+bool DiagnosticPackageNotice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pathBox && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        copyPath();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void DiagnosticPackageNotice::copyPath() {
+    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(m_path);
+    QPointer<DiagnosticPackageNotice> self(this);
+    if (self && self->isVisible())
+        showMessageDialog(this, QStringLiteral("Success"), QStringLiteral("Path copied to clipboard"),
+                          MessageType::success);
+}
+
+// ------------------------------------------------------------ the notice
+
+QColor LibraryRepairNotice::statusColor(const RecoveryResult& r) {
+    if (!r.isSuccess()) return kRed;
+    switch (r.method()) {
+    case RecoveryMethod::none: return kGreen;
+    case RecoveryMethod::repair: return kBlue;
+    case RecoveryMethod::backup: return kOrange;
+    case RecoveryMethod::fresh: return kRed;
+    }
+    return kRed;
+}
+
+QString LibraryRepairNotice::statusMessage(const RecoveryResult& r) {
+    if (!r.isSuccess())
+        return QStringLiteral("We encountered an issue with your library. Please contact our support team at ") +
+               supportEmail() + QStringLiteral(" for assistance.");
+    switch (r.method()) {
+    case RecoveryMethod::none: return QStringLiteral("Your database is healthy. No recovery was needed.");
+    case RecoveryMethod::repair:
+        return QStringLiteral("We detected an issue with your library and successfully repaired it. Your data has "
+                              "been restored and everything is working normally.");
+    case RecoveryMethod::backup:
+        return QStringLiteral("We detected an issue with your library data. Your library has been restored from a "
+                              "recent backup to ensure everything works properly.");
+    case RecoveryMethod::fresh:
+        return QStringLiteral("We encountered an issue with your library data. A fresh library has been created "
+                              "for you. Your previous data has been safely preserved and our support team can help "
+                              "recover it if needed.");
+    }
+    return {};
+}
+
+QList<QPair<QString, QString>> LibraryRepairNotice::detailRows(const RecoveryResult& r) {
+    QList<QPair<QString, QString>> rows;
+    rows.append({QStringLiteral("Action Taken"),
+                 recoveryMethodLabel(r.isSuccess() ? r.method() : RecoveryMethod::none)});
+    if (r.isSuccess() && r.restoredFrom())
+        rows.append({QStringLiteral("Restored From"), lastSegment(*r.restoredFrom())});
+    if (!r.isSuccess()) rows.append({QStringLiteral("Error"), r.error()});
+    return rows;
+}
+
+LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::function<void()> onRestart,
+                                         QWidget* parent)
+    : QDialog(parent), m_result(result), m_onRestart(std::move(onRestart)) {
+    setObjectName(QStringLiteral("library_repair_notice"));
+    setProperty("role", QStringLiteral("dialog"));
+    setWindowTitle(QStringLiteral("Library Maintenance"));
+    setModal(true);
+    const AppTheme& t = currentTheme();
+    const QColor color = statusColor(result);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(16);
+
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setSpacing(12);
+    titleRow->addWidget(new icons::IconLabel(result.isSuccess() ? icons::checkCircle : icons::error, 28,
+                                             result.isSuccess() ? kGreen : kRed, this));
+    auto* heading = new QLabel(QStringLiteral("Library Maintenance"), this);
+    heading->setObjectName(QStringLiteral("notice_title"));
+    heading->setFont(t.text.headlineSmall.font(font()));
+    titleRow->addWidget(heading, 1);
+    column->addLayout(titleRow);
+
+    auto* content = new QWidget(this);
+    content->setFixedWidth(500);
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(16);
+
+    // 1. The status message.
+    QFrame* status = tintedBox(color, content);
+    auto* statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(16, 16, 16, 16);
+    statusRow->setSpacing(12);
+    statusRow->addWidget(new icons::IconLabel(result.isSuccess() ? icons::checkCircle : icons::error, 32, color,
+                                              status),
+                         0, Qt::AlignTop);
+    auto* message = new QLabel(statusMessage(result), status);
+    message->setObjectName(QStringLiteral("status_message"));
+    message->setWordWrap(true);
+    message->setFont(t.text.bodyMedium.font(font()));
+    statusRow->addWidget(message, 1);
+    body->addWidget(status);
+
+    // 2. The details.
+    auto* details = new QFrame(content);
+    details->setProperty("surface", QStringLiteral("card"));
+    auto* detailsLayout = new QVBoxLayout(details);
+    detailsLayout->setContentsMargins(16, 16, 16, 16);
+    detailsLayout->setSpacing(8);
+    auto* detailsHeading = new QLabel(QStringLiteral("Maintenance Details"), details);
+    QFont dh = t.text.titleSmall.font(font());
+    dh.setWeight(QFont::Bold);
+    detailsHeading->setFont(dh);
+    detailsLayout->addWidget(detailsHeading);
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnMinimumWidth(0, 120);
+    int row = 0;
+    for (const auto& [label, value] : detailRows(result)) {
+        auto* l = new QLabel(label + ':', details);
+        QFont lf = t.text.bodyMedium.font(font());
+        lf.setWeight(QFont::DemiBold);
+        l->setFont(lf);
+        l->setFixedWidth(120);
+        auto* v = new QLabel(value, details);
+        v->setObjectName(QStringLiteral("detail_value_%1").arg(row));
+        v->setWordWrap(true);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(l, row, 0, Qt::AlignTop);
+        grid->addWidget(v, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    detailsLayout->addLayout(grid);
+    body->addWidget(details);
+
+    // 3. The package.
+    if (result.packagePath()) {
+        m_package = new DiagnosticPackageNotice(*result.packagePath(), content);
+        body->addWidget(m_package);
+    }
+    column->addWidget(content);
+
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    if (result.packagePath()) {
+        m_openFolder = new QPushButton(QStringLiteral("Open Diagnostics Folder"), this);
+        m_openFolder->setProperty("variant", QStringLiteral("text"));
+        m_openFolder->setIcon(icons::icon(icons::folderOpen, 18, t.colors.primary));
+        const QString folder = QFileInfo(*result.packagePath()).absolutePath();
+        connect(m_openFolder, &QPushButton::clicked, this, [folder] { platform::openFolder(folder); });
+        actions->addWidget(m_openFolder);
+    }
+    m_restart = new QPushButton(QStringLiteral("Restart App"), this);
+    m_restart->setProperty("variant", QStringLiteral("filled"));
+    connect(m_restart, &QPushButton::clicked, this, [this] {
+        auto restart = m_onRestart;
+        accept();
+        if (restart) restart();
+    });
+    actions->addWidget(m_restart);
+    column->addLayout(actions);
+}
+
+} // namespace penmark::shell

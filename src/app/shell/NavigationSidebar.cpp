@@ -1,0 +1,304 @@
+#include "app/shell/NavigationSidebar.h"
+
+#include "app/shell/Icons.h"
+#include "app/shell/ThemeManager.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace penmark::shell {
+
+namespace {
+constexpr int kItemRadius = 12;
+constexpr int kItemHorizontalMargin = 12;
+constexpr int kItemVerticalPadding = 12;
+constexpr int kIconLabelGap = 12;
+} // namespace
+
+QList<NavDestination> shellDestinations() {
+    return {{icons::home, icons::homeSelected, QStringLiteral("Home"), 0},
+            {icons::bookHub, icons::bookHubSelected, QStringLiteral("Book Hub"), 1},
+            {icons::settings, icons::settingsSelected, QStringLiteral("Settings"), 5}};
+}
+
+// ------------------------------------------------------------------ item
+
+SidebarNavItem::SidebarNavItem(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarNavItem::setContent(char32_t icon, const QString& label, bool selected, bool expanded, int iconSize,
+                                const LabelStyle& labelStyle) {
+    const bool sizeChanged = iconSize != m_iconSize || !(labelStyle == m_labelStyle);
+    m_icon = icon;
+    m_label = label;
+    m_selected = selected;
+    m_expanded = expanded;
+    m_iconSize = iconSize;
+    m_labelStyle = labelStyle;
+    setAccessibleName(label);
+    setToolTip(expanded ? QString() : label);
+    if (selected) m_hovering = false;
+    if (sizeChanged) updateGeometry();
+    update();
+}
+
+QSize SidebarNavItem::sizeHint() const {
+    QFont f = font();
+    f.setPixelSize(static_cast<int>(std::lround(m_labelStyle.size)));
+    const int textHeight = QFontMetrics(f).height();
+    return {m_iconSize + 2 * kItemVerticalPadding, std::max(m_iconSize, textHeight) + 2 * kItemVerticalPadding};
+}
+
+QSize SidebarNavItem::minimumSizeHint() const { return {m_iconSize + 16, sizeHint().height()}; }
+
+void SidebarNavItem::setHovering(bool on) {
+    // A selected row does not react to the pointer.
+    if (m_selected || on == m_hovering) return;
+    m_hovering = on;
+    update();
+}
+
+void SidebarNavItem::enterEvent(QEnterEvent* event) {
+    setHovering(true);
+    QWidget::enterEvent(event);
+}
+
+void SidebarNavItem::leaveEvent(QEvent* event) {
+    setHovering(false);
+    m_pressed = false;
+    QWidget::leaveEvent(event);
+}
+
+void SidebarNavItem::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_pressed = true;
+    QWidget::mousePressEvent(event);
+}
+
+void SidebarNavItem::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click) emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SidebarNavItem::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SidebarNavItem::paintEvent(QPaintEvent*) {
+    const ColorScheme& c = currentTheme().colors;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(r, kItemRadius, kItemRadius);
+    QColor fg = c.onSurface;
+    if (m_selected) {
+        p.fillPath(path, c.primary);
+        fg = c.onPrimary;
+    } else if (m_hovering || m_pressed) {
+        p.fillPath(path, withOpacity(c.onSurface, m_pressed ? 0.12 : 0.08));
+    }
+    if (hasFocus() && !m_selected) {
+        p.setPen(QPen(withOpacity(c.primary, 0.6), 1.5));
+        p.drawPath(path);
+    }
+
+    const int iconLeft = m_expanded ? 16 : (width() - m_iconSize) / 2;
+    const QRect iconRect(iconLeft, (height() - m_iconSize) / 2, m_iconSize, m_iconSize);
+    p.setPen(fg);
+    p.setFont(icons::font(m_iconSize));
+    p.drawText(iconRect, Qt::AlignCenter, icons::glyph(m_icon));
+
+    if (m_expanded) {
+        QFont f = font();
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(m_labelStyle.size))));
+        f.setWeight(static_cast<QFont::Weight>(m_selected ? 600 : m_labelStyle.weight));
+        p.setFont(f);
+        const int left = iconRect.right() + 1 + kIconLabelGap;
+        const QRect textRect(left, 0, std::max(0, width() - left - 12), height());
+        const QString text = QFontMetrics(f).elidedText(m_label, Qt::ElideRight, textRect.width());
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+    }
+}
+
+// ---------------------------------------------------------------- header
+
+SidebarHeader::SidebarHeader(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 8, 8);
+    row->setSpacing(8);
+    m_icon = new icons::IconLabel(icons::product, 28, {}, this);
+    m_title = new QLabel(QStringLiteral("Penmark"), this);
+    m_title->setObjectName(QStringLiteral("sidebar_title"));
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_toggle = new QToolButton(this);
+    m_toggle->setObjectName(QStringLiteral("sidebar_toggle"));
+    m_toggle->setAutoRaise(true);
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_icon);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_toggle);
+    connect(m_toggle, &QToolButton::clicked, this, &SidebarHeader::toggleRequested);
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &SidebarHeader::refreshColors);
+    refreshColors();
+}
+
+QString SidebarHeader::titleText() const { return m_title->isVisible() ? m_title->text() : QString(); }
+
+void SidebarHeader::setExpanded(bool expanded) {
+    m_expanded = expanded;
+    m_title->setVisible(expanded);
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->setContentsMargins(expanded ? 16 : 10, 16, expanded ? 8 : 6, 8);
+    row->setSpacing(expanded ? 8 : 2);
+    refreshColors();
+}
+
+void SidebarHeader::refreshColors() {
+    const AppTheme& t = currentTheme();
+    m_icon->setGlyph(icons::product, 28, t.colors.primary);
+    QFont f = t.text.titleLarge.font(font());
+    f.setWeight(QFont::Bold);
+    m_title->setFont(f);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurface)));
+    const char32_t glyph = m_expanded ? icons::collapseSidebar : icons::expandSidebar;
+    m_toggle->setIcon(icons::icon(glyph, 20, t.colors.onSurfaceVariant));
+    m_toggle->setIconSize(QSize(20, 20));
+    m_toggle->setToolTip(m_expanded ? QStringLiteral("Collapse sidebar") : QStringLiteral("Expand sidebar"));
+    m_toggle->setAccessibleName(m_toggle->toolTip());
+}
+
+// --------------------------------------------------------------- sidebar
+
+NavigationSidebar::NavigationSidebar(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("app_sidebar"));
+    setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(this);
+    // The right edge is kept free for the shadow and the border line.
+    column->setContentsMargins(0, 0, 6, 16);
+    column->setSpacing(0);
+
+    m_header = new SidebarHeader(this);
+    column->addWidget(m_header);
+    column->addSpacing(8);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sidebar_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listHost = new QWidget(scroll);
+    m_listHost->setAutoFillBackground(false);
+    m_listLayout = new QVBoxLayout(m_listHost);
+    m_listLayout->setContentsMargins(kItemHorizontalMargin, 0, kItemHorizontalMargin, 0);
+    m_listLayout->setSpacing(4);
+    m_listLayout->addStretch(1);
+    scroll->setWidget(m_listHost);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    m_pinnedLayout = new QVBoxLayout();
+    m_pinnedLayout->setContentsMargins(kItemHorizontalMargin, 0, kItemHorizontalMargin, 0);
+    column->addLayout(m_pinnedLayout);
+
+    connect(m_header, &SidebarHeader::toggleRequested, this, &NavigationSidebar::toggleRequested);
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
+        update();
+        for (auto* item : m_items) item->update();
+    });
+}
+
+void NavigationSidebar::setDestinations(const QList<NavDestination>& destinations) {
+    m_destinations = destinations;
+    rebuildItems();
+}
+
+void NavigationSidebar::rebuildItems() {
+    qDeleteAll(m_items);
+    m_items.clear();
+    for (int i = 0; i < m_destinations.size(); ++i) {
+        const NavDestination d = m_destinations.at(i);
+        auto* item = new SidebarNavItem(this);
+        item->setObjectName(QStringLiteral("nav_item_%1").arg(d.id));
+        connect(item, &SidebarNavItem::clicked, this, [this, id = d.id] { navigateTo(id); });
+        const bool pinned = i == m_destinations.size() - 1;
+        if (pinned) m_pinnedLayout->addWidget(item);
+        else m_listLayout->insertWidget(m_listLayout->count() - 1, item);
+        m_items.append(item);
+    }
+    refreshItems();
+}
+
+void NavigationSidebar::refreshItems() {
+    for (int i = 0; i < m_items.size() && i < m_destinations.size(); ++i) {
+        const NavDestination& d = m_destinations.at(i);
+        const bool selected = d.id == m_currentId;
+        m_items.at(i)->setContent(selected ? d.selectedIcon : d.icon, d.label, selected, m_expanded, m_iconSize,
+                                  m_labelStyle);
+    }
+}
+
+SidebarNavItem* NavigationSidebar::itemFor(int id) const {
+    for (int i = 0; i < m_destinations.size(); ++i)
+        if (m_destinations.at(i).id == id) return m_items.value(i);
+    return nullptr;
+}
+
+void NavigationSidebar::setCurrentId(int id) {
+    if (id == m_currentId) return;
+    m_currentId = id;
+    refreshItems();
+}
+
+void NavigationSidebar::setExpanded(bool expanded) {
+    if (expanded == m_expanded) return;
+    m_expanded = expanded;
+    m_header->setExpanded(expanded);
+    refreshItems();
+}
+
+void NavigationSidebar::setItemStyle(int iconSize, const LabelStyle& labelStyle) {
+    if (iconSize == m_iconSize && labelStyle == m_labelStyle) return;
+    m_iconSize = iconSize;
+    m_labelStyle = labelStyle;
+    refreshItems();
+}
+
+void NavigationSidebar::navigateTo(int id) {
+    if (id == 1 && m_currentId == 1) {
+        emit hubResetRequested();
+        return;
+    }
+    setCurrentId(id);
+    emit destinationSelected(id);
+}
+
+void NavigationSidebar::paintEvent(QPaintEvent*) {
+    const AppTheme& t = currentTheme();
+    QPainter p(this);
+    p.fillRect(rect(), t.colors.surface);
+    // A soft shadow falling towards the page, then the border line.
+    QLinearGradient shade(width() - 6, 0, width(), 0);
+    shade.setColorAt(0, Qt::transparent);
+    shade.setColorAt(1, withOpacity(t.shadowColor, t.shadowColor.alphaF() * 0.6));
+    p.fillRect(QRect(width() - 6, 0, 6, height()), shade);
+    p.fillRect(QRect(width() - 1, 0, 1, height()), withOpacity(t.colors.primary, 0.10));
+}
+
+} // namespace penmark::shell
