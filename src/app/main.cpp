@@ -1,12 +1,37 @@
-#include "app/shell/AppRoot.h"
 #include "app/startup/ErrorHandlers.h"
+#include "app/startup/Startup.h"
+#include "data/db/Errors.h"
+#include "platform/Process.h"
+
+#include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     penmark::PenmarkApplication app(argc, argv);
-    QApplication::setApplicationName("Penmark");
-    QApplication::setStyle("Fusion");
-    penmark::shell::AppRoot root;
-    root.resize(1280, 800);
-    root.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Penmark"));
+    QApplication::setOrganizationName(QStringLiteral("Quirewood"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    penmark::Startup startup;
+    // For start-up timing: end the run as soon as the first frame is drawn.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--exit-after-first-frame")))
+        QObject::connect(&startup, &penmark::Startup::firstFrame, &app, [] { QCoreApplication::exit(0); },
+                         Qt::QueuedConnection);
+
+    penmark::Startup::Outcome outcome = penmark::Startup::Outcome::failed;
+    try {
+        outcome = startup.run();
+    } catch (const std::exception& e) {
+        penmark::ErrorHandlers::onGuardedScopeError(penmark::errorText(e), penmark::platform::currentStackTrace());
+    } catch (...) {
+        penmark::ErrorHandlers::onGuardedScopeError(QStringLiteral("unknown exception"),
+                                                    penmark::platform::currentStackTrace());
+    }
+    if (outcome == penmark::Startup::Outcome::failed) {
+        startup.shutdown();
+        return 1;
+    }
+    const int code = app.exec();
+    startup.shutdown();
+    return code;
 }
