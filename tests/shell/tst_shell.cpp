@@ -1,0 +1,253 @@
+#include "app/shell/AppRoot.h"
+#include "app/shell/Icons.h"
+#include "app/shell/ShellLayout.h"
+#include "app/shell/ThemeManager.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QEnterEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace penmark::shell;
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+    // The shell shows its page one turn of the event loop after a request.
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() { ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
+    void sidebarFollowsTheWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("sidebar");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<double>("label");
+        QTest::newRow("899") << 899 << 80 << 22 << 12.0;
+        QTest::newRow("900") << 900 << 80 << 24 << 13.0;
+        QTest::newRow("1099") << 1099 << 80 << 24 << 13.0;
+        QTest::newRow("1100") << 1100 << 240 << 24 << 13.0;
+        QTest::newRow("1399") << 1399 << 240 << 24 << 13.0;
+        QTest::newRow("1400") << 1400 << 240 << 28 << 15.0;
+    }
+    void sidebarFollowsTheWidth() {
+        QFETCH(int, width);
+        QFETCH(int, sidebar);
+        QFETCH(int, icon);
+        QFETCH(double, label);
+        ShellLayout shell;
+        shell.resize(width, 700);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QCOMPARE(shell.sidebarWidth(), sidebar);
+        QCOMPARE(shell.sidebar()->width(), sidebar);
+        QCOMPARE(shell.iconSize(), icon);
+        QCOMPARE(shell.labelStyle().size, label);
+        QCOMPARE(shell.labelStyle().weight, 600);
+        const bool expanded = sidebar == 240;
+        QCOMPARE(shell.sidebar()->isExpanded(), expanded);
+        for (SidebarNavItem* item : shell.sidebar()->items()) {
+            QCOMPARE(item->isExpanded(), expanded);
+            QCOMPARE(item->iconSize(), icon);
+        }
+        // Collapsed, the header keeps its icon and button but not the name.
+        QCOMPARE(shell.sidebar()->header()->titleText(), expanded ? QStringLiteral("Penmark") : QString());
+    }
+
+    void aToggleOverridesTheWidthForTheLifeOfTheShell() {
+        ShellLayout shell;
+        shell.resize(1200, 700);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QCOMPARE(shell.sidebarWidth(), 240);
+        shell.sidebar()->header()->toggleButton()->click();
+        QCOMPARE(shell.sidebarWidth(), 80);
+        QCOMPARE(shell.expandedOverride(), std::optional<bool>(false));
+        shell.resize(1600, 700);
+        settle();
+        QCOMPARE(shell.sidebarWidth(), 80);
+        // Sizes still follow the width.
+        QCOMPARE(shell.iconSize(), 28);
+        shell.toggleSidebar();
+        QCOMPARE(shell.sidebarWidth(), 240);
+        shell.resize(900, 700);
+        settle();
+        QCOMPARE(shell.sidebarWidth(), 240);
+    }
+
+    void requestedIndexPicksThePageByKey_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("home") << 0 << "home-page" << "Home";
+        QTest::newRow("book hub") << 1 << "book-hub-page" << "Book Hub";
+        QTest::newRow("character hub") << 2 << "character-hub-page" << "";
+        QTest::newRow("3 is home") << 3 << "home-page" << "Home";
+        QTest::newRow("4 is home") << 4 << "home-page" << "Home";
+        QTest::newRow("settings") << 5 << "settings-page" << "Settings";
+    }
+    void requestedIndexPicksThePageByKey() {
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        shell.setRequestedIndex(index);
+        settle();
+        QCOMPARE(shell.shownIndex(), index);
+        QVERIFY(shell.currentPage());
+        QCOMPARE(shell.currentPage()->objectName(), key);
+        if (!title.isEmpty()) {
+            auto* heading = shell.currentPage()->findChild<QLabel*>(QStringLiteral("page_title"));
+            QVERIFY(heading);
+            QCOMPARE(heading->text(), title);
+        } else {
+            const auto labels = shell.currentPage()->findChildren<QLabel*>();
+            QStringList texts;
+            for (auto* l : labels) texts << l->text();
+            QVERIFY(texts.contains(QStringLiteral("Character Hub")));
+            QVERIFY(texts.contains(QStringLiteral("Coming Soon")));
+        }
+    }
+
+    void aChangeOfPageFadesAndDropsTheOldPage() {
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QPointer<QWidget> home = shell.currentPage();
+        shell.setRequestedIndex(5);
+        settle();
+        QVERIFY(shell.pageSwitcher()->isFading());
+        QTRY_VERIFY(home.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!shell.pageSwitcher()->isFading(), 1000);
+        QCOMPARE(shell.currentPage()->objectName(), QStringLiteral("settings-page"));
+    }
+
+    void theCurrentDestinationShowsItsSelectedIcon() {
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        shell.show();
+        shell.setRequestedIndex(5);
+        settle();
+        NavigationSidebar* bar = shell.sidebar();
+        QCOMPARE(bar->itemFor(5)->icon(), icons::settingsSelected);
+        QVERIFY(bar->itemFor(5)->isSelected());
+        QCOMPARE(bar->itemFor(0)->icon(), icons::home);
+        QCOMPARE(bar->itemFor(1)->icon(), icons::bookHub);
+        QVERIFY(!bar->itemFor(0)->isSelected() && !bar->itemFor(1)->isSelected());
+        QCOMPARE(bar->itemFor(5)->label(), QStringLiteral("Settings"));
+        QCOMPARE(bar->objectName(), QStringLiteral("app_sidebar"));
+    }
+
+    void navigatingFromTheSidebar() {
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        shell.show();
+        QSignalSpy requested(&shell, &ShellLayout::navigationRequested);
+        QSignalSpy reset(&shell, &ShellLayout::hubResetRequested);
+        NavigationSidebar* bar = shell.sidebar();
+
+        // The page changes at once, then the holder is told.
+        QTest::mouseClick(bar->itemFor(1), Qt::LeftButton);
+        QCOMPARE(shell.shownIndex(), 1);
+        QCOMPARE(shell.currentPage()->objectName(), QStringLiteral("book-hub-page"));
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requested.at(0).at(0).toInt(), 1);
+
+        // Book Hub again asks the hub to go back to its start, nothing else.
+        QPointer<QWidget> hubPage = shell.currentPage();
+        QTest::mouseClick(bar->itemFor(1), Qt::LeftButton);
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(shell.currentPage(), hubPage.data());
+
+        QTest::mouseClick(bar->itemFor(0), Qt::LeftButton);
+        QCOMPARE(requested.last().at(0).toInt(), 0);
+        QPointer<QWidget> homePage = shell.currentPage();
+        // Home while home is shown: told again, the page stays.
+        QTest::mouseClick(bar->itemFor(0), Qt::LeftButton);
+        QCOMPARE(requested.count(), 3);
+        QCOMPARE(requested.last().at(0).toInt(), 0);
+        QCOMPARE(shell.currentPage(), homePage.data());
+        QCOMPARE(reset.count(), 1);
+    }
+
+    void theLastDestinationIsPinned() {
+        NavigationSidebar bar;
+        bar.resize(240, 600);
+        bar.setDestinations({{icons::settings, icons::settingsSelected, QStringLiteral("Settings"), 5}});
+        QCOMPARE(bar.items().size(), 1);
+        auto* list = bar.findChild<QScrollArea*>(QStringLiteral("sidebar_list"));
+        QVERIFY(list);
+        QVERIFY(list->widget()->findChildren<SidebarNavItem*>().isEmpty());
+
+        bar.setDestinations(shellDestinations());
+        const auto inList = list->widget()->findChildren<SidebarNavItem*>();
+        QCOMPARE(inList.size(), 2);
+        QVERIFY(!list->widget()->isAncestorOf(bar.itemFor(5)));
+    }
+
+    void hoverTintsOnlyUnselectedRows() {
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        shell.show();
+        SidebarNavItem* selected = shell.sidebar()->itemFor(0);
+        SidebarNavItem* other = shell.sidebar()->itemFor(1);
+        const QPointF at(10, 10);
+        QEnterEvent enter(at, at, other->mapToGlobal(at));
+        QCoreApplication::sendEvent(other, &enter);
+        QVERIFY(other->isHovering());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(other, &leave);
+        QVERIFY(!other->isHovering());
+        QEnterEvent enterSelected(at, at, selected->mapToGlobal(at));
+        QCoreApplication::sendEvent(selected, &enterSelected);
+        QVERIFY(!selected->isHovering());
+    }
+
+    void theShortcutsStripComesAndGoesWithoutChangingThePage() {
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        shell.show();
+        auto* bar = new QWidget();
+        bar->setFixedWidth(64);
+        shell.setShortcutsBar(bar);
+        shell.setShortcutsBarVisible(true);
+        settle();
+        QVERIFY(shell.isShortcutsBarShown());
+        QPointer<QWidget> page = shell.currentPage();
+        const int pageWidth = shell.pageSwitcher()->width();
+        shell.setShortcutsBarVisible(false);
+        settle();
+        QVERIFY(!shell.isShortcutsBarShown());
+        QCOMPARE(shell.currentPage(), page.data());
+        QTRY_COMPARE(shell.pageSwitcher()->width(), pageWidth + 64);
+    }
+
+    void theRootIsTitledAndKeyedByTheScale() {
+        AppRoot root;
+        QCOMPARE(root.windowTitle(), QStringLiteral("Penmark"));
+        QCOMPARE(root.frameKey(), QStringLiteral("app_1.0"));
+        root.setFontScale(1.2);
+        QCOMPARE(root.frameKey(), QStringLiteral("app_1.2"));
+        QCOMPARE(ThemeManager::instance().theme().text.bodyMedium.size, 14 * 1.2);
+        root.setThemeMode(ThemeMode::dark);
+        QCOMPARE(ThemeManager::instance().theme().brightness, Brightness::dark);
+        root.setThemeMode(ThemeMode::light);
+        root.setFontScale(1.0);
+        QCOMPARE(ThemeManager::instance().theme().brightness, Brightness::light);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"
