@@ -1,0 +1,278 @@
+#include "app/shell/AlreadyRunningScreen.h"
+#include "app/shell/AppRoot.h"
+#include "app/shell/LibraryRepairNotice.h"
+#include "app/startup/ErrorHandlers.h"
+#include "app/startup/InstanceLock.h"
+#include "app/startup/Startup.h"
+#include "data/db/AppDatabase.h"
+#include "data/folders/DataFolders.h"
+#include "data/log/Log.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+#include <iostream>
+#include <string>
+
+using namespace penmark;
+
+namespace {
+
+QString readText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Another process that holds the instance lock, as a running Penmark would.
+class Holder {
+public:
+    Holder() {
+        m_process.setProgram(QCoreApplication::applicationFilePath());
+        m_process.setArguments({QStringLiteral("--hold-lock")});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+    }
+    ~Holder() {
+        m_process.write("release\n");
+        if (!m_process.waitForFinished(5000)) m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool waitLocked() {
+        QByteArray out;
+        while (m_process.waitForReadyRead(10000)) {
+            out += m_process.readAll();
+            if (out.contains("locked")) return true;
+        }
+        return false;
+    }
+
+private:
+    QProcess m_process;
+};
+
+int holdLock() {
+    InstanceLock lock;
+    if (!lock.acquire()) return 2;
+    std::cout << "locked" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    lock.release();
+    return 0;
+}
+
+// Steps that note what they saw of the lock and the database file.
+struct Watch {
+    QStringList order;
+    bool lockHeldThroughout = true;
+    bool databaseMissingBeforeOpen = true;
+
+    void note(const QString& name) {
+        order << name;
+        lockHeldThroughout = lockHeldThroughout && InstanceLock::instance().isHeld();
+        databaseMissingBeforeOpen = databaseMissingBeforeOpen && !QFile::exists(databaseFilePath());
+    }
+};
+
+StartupSteps watchedSteps(Watch& w) {
+    StartupSteps s;
+    const StartupSteps d = StartupSteps::defaults();
+    s.moveLegacyLayout = [&w, d] {
+        w.note("legacy_layout");
+        d.moveLegacyLayout();
+    };
+    s.preloadSecurePaths = [&w] { w.note("secure_paths"); };
+    s.migrateImportRegistry = [&w] { w.note("import_registry"); };
+    s.runHealthChecks = [&w] { w.note("health_checks"); };
+    s.startDatabase = [&w, d]() -> AppDatabase& {
+        w.note("database");
+        return d.startDatabase();
+    };
+    return s;
+}
+
+void onNextModal(std::function<void(QWidget*)> check) {
+    QTimer::singleShot(10, [check = std::move(check)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            onNextModal(check);
+            return;
+        }
+        check(modal);
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d == modal) d->reject();
+    });
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    const QRegularExpression m_lockContent{QStringLiteral(R"(^(\d+)\n\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}$)")};
+
+private slots:
+    void cleanup() {
+        closeLogger();
+        if (AppDatabase::isInitialized()) AppDatabase::resetInstance();
+        InstanceLock::instance().release();
+    }
+
+    void theLibraryIsOpenedOnlyWithTheLockHeld() {
+        TempDataRoot root;
+        Watch watch;
+        Startup startup(watchedSteps(watch));
+        QCOMPARE(startup.run(), Startup::Outcome::running);
+        QCOMPARE(watch.order, (QStringList{"legacy_layout", "secure_paths", "import_registry", "health_checks",
+                                           "database"}));
+        QVERIFY(watch.lockHeldThroughout);
+        QVERIFY(watch.databaseMissingBeforeOpen);
+        QCOMPARE(startup.trace(), (QStringList{"handlers", "log", "lock", "legacy_layout", "secure_paths",
+                                               "import_registry", "health_checks", "database", "theme", "root",
+                                               "window", "first_frame"}));
+
+        // The database exists now, created at the current schema version.
+        QVERIFY(QFile::exists(databaseFilePath()));
+        QCOMPARE(AppDatabase::instance().userVersion(), 17);
+
+        const QString lockFile = InstanceLock::lockFilePath();
+        const auto match = m_lockContent.match(readText(lockFile));
+        QVERIFY(match.hasMatch());
+        QCOMPARE(match.captured(1).toLongLong(), QCoreApplication::applicationPid());
+
+        QVERIFY(startup.root());
+        QCOMPARE(startup.root()->windowTitle(), QStringLiteral("Penmark"));
+        QVERIFY(startup.root()->isVisible());
+        QTRY_VERIFY(startup.firstFrameShown());
+
+        startup.shutdown();
+        QVERIFY(!QFile::exists(lockFile));
+        QVERIFY(!AppDatabase::isInitialized());
+    }
+
+    void aSecondStartShowsOnlyTheAlreadyRunningScreen() {
+        TempDataRoot root;
+        Holder running;
+        QVERIFY(running.waitLocked());
+        const QString lockFile = InstanceLock::lockFilePath();
+        const QString before = readText(lockFile);
+
+        Watch watch;
+        Startup startup(watchedSteps(watch));
+        QCOMPARE(startup.run(), Startup::Outcome::secondInstance);
+        QVERIFY(watch.order.isEmpty());
+        QVERIFY(!startup.root());
+        QVERIFY(!AppDatabase::isInitialized());
+        QVERIFY(!QFile::exists(databaseFilePath()));
+        QVERIFY(!QDir(dataFolder()).exists());
+        QCOMPARE(readText(lockFile), before);
+
+        shell::AlreadyRunningScreen* screen = startup.alreadyRunningScreen();
+        QVERIFY(screen && screen->isVisible());
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("already_running_title"))->text(),
+                 QStringLiteral("Penmark is Already Running"));
+        // "Exit" ends the run with exit code 0.
+        QTimer::singleShot(0, screen->exitButton(), &QPushButton::click);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        startup.shutdown();
+        QCOMPARE(readText(lockFile), before);
+    }
+
+    void theMaintenanceNoticeFollowsTheFirstFrameOnce_data() {
+        QTest::addColumn<RecoveryResult>("outcome");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("healthy") << RecoveryResult::success(RecoveryMethod::none) << false;
+        QTest::newRow("repaired") << RecoveryResult::success(RecoveryMethod::repair) << true;
+        QTest::newRow("fresh") << RecoveryResult::success(RecoveryMethod::fresh) << true;
+        // A recovery that failed is told too, with its message.
+        QTest::newRow("failed") << RecoveryResult::failure(QStringLiteral("copy failed")) << true;
+    }
+    void theMaintenanceNoticeFollowsTheFirstFrameOnce() {
+        QFETCH(RecoveryResult, outcome);
+        QFETCH(bool, told);
+        TempDataRoot root;
+        std::optional<RecoveryResult> pending = outcome;
+        int clears = 0;
+        StartupSteps steps;
+        steps.pendingRecovery = [&] { return pending; };
+        steps.clearPendingRecovery = [&] {
+            ++clears;
+            pending.reset();
+        };
+        Startup startup(steps);
+        QElapsedTimer sinceFirstFrame;
+        connect(&startup, &Startup::firstFrame, this, [&] { sinceFirstFrame.start(); });
+        qint64 delay = -1;
+        QString shownMessage;
+        QCOMPARE(startup.run(), Startup::Outcome::running);
+        connect(startup.notices(), &StartupNotices::noticeOpened, this, [&](QWidget* notice) {
+            delay = sinceFirstFrame.elapsed();
+            shownMessage = notice->findChild<QLabel*>(QStringLiteral("status_message"))->text();
+            static_cast<QDialog*>(notice)->reject();
+        });
+        QTRY_VERIFY(startup.firstFrameShown());
+        if (told) {
+            QTRY_COMPARE_WITH_TIMEOUT(startup.notices()->noticesShown(), 1, 3000);
+            QVERIFY2(delay >= 450 && delay < 1500, qPrintable(QString::number(delay)));
+            QCOMPARE(shownMessage, shell::LibraryRepairNotice::statusMessage(outcome));
+            QTRY_COMPARE(clears, 1);
+            // Asked again (the window's parts rebuilt): not told again.
+            startup.notices()->afterFirstFrame();
+            QTest::qWait(700);
+            QCOMPARE(startup.notices()->noticesShown(), 1);
+        } else {
+            QTest::qWait(700);
+            QCOMPARE(startup.notices()->noticesShown(), 0);
+            QCOMPARE(clears, 0);
+        }
+        startup.shutdown();
+    }
+
+    void noLibraryMeansNoWindow() {
+        TempDataRoot root;
+        StartupSteps steps;
+        steps.startDatabase = []() -> AppDatabase& {
+            throw StateError(QStringLiteral("Database not initialized. Call AppDatabase.initialize() first."));
+        };
+        Startup startup(steps);
+        QString told;
+        onNextModal([&](QWidget* w) {
+            for (auto* l : w->findChildren<QLabel*>()) told += l->text() + '\n';
+        });
+        QCOMPARE(startup.run(), Startup::Outcome::failed);
+        QVERIFY(!startup.root());
+        QVERIFY(told.contains(QStringLiteral("Database not initialized. Call AppDatabase.initialize() first.")));
+        const QString log = readText(currentLogFile());
+        QVERIFY2(log.contains(QStringLiteral("uncaught_zone_error")), qPrintable(log));
+        startup.shutdown();
+        QVERIFY(!QFile::exists(InstanceLock::lockFilePath()));
+    }
+
+    void failingBestEffortStepsAreLoggedAndStartUpGoesOn() {
+        TempDataRoot root;
+        StartupSteps steps;
+        steps.preloadSecurePaths = [] { throw PenmarkError(QStringLiteral("keyring gone")); };
+        steps.migrateImportRegistry = [] { throw PenmarkError(QStringLiteral("bad json")); };
+        steps.loadThemeMode = []() -> shell::ThemeMode { throw PenmarkError(QStringLiteral("no settings")); };
+        Startup startup(steps);
+        QCOMPARE(startup.run(), Startup::Outcome::running);
+        const QString log = readText(currentLogFile());
+        QVERIFY(log.contains(QStringLiteral("secure_path_preload_failed")));
+        QVERIFY(log.contains(QStringLiteral("import_registry_migration_failed")));
+        QVERIFY(log.contains(QStringLiteral("theme_load_failed")));
+        QCOMPARE(startup.root()->themeMode(), shell::ThemeMode::system);
+        startup.shutdown();
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PenmarkApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--hold-lock"))) return holdLock();
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_startup.moc"
