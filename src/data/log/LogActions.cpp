@@ -112,6 +112,8 @@ void clearLog(LogViewerState state) {
         if (!QFileInfo(path).isFile()) {
             failure = QStringLiteral("the file no longer exists");
         } else {
+            // Emptied in place, not replaced: the logger keeps today's file
+            // open and must go on appending to the same file.
             QFile file(path);
             if (!file.resize(0)) failure = file.errorString();
         }
