@@ -1,12 +1,21 @@
 #include "platform/Desktop.h"
 
 #include <QDesktopServices>
-#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QUrl>
 
 namespace penmark::platform {
+
+bool openWithSystem(const QString& path) {
+    if (path.isEmpty()) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool openContainingFolder(const QString& filePath) {
+    return openWithSystem(QFileInfo(filePath).absolutePath());
+}
 
 QString platformName() {
 #if defined(Q_OS_WIN)
@@ -25,11 +34,6 @@ bool prefersDarkColors() {
         return p.color(QPalette::Window).lightness() < p.color(QPalette::WindowText).lightness();
     }();
     return dark;
-}
-
-bool openFolder(const QString& folder) {
-    if (folder.isEmpty() || !QDir(folder).exists()) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 } // namespace penmark::platform

@@ -2,9 +2,16 @@
 
 #include <QString>
 
-// The desktop around the program: its platform name, its colour preference,
-// and opening a folder in the file manager.
+// The desktop around the program: handing files, folders and links to it
+// (never through a shell), its platform name and its colour preference.
 namespace penmark::platform {
+
+// Opens a file with its default program, or a folder in the file manager.
+// False when the desktop refused it.
+bool openWithSystem(const QString& path);
+
+// Opens the folder that holds the file in the file manager.
+bool openContainingFolder(const QString& filePath);
 
 // "windows", "macos" or "linux".
 QString platformName();
@@ -13,9 +20,5 @@ QString platformName();
 // the first time it is asked (before the program sets its own palette), then
 // kept for the run.
 bool prefersDarkColors();
-
-// Opens a folder in the file manager, without a shell. False when the
-// desktop refused.
-bool openFolder(const QString& folder);
 
 } // namespace penmark::platform

@@ -257,8 +257,8 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
         m_openFolder = new QPushButton(QStringLiteral("Open Diagnostics Folder"), this);
         m_openFolder->setProperty("variant", QStringLiteral("text"));
         m_openFolder->setIcon(icons::icon(icons::folderOpen, 18, t.colors.primary));
-        const QString folder = QFileInfo(*result.packagePath()).absolutePath();
-        connect(m_openFolder, &QPushButton::clicked, this, [folder] { platform::openFolder(folder); });
+        const QString package = *result.packagePath();
+        connect(m_openFolder, &QPushButton::clicked, this, [package] { platform::openContainingFolder(package); });
         actions->addWidget(m_openFolder);
     }
     m_restart = new QPushButton(QStringLiteral("Restart App"), this);
