@@ -6,7 +6,9 @@
 #include "app/startup/Startup.h"
 #include "data/db/AppDatabase.h"
 #include "data/folders/DataFolders.h"
+#include "app/shell/ThemeManager.h"
 #include "data/log/Log.h"
+#include "data/settings/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -147,6 +149,12 @@ private slots:
         QCOMPARE(startup.root()->windowTitle(), QStringLiteral("Penmark"));
         QVERIFY(startup.root()->isVisible());
         QTRY_VERIFY(startup.firstFrameShown());
+        // After the first frame the pages load: an empty library gets its
+        // default page.
+        QTRY_COMPARE(AppDatabase::instance().query(QStringLiteral("SELECT id FROM hub_pages")).size(), 1);
+        QCOMPARE(std::get<QString>(
+                     AppDatabase::instance().query(QStringLiteral("SELECT id FROM hub_pages")).first().at(0)),
+                 QStringLiteral("default-page"));
 
         startup.shutdown();
         QVERIFY(!QFile::exists(lockFile));
@@ -249,6 +257,25 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("uncaught_zone_error")), qPrintable(log));
         startup.shutdown();
         QVERIFY(!QFile::exists(InstanceLock::lockFilePath()));
+    }
+
+    void theWindowTakesTheStoredThemeMode() {
+        TempDataRoot root;
+        ensureDataFolders();
+        {
+            AppDatabase& db = AppDatabase::initialize(databaseFilePath());
+            Settings::init(&db);
+            QVERIFY(Settings::write(QStringLiteral("theme_mode_v1"), qint64(2)));
+            Settings::close();
+            AppDatabase::resetInstance();
+        }
+        Startup startup;
+        QCOMPARE(startup.run(), Startup::Outcome::running);
+        QCOMPARE(startup.root()->themeMode(), shell::ThemeMode::dark);
+        QCOMPARE(shell::ThemeManager::instance().theme().brightness, shell::Brightness::dark);
+        QCOMPARE(startup.root()->palette().color(QPalette::Window), shell::windowBackgroundFor(shell::ThemeMode::dark));
+        startup.shutdown();
+        shell::ThemeManager::instance().apply(shell::ThemeMode::light, 1.0);
     }
 
     void failingBestEffortStepsAreLoggedAndStartUpGoesOn() {

@@ -1,6 +1,8 @@
 #include "app/shell/AppRoot.h"
 
 #include "app/shell/ThemeManager.h"
+#include "app/state/Container.h"
+#include "app/state/Providers.h"
 
 #include <QVBoxLayout>
 
@@ -32,6 +34,33 @@ void AppRoot::setFontScale(double scale) {
     if (scale == m_scale && ThemeManager::instance().isApplied()) return;
     m_scale = scale;
     applyTheme();
+}
+
+void AppRoot::bind(state::Container& c) {
+    auto& mode = c.read(state::themeModeProvider);
+    auto followMode = [this, &mode] {
+        // While the stored mode loads, the mode start-up read stays.
+        if (mode.value().hasData()) setThemeMode(mode.value().data());
+    };
+    connect(&mode, &state::HolderBase::changed, this, followMode);
+    followMode();
+
+    auto& scale = c.read(state::fontScaleProvider);
+    auto followScale = [this, &scale] { setFontScale(scale.value()); };
+    connect(&scale, &state::HolderBase::changed, this, followScale);
+    if (scale.loaded()) followScale();
+
+    auto& nav = c.read(state::navigationControllerProvider);
+    connect(&nav, &state::HolderBase::changed, m_shell, [this, &nav] { m_shell->setRequestedIndex(nav.value()); });
+    connect(m_shell, &ShellLayout::navigationRequested, &nav, [&nav](int index) { nav.set(index); });
+    m_shell->setRequestedIndex(nav.value());
+
+    auto& reset = c.read(state::hubResetSignalProvider);
+    connect(m_shell, &ShellLayout::hubResetRequested, &reset, [&reset] { reset.set(reset.value() + 1); });
+
+    auto& bar = c.read(state::shortcutsBarVisibilityProvider);
+    connect(&bar, &state::HolderBase::changed, m_shell, [this, &bar] { m_shell->setShortcutsBarVisible(bar.value()); });
+    m_shell->setShortcutsBarVisible(bar.value());
 }
 
 void AppRoot::applyTheme() { ThemeManager::instance().apply(m_mode, m_scale); }

@@ -5,6 +5,10 @@
 
 #include <QWidget>
 
+namespace penmark::state {
+class Container;
+}
+
 namespace penmark::shell {
 
 // The application's main window: title "Penmark", the theme built from the
@@ -20,6 +24,10 @@ public:
     void setFontScale(double scale);
     ThemeMode themeMode() const { return m_mode; }
     double fontScale() const { return m_scale; }
+
+    // Follows the root scope's holders: theme mode and font scale, the
+    // navigation index, the hub's reset signal and the shortcuts bar.
+    void bind(state::Container& container);
 
     ShellLayout* shell() const { return m_shell; }
     // The frame's key, "app_" + the scale: a new scale rebuilds the frame.

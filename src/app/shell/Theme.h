@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/state/Providers.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -11,7 +13,8 @@
 // seed colour, the type scale, and the component styles as a style sheet.
 namespace penmark::shell {
 
-enum class ThemeMode { system, light, dark };
+// The preference: follow the system, light or dark.
+using ThemeMode = state::ThemeMode;
 enum class Brightness { light, dark };
 
 QString themeModeName(ThemeMode mode);

@@ -11,6 +11,7 @@
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
+#include "data/settings/Settings.h"
 #include "platform/Process.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ private:
 
 void closeLibraryAndReleaseLock() {
     try {
+        // The settings store goes before the database it uses.
+        if (Settings::isOpen()) Settings::close();
         if (AppDatabase::isInitialized()) AppDatabase::resetInstance();
     } catch (const std::exception& e) {
         logError("database_close_failed", {{"error", errorText(e)}});
@@ -80,8 +83,8 @@ StartupSteps StartupSteps::defaults() {
     s.migrateImportRegistry = migrateImportRegistryStep;
     s.runHealthChecks = runStartupHealthChecksStep;
     s.startDatabase = [] () -> AppDatabase& { return penmark::startDatabase(); };
-    s.loadThemeMode = [] { return shell::ThemeMode::system; };
-    s.loadFontScale = [] { return 1.0; };
+    s.loadThemeMode = [] { return state::loadThemeMode(); };
+    s.loadFontScale = [] { return state::loadFontScale(); };
     s.pendingRecovery = [] { return std::optional<RecoveryResult>(); };
     s.clearPendingRecovery = [] {};
     s.restartApplication = [] { penmark::restartApplication(); };
@@ -102,7 +105,13 @@ AppDatabase& startDatabase() {
     }
     if (!AppDatabase::isInitialized())
         throw StateError(QStringLiteral("Database not initialized. Call AppDatabase.initialize() first."));
-    return AppDatabase::instance();
+    AppDatabase& db = AppDatabase::instance();
+    try {
+        Settings::init(&db);
+    } catch (const std::exception& e) {
+        logWarn(QStringLiteral("Settings.init() failed: ") + errorText(e) + '\n' + platform::currentStackTrace());
+    }
+    return db;
 }
 
 void restartApplication() {
@@ -196,8 +205,9 @@ Startup::Outcome Startup::run() {
     }
 
     step("database");
+    AppDatabase* db = nullptr;
     try {
-        m_steps.startDatabase();
+        db = &m_steps.startDatabase();
     } catch (const std::exception& e) {
         ErrorHandlers::onGuardedScopeError(errorText(e), platform::currentStackTrace());
         showStartupFailure(errorText(e));
@@ -219,11 +229,13 @@ Startup::Outcome Startup::run() {
     }
 
     step("root");
+    m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(*db)});
     m_root = new shell::AppRoot();
     // The first frame is held back until the window is set up.
     m_root->setUpdatesEnabled(false);
     m_root->setThemeMode(mode);
     m_root->setFontScale(scale);
+    m_root->bind(*m_container);
     QSize size(1280, 800);
     if (QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
     m_root->resize(size);
@@ -249,9 +261,21 @@ void Startup::releaseFirstFrame() {
         m_firstFrame = true;
         emit firstFrame();
         if (m_notices) m_notices->afterFirstFrame();
+        warmUpHubState();
     });
     m_root->setUpdatesEnabled(true);
     m_root->update();
+}
+
+void Startup::warmUpHubState() {
+    // The library's pages start loading before the writer turns to them.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_root || !m_root->isVisible() || !m_container) return;
+        try {
+            m_container->read(state::hubPagesProvider);
+        } catch (...) {
+        }
+    });
 }
 
 void Startup::showAlreadyRunning() {
@@ -275,6 +299,8 @@ void Startup::shutdown() {
     if (m_shutDown) return;
     m_shutDown = true;
     if (m_windowSetup) m_windowSetup.reset();
+    delete m_root;
+    m_container.reset();
     const bool held = InstanceLock::instance().isHeld();
     closeLibraryAndReleaseLock();
     if (held) QThread::msleep(100);

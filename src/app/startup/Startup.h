@@ -5,6 +5,7 @@
 #include "app/shell/Theme.h"
 #include "app/startup/StartupNotices.h"
 #include "app/startup/WindowSetup.h"
+#include "app/state/Container.h"
 #include "data/records/ResultRecords.h"
 
 #include <QObject>
@@ -65,6 +66,8 @@ public:
     void shutdown();
 
     shell::AppRoot* root() const { return m_root; }
+    // The root scope: the state holders, with the database start-up opened.
+    state::Container* container() const { return m_container.get(); }
     shell::AlreadyRunningScreen* alreadyRunningScreen() const { return m_alreadyRunning; }
     WindowSetup* windowSetup() const { return m_windowSetup.get(); }
     StartupNotices* notices() const { return m_notices; }
@@ -80,9 +83,11 @@ private:
     void showAlreadyRunning();
     void showStartupFailure(const QString& error);
     void releaseFirstFrame();
+    void warmUpHubState();
     void step(const QString& name);
 
     StartupSteps m_steps;
+    std::unique_ptr<state::Container> m_container;
     QPointer<shell::AppRoot> m_root;
     QPointer<shell::AlreadyRunningScreen> m_alreadyRunning;
     std::unique_ptr<WindowSetup> m_windowSetup;
