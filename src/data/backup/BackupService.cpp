@@ -94,8 +94,10 @@ QString attemptOnce(bool isEmergency, const QString& dbPath, qint64* filesCount,
         const QDir app(QFileInfo(settings).absolutePath());
         QDirIterator it(settings, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext()) {
-            const QString file = it.next();
+        QStringList files;
+        while (it.hasNext()) files << it.next();
+        files.sort(); // the listing order is the file system's; keep backups comparable
+        for (const QString& file : files) {
             const QFileInfo info(file);
             if (!info.isReadable()) continue;
             const QString name = QDir::toNativeSeparators(app.relativeFilePath(file));
@@ -182,7 +184,7 @@ void runScheduledBackup() {
 }
 
 void scheduleBackupAfterLoad(int delayMs) {
-    QTimer::singleShot(delayMs, QCoreApplication::instance(), [] { runScheduledBackup(); });
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), [] { runScheduledBackup(); });
 }
 
 qint64 readBackupIntervalHoursSetting() {
