@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <optional>
 #include <sqlite3.h>
 
 namespace penmark::recovery {
@@ -102,38 +103,71 @@ DatabaseCheck checkPrivateCopy(const QString& path) {
 DatabaseCheck runChecks(const QString& path, const QString& openName, int flags) {
     DatabaseCheck c;
     Handle db;
+    // A failure that is no damage (busy, locked, unreadable, a journal to
+    // apply) ends the check with that answer; damage is noted and the other
+    // reads still run, so every question gets its own answer.
+    auto answerFor = [&](const Failure& f) -> std::optional<DatabaseCheck> {
+        if (isDamageCode(f.code)) {
+            c.state = DbFileState::damaged;
+            if (c.error.isEmpty()) {
+                c.error = f.message;
+                c.sqliteCode = f.code;
+            }
+            if (!c.findings.contains(f.message)) c.findings << f.message;
+            return std::nullopt;
+        }
+        if (flags == SQLITE_OPEN_READONLY && needsPrivateCopy(f.code, path)) return checkPrivateCopy(path);
+        DatabaseCheck blocked;
+        blocked.state = stateOfFailure(f.code);
+        blocked.error = f.message;
+        blocked.sqliteCode = f.code;
+        return blocked;
+    };
     try {
         const int rc = sqlite3_open_v2(openName.toUtf8().constData(), db.out(), flags, nullptr);
         if (rc != SQLITE_OK) throw failureOf(db.get(), rc);
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    } catch (const Failure& f) {
+        if (auto a = answerFor(f)) return *a;
+        return c;
+    }
+    try {
         const QStringList findings = rowsOf(db.get(), "PRAGMA integrity_check");
         if (findings != QStringList{QStringLiteral("ok")}) {
             c.state = DbFileState::damaged;
             c.findings = findings.isEmpty() ? QStringList{QStringLiteral("integrity_check gave no answer")} : findings;
         }
+    } catch (const Failure& f) {
+        if (auto a = answerFor(f)) return *a;
+    }
+    try {
         rowsOf(db.get(), "SELECT name FROM sqlite_master WHERE type='table' LIMIT 1");
         c.schemaReadable = true;
         c.hasLibraryTables =
             !rowsOf(db.get(), "SELECT 1 FROM sqlite_master WHERE type='table' AND name='content_metadatas'").isEmpty();
+    } catch (const Failure& f) {
+        if (auto a = answerFor(f)) return *a;
+    }
+    try {
         rowsOf(db.get(), "PRAGMA user_version");
         c.versionReadable = true;
+    } catch (const Failure& f) {
+        if (auto a = answerFor(f)) return *a;
+    }
+    if (c.hasLibraryTables) {
         try {
-            rowsOf(db.get(), "SELECT COUNT(*) FROM app_settings");
+            // The values themselves, not a count an index could answer.
+            rowsOf(db.get(), "SELECT COUNT(value) FROM app_settings");
         } catch (const Failure& f) {
             // A missing table is no damage; only the damage codes are.
             c.settingsDamaged = isDamageCode(f.code);
+            if (!c.settingsDamaged && (f.code & 0xff) != SQLITE_ERROR) {
+                if (auto a = answerFor(f)) return *a;
+            }
         }
-        if (c.state != DbFileState::damaged) c.state = DbFileState::healthy;
-        return c;
-    } catch (const Failure& f) {
-        if (flags == SQLITE_OPEN_READONLY && needsPrivateCopy(f.code, path)) return checkPrivateCopy(path);
-        c.error = f.message;
-        c.sqliteCode = f.code;
-        // A damage finding stands even when a later read fails.
-        if (c.state != DbFileState::damaged) c.state = stateOfFailure(f.code);
-        if (c.state == DbFileState::damaged && c.findings.isEmpty()) c.findings << f.message;
-        return c;
     }
+    if (c.state != DbFileState::damaged) c.state = DbFileState::healthy;
+    return c;
 }
 
 struct CacheEntry {
