@@ -58,10 +58,6 @@ LogFields fileOpFields(const QString& path, const QString& error) {
     return {{"category", "File Operations"}, {"path", path}, {"error", error}};
 }
 
-QString fileStamp() {
-    return logformat::isoLocalTime(QDateTime::currentDateTime()).replace(':', '-');
-}
-
 std::optional<QByteArray> sha256Of(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -205,7 +201,7 @@ QString companionTarget(const QString& file, const QString& oldDb, const QString
     return newDb + file.mid(oldDb.size());
 }
 
-bool migrateDatabase(const QString& app) {
+bool migrateDatabaseIn(const QString& app) {
     const QString oldDb = app + '/' + QLatin1String(kDatabaseFileName);
     const QString newDb = app + "/Data/" + QLatin1String(kDatabaseFileName);
     if (!QFileInfo::exists(oldDb)) return true;
@@ -214,12 +210,13 @@ bool migrateDatabase(const QString& app) {
     if (QFileInfo::exists(newDb)) {
         // Both exist: the one in Data is in use, but the old one may hold
         // work the new one lacks, so it is set aside, never deleted.
-        const QString aside = app + "/penmark.legacy-" + fileStamp() + ".db";
+        const QString aside = app + "/penmark.legacy-" +
+                              QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".db";
         bool ok = true;
         for (const QString& f : group) {
             QString error;
             if (!platform::renameExact(f, aside + f.mid(oldDb.size()), &error)) {
-                logError("legacy_db_delete_failed", fileOpFields(f, error));
+                logError("legacy_db_set_aside_failed", fileOpFields(f, error));
                 ok = false;
             }
         }
@@ -261,10 +258,20 @@ bool migrateLegacyData(const QString& appFolder) {
         if (!QFileInfo(appFolder).isDir()) return true;
         QDir().mkpath(appFolder + "/Data");
         QDir().mkpath(appFolder + "/Settings");
-        bool done = migrateDatabase(appFolder);
+        bool done = migrateDatabaseIn(appFolder);
         for (const char* name : {"covers", "bundles"})
             done = migrateFolder(appFolder, QLatin1String(name)) && done;
         return done;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool migrateLegacyDatabase(const QString& appFolder) {
+    try {
+        if (!QFileInfo(appFolder).isDir()) return true;
+        QDir().mkpath(appFolder + "/Data");
+        return migrateDatabaseIn(appFolder);
     } catch (...) {
         return false;
     }
