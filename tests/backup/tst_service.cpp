@@ -6,6 +6,7 @@
 #include "data/db/AppDatabase.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
+#include "data/settings/Settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,6 +66,7 @@ private slots:
         m_root = std::make_unique<TempDataRoot>();
     }
     void cleanup() {
+        Settings::close();
         AppDatabase::resetInstance();
         closeLogger();
         m_root.reset();

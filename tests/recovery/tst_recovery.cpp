@@ -6,6 +6,7 @@
 #include "data/backup/BackupService.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
+#include "data/settings/Settings.h"
 #include "data/recovery/DatabaseCheck.h"
 #include "data/recovery/StartupChecks.h"
 #include "data/recovery/StartupRecovery.h"
@@ -111,6 +112,7 @@ private slots:
         QDir().mkpath(dataFolder());
     }
     void cleanup() {
+        Settings::close();
         AppDatabase::resetInstance();
         closeLogger();
         m_root.reset();

@@ -5,6 +5,7 @@
 #include "data/db/AppDatabase.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
+#include "data/settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -187,18 +188,11 @@ void scheduleBackupAfterLoad(int delayMs) {
     QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), [] { runScheduledBackup(); });
 }
 
-qint64 readBackupIntervalHoursSetting() {
-    const auto v = requireDatabase().scalar(QStringLiteral("SELECT value FROM app_settings WHERE key = ?"),
-                                            {QString::fromLatin1(kBackupIntervalKey)});
-    if (!v) return kDefaultBackupIntervalHours;
-    bool ok = false;
-    const qint64 hours = sqlValueToText(*v).trimmed().toLongLong(&ok);
-    return ok ? hours : kDefaultBackupIntervalHours;
-}
-
 BackupInterval loadBackupInterval() {
     try {
-        return backupIntervalFor(readBackupIntervalHoursSetting());
+        Settings::init();
+        return backupIntervalFor(
+            Settings::readAsync<qint64>(QString::fromLatin1(kBackupIntervalKey), kDefaultBackupIntervalHours));
     } catch (const std::exception& e) {
         logError("backup_interval_load_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
         return BackupInterval::twentyFourHours;

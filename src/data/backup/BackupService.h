@@ -38,15 +38,9 @@ std::optional<QString> createUnifiedBackup(bool isEmergency = false,
 // wrong once would otherwise stop backups until it catches up).
 bool isBackupDue();
 
-// The stored interval as a choice; 24 hours when missing, not a number, or
-// unreadable.
+// The stored interval ("backup_interval_hours_v1" of the settings store) as
+// a choice; 24 hours when missing, not a number, or unreadable.
 BackupInterval loadBackupInterval();
-
-// The whole hours stored under "backup_interval_hours_v1" in the library's
-// settings table, 24 when the row is missing or not a whole number. Throws
-// when the database is not open. (Reads the table directly until the shared
-// settings store is available to this layer.)
-qint64 readBackupIntervalHoursSetting();
 
 // Removes what older versions kept under Data: "*.db" files in "backups",
 // and the folders "settings_backups" and "content_backups".
