@@ -42,7 +42,7 @@ void BM_FtsRebuild(benchmark::State& state) {
 
 void BM_BareFts5Rebuild(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(libraryPath()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(libraryPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
     for (auto _ : state) {
         const double s = secondsOf([&] {

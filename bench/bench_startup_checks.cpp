@@ -51,7 +51,7 @@ void BM_BareIntegrityCheck(benchmark::State& state) {
     for (auto _ : state) {
         const double s = secondsOf([&] {
             sqlite3* db = nullptr;
-            sqlite3_open_v2(QFile::encodeName(libraryPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_open_v2(libraryPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
             for (const char* sql : {"PRAGMA integrity_check", "SELECT COUNT(*) FROM metadata_fts_docsize",
                                     "SELECT COUNT(*) FROM content_metadatas"})
                 if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)

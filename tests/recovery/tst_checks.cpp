@@ -125,7 +125,7 @@ private slots:
             // A write caught halfway: pages already in the file, the old
             // ones in the journal, as a crash leaves them.
             sqlite3* writer = nullptr;
-            QCOMPARE(sqlite3_open_v2(QFile::encodeName(db()).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+            QCOMPARE(sqlite3_open_v2(db().toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr),
                      SQLITE_OK);
             sqlite3_exec(writer, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN; "
                                  "UPDATE content_metadatas SET summary = hex(randomblob(300));",

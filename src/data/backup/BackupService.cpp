@@ -132,10 +132,10 @@ void snapshotDatabase(const QString& source, const QString& dest) {
     Connection src;
     Connection dst;
     QFile::remove(dest);
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(source.toUtf8().constData(), &src.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw sqliteError(src.db, "Could not open " + source);
     sqlite3_busy_timeout(src.db, kSnapshotBusyTimeoutMs);
-    if (sqlite3_open_v2(QFile::encodeName(dest).constData(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    if (sqlite3_open_v2(dest.toUtf8().constData(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
         throw sqliteError(dst.db, "Could not create " + dest);
     sqlite3_backup* b = sqlite3_backup_init(dst.db, "main", src.db, "main");

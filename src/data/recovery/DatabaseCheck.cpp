@@ -97,7 +97,7 @@ DatabaseCheck checkPrivateCopy(const QString& path) {
     }
     // Read-write on the copy: SQLite applies the journal there, as the
     // library's own open will on the original.
-    return runChecks(copy, QFile::encodeName(copy), SQLITE_OPEN_READWRITE);
+    return runChecks(copy, copy, SQLITE_OPEN_READWRITE);
 }
 
 DatabaseCheck runChecks(const QString& path, const QString& openName, int flags) {

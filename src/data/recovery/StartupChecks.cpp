@@ -217,7 +217,8 @@ std::optional<RecoveryResult> takePendingRecoveryOutcome() { return takeLastReco
 
 AppDatabase& openLibraryDatabase(const std::optional<QString>& given) {
     const QString path = given ? *given : databaseFilePath();
-    finishInterruptedRepair(path);
+    // Once the library is open its file is in use and stays as it is.
+    if (!AppDatabase::isInitialized()) finishInterruptedRepair(path);
     // Without a given path the database layer resolves the same file itself
     // (and moves an older layout into place first).
     AppDatabase& db = given ? AppDatabase::initialize(*given) : AppDatabase::initialize();

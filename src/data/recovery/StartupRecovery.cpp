@@ -85,7 +85,7 @@ void makeWorkingCopy(const QString& source, const QString& dest) {
 class RawDb {
 public:
     RawDb(const QString& path, bool readOnly) {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                        readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) fail("Could not open " + path);
         sqlite3_busy_timeout(m_db, 1500);
@@ -198,6 +198,9 @@ std::optional<QString> preserveCorruptedDatabase(const QString& path) {
 void swapIntoPlace(const QString& candidate, const QString& path) {
     if (QFileInfo(candidate).absolutePath() != QFileInfo(path).absolutePath())
         throw PenmarkError("A replacement must be prepared beside the database: " + candidate);
+    if (AppDatabase::isInitialized() &&
+        QFileInfo(AppDatabase::instance().path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        throw PenmarkError(QStringLiteral("The library is open and cannot be replaced while in use"));
     if (!isValidDatabaseFile(candidate)) throw PenmarkError("The replacement fails integrity_check: " + candidate);
 
     QList<QPair<QString, QString>> movedAside;
