@@ -8,7 +8,10 @@
 #include "data/folders/DataFolders.h"
 #include "app/shell/ThemeManager.h"
 #include "data/log/Log.h"
+#include "data/recovery/StartupChecks.h"
+#include "data/recovery/StartupRecovery.h"
 #include "data/settings/Settings.h"
+#include "recovery/LibraryFiles.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -236,6 +239,65 @@ private slots:
             QCOMPARE(startup.notices()->noticesShown(), 0);
             QCOMPARE(clears, 0);
         }
+        startup.shutdown();
+    }
+
+    void aDamagedLibraryIsRepairedAndTheWriterToldOnce() {
+        TempDataRoot root;
+        ensureDataFolders();
+        const QString path = databaseFilePath();
+        testlib::makeLibrary(path, 400);
+        const qint64 size = QFileInfo(path).size();
+        testlib::overwrite(path, size / 2, QByteArray(16384, '\0'));
+
+        Startup startup;
+        QElapsedTimer sinceFirstFrame;
+        connect(&startup, &Startup::firstFrame, this, [&] { sinceFirstFrame.start(); });
+        QCOMPARE(startup.run(), Startup::Outcome::running);
+        qint64 delay = -1;
+        QString title;
+        connect(startup.notices(), &StartupNotices::noticeOpened, this, [&](QWidget* notice) {
+            delay = sinceFirstFrame.elapsed();
+            title = notice->windowTitle();
+            static_cast<QDialog*>(notice)->reject();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(startup.notices()->noticesShown(), 1, 5000);
+        QCOMPARE(title, QStringLiteral("Library Maintenance"));
+        QVERIFY2(delay >= 450 && delay < 1500, qPrintable(QString::number(delay)));
+        QVERIFY(!testlib::filesIn(recovery::corruptedFolder()).isEmpty());
+        QCOMPARE(testlib::rawValue(path, "PRAGMA integrity_check"), QStringLiteral("ok"));
+        // Told once: the outcome is gone after the notice.
+        QTRY_VERIFY(!recovery::pendingRecoveryOutcome());
+        startup.notices()->afterFirstFrame();
+        QTest::qWait(700);
+        QCOMPARE(startup.notices()->noticesShown(), 1);
+        startup.shutdown();
+        shell::ThemeManager::instance().apply(shell::ThemeMode::light, 1.0);
+    }
+
+    void aLibraryThatCannotBeCheckedStopsStartUpUntouched() {
+        TempDataRoot root;
+        ensureDataFolders();
+        const QString path = databaseFilePath();
+        testlib::makeLibrary(path, 50);
+        const QByteArray digest = testlib::digestOf(path);
+        // Another program holds the file locked for writing.
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        Startup startup;
+        QString told;
+        onNextModal([&](QWidget* w) {
+            for (auto* l : w->findChildren<QLabel*>()) told += l->text() + '\n';
+        });
+        QCOMPARE(startup.run(), Startup::Outcome::failed);
+        QVERIFY(!startup.root());
+        QVERIFY2(told.contains(QStringLiteral("penmark.db")), qPrintable(told));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(testlib::digestOf(path), digest);
+        QVERIFY(testlib::filesIn(recovery::corruptedFolder()).isEmpty());
         startup.shutdown();
     }
 

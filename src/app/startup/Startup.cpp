@@ -11,6 +11,7 @@
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
+#include "data/recovery/StartupChecks.h"
 #include "data/settings/Settings.h"
 #include "platform/Process.h"
 
@@ -30,7 +31,13 @@ namespace {
 // without them: each is a clearly named step that does nothing yet.
 void preloadSecurePathsStep() {}
 void migrateImportRegistryStep() {}
-void runStartupHealthChecksStep() {}
+
+// The checks repair what they can themselves; a file they must not touch
+// (locked, unreadable) stops start-up with their message.
+void runStartupHealthChecksStep() {
+    const recovery::StartupCheckOutcome outcome = recovery::runStartupHealthChecks(databaseFilePath());
+    if (outcome.blockingError) throw PenmarkError(*outcome.blockingError);
+}
 
 // Watches the main window for the first frame it draws.
 class FirstFrameWatch : public QObject {
@@ -85,8 +92,8 @@ StartupSteps StartupSteps::defaults() {
     s.startDatabase = [] () -> AppDatabase& { return penmark::startDatabase(); };
     s.loadThemeMode = [] { return state::loadThemeMode(); };
     s.loadFontScale = [] { return state::loadFontScale(); };
-    s.pendingRecovery = [] { return std::optional<RecoveryResult>(); };
-    s.clearPendingRecovery = [] {};
+    s.pendingRecovery = [] { return recovery::pendingRecoveryOutcome(); };
+    s.clearPendingRecovery = [] { recovery::takePendingRecoveryOutcome(); };
     s.restartApplication = [] { penmark::restartApplication(); };
     return s;
 }
@@ -95,7 +102,9 @@ AppDatabase& startDatabase() {
     QString path;
     try {
         path = databaseFilePath();
-        AppDatabase& db = AppDatabase::initialize(path);
+        // Finishes an interrupted repair, opens the library and validates
+        // the full-text index under its maintenance lock.
+        AppDatabase& db = recovery::openLibraryDatabase(path);
         // The first statement opens the file; when that failed the
         // connection is closed again and the next call says why.
         if (!db.isOpen()) db.connection();

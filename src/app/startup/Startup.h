@@ -97,10 +97,11 @@ private:
     QStringList m_trace;
 };
 
-// "startDatabase": finishes an interrupted repair, opens the library,
-// validates the full-text index and opens the settings store. Returns the
-// open database; throws StateError "Database not initialized. Call
-// AppDatabase.initialize() first." when none could be opened.
+// Finishes an interrupted repair (a checked clean copy), opens the library,
+// validates the full-text index under its maintenance lock and opens the
+// settings store. Returns the open database; throws StateError "Database
+// not initialized. Call AppDatabase.initialize() first." when none could be
+// opened.
 AppDatabase& startDatabase();
 
 // Closes the database and releases the lock, then starts Penmark again. When
