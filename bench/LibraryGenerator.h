@@ -1,1 +1,66 @@
 #pragma once
+
+#include "data/db/AppDatabase.h"
+#include "data/records/LibraryRecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+
+// A synthetic library for benchmarks: N books in S sections on P pages, with
+// tags, summaries, word counts and statuses, every book linked to a section.
+namespace penmark::bench {
+
+struct LibraryShape {
+    int books = 100000;
+    int sections = 500;
+    int pages = 5;
+};
+
+// The plain values of one generated library, made before anything is timed.
+struct GeneratedBook {
+    QString id, title, series, summary, tags, docPath, status;
+    qint64 wordCount = 0;
+    qint64 addedAt = 0;
+    qint64 position = 0;
+};
+struct GeneratedLibrary {
+    QStringList pageIds;
+    QStringList sectionIds;
+    QStringList sectionPages;
+    QList<GeneratedBook> books;
+};
+
+GeneratedLibrary makeLibrary(const LibraryShape& shape);
+
+// The books as the typed layer takes them.
+QList<ContentMetadatasCompanion> bookCompanions(const GeneratedLibrary& lib);
+
+// Writes the library through the typed layer (companions, validation,
+// client defaults) in one transaction.
+void writeLibraryTyped(AppDatabase& db, const GeneratedLibrary& lib,
+                       const QList<ContentMetadatasCompanion>& books);
+// The same rows through bare sqlite3 prepared statements: the floor.
+void writeLibraryRaw(const QString& path, const GeneratedLibrary& lib);
+
+// Makes a fresh library database at path (schema included) and fills it.
+void generateLibrary(AppDatabase& db, const LibraryShape& shape);
+
+// A fresh temporary file name in the benchmark's temporary folder.
+QString tempDatabasePath(const QString& name);
+
+// Wall time of a callable, in seconds.
+template <class F> double secondsOf(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Appends "ratio <name> <ours/floor>" to the file in PENMARK_RATIO_FILE (and
+// prints it), so scripts/bench.sh can end with every comparison.
+void reportRatio(const QString& name, double ours, double floor);
+
+// The peak resident set of this process, in megabytes.
+double peakResidentMegabytes();
+
+} // namespace penmark::bench

@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <list>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace penmark {
@@ -56,10 +58,11 @@ public:
         auto it = m_map.find(sql);
         if (it != m_map.end()) {
             m_order.splice(m_order.begin(), m_order, it->second.second);
-            Ptr p = it->second.first;
             // A statement still running (a query inside another's row loop)
             // cannot be reset under its user: hand out a fresh one.
-            if (p.use_count() > 1) return std::make_shared<SQLite::Statement>(db, sql.toStdString());
+            if (it->second.first.use_count() > 1)
+                return std::make_shared<SQLite::Statement>(db, sql.toStdString());
+            Ptr p = it->second.first;
             p->reset();
             p->clearBindings();
             return p;
@@ -100,6 +103,7 @@ QString insertVerb(InsertMode mode) {
 struct AppDatabase::Impl {
     std::unique_ptr<SQLite::Database> db;
     StatementCache cache;
+    std::map<std::tuple<const TableDef*, quint64, int>, QString> insertSql;
 };
 
 // ------------------------------------------------------------------ rows
@@ -318,32 +322,45 @@ QString AppDatabase::selectColumns(const TableDef& t, const QString& alias) {
 }
 
 void AppDatabase::insertSlots(const TableDef& t, ColumnSlots values, InsertMode mode,
-                              const QString& recordText) {
+                              const RecordText& recordText) {
     fillClientDefaults(t, values);
     validateWrite(t, values, true, recordText);
-    QStringList cols;
-    QStringList marks;
+    // The statement text depends only on which columns are present, so it is
+    // built once per shape; bulk writes then reuse one prepared statement.
+    quint64 mask = values.rowid ? 1 : 0;
     SqlParams params;
+    params.reserve(t.columns.size() + 1);
     for (int i = 0; i < t.columns.size(); ++i) {
         if (!values.cells[i]) continue;
-        cols << quoteIdentifier(t.columns[i].name);
-        marks << QStringLiteral("?");
+        mask |= quint64(1) << (i + 1);
         params << *values.cells[i];
     }
-    if (values.rowid) {
-        cols << QStringLiteral("rowid");
-        marks << QStringLiteral("?");
-        params << SqlValue(*values.rowid);
+    if (values.rowid) params << SqlValue(*values.rowid);
+    const auto key = std::make_tuple(&t, mask, int(mode));
+    auto it = m_impl->insertSql.find(key);
+    if (it == m_impl->insertSql.end()) {
+        QStringList cols;
+        QStringList marks;
+        for (int i = 0; i < t.columns.size(); ++i) {
+            if (!values.cells[i]) continue;
+            cols << quoteIdentifier(t.columns[i].name);
+            marks << QStringLiteral("?");
+        }
+        if (values.rowid) {
+            cols << QStringLiteral("rowid");
+            marks << QStringLiteral("?");
+        }
+        const QString sql = cols.isEmpty()
+                                ? insertVerb(mode) + quoteIdentifier(t.name) + " DEFAULT VALUES"
+                                : insertVerb(mode) + quoteIdentifier(t.name) + " (" + cols.join(", ") +
+                                      ") VALUES (" + marks.join(", ") + ')';
+        it = m_impl->insertSql.emplace(key, sql).first;
     }
-    const QString sql = cols.isEmpty()
-                            ? insertVerb(mode) + quoteIdentifier(t.name) + " DEFAULT VALUES"
-                            : insertVerb(mode) + quoteIdentifier(t.name) + " (" + cols.join(", ") +
-                                  ") VALUES (" + marks.join(", ") + ')';
-    execute(sql, params);
+    execute(it->second, params);
 }
 
 qint64 AppDatabase::updateSlots(const TableDef& t, const ColumnSlots& values, const QString& where,
-                                const SqlParams& params, const QString& recordText) {
+                                const SqlParams& params, const RecordText& recordText) {
     validateWrite(t, values, false, recordText);
     QStringList sets;
     SqlParams all;

@@ -112,9 +112,9 @@ public:
     // Updates the present fields of a companion in the rows matching where.
     template <class C> qint64 update(const C& companion, const QString& where, const SqlParams& params);
 
-    void insertSlots(const TableDef& t, ColumnSlots cells, InsertMode mode, const QString& recordText);
+    void insertSlots(const TableDef& t, ColumnSlots cells, InsertMode mode, const RecordText& recordText);
     qint64 updateSlots(const TableDef& t, const ColumnSlots& cells, const QString& where,
-                       const SqlParams& params, const QString& recordText);
+                       const SqlParams& params, const RecordText& recordText);
 
     // The text of "Migration to vN failed: ..." entries of the last upgrade.
     static QStringList lastMigrationFailures();
@@ -166,13 +166,13 @@ template <class C> void AppDatabase::insert(const C& record, InsertMode mode) {
         cells = companionToSlots(record);
     else
         cells = recordToSlots(record);
-    insertSlots(t, std::move(cells), mode, recordDebugText(record));
+    insertSlots(t, std::move(cells), mode, [&] { return recordDebugText(record); });
 }
 
 template <class C>
 qint64 AppDatabase::update(const C& companion, const QString& where, const SqlParams& params) {
     return updateSlots(RecordMeta<C>::table(), companionToSlots(companion), where, params,
-                       recordDebugText(companion));
+                       [&] { return recordDebugText(companion); });
 }
 
 } // namespace penmark

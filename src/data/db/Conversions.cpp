@@ -25,6 +25,15 @@ QString sqlValueToText(const SqlValue& v) {
     return std::visit(Visitor{}, v);
 }
 
+const QTimeZone& localZone() {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
+QDateTime currentTime() { return QDateTime::currentDateTimeUtc().toTimeZone(localZone()); }
+
+QDateTime timeFromMillis(qint64 millis) { return QDateTime::fromMSecsSinceEpoch(millis, localZone()); }
+
 qint64 timeToStoredSeconds(const QDateTime& t) {
     // QDateTime carries milliseconds, so the first step (microseconds / 1000,
     // floor) is already done; C++ division truncates towards zero.
@@ -34,7 +43,7 @@ qint64 timeToStoredSeconds(const QDateTime& t) {
 std::optional<QDateTime> storedSecondsToTime(qint64 seconds) {
     constexpr qint64 limitMs = 8'640'000'000'000'000LL;
     if (seconds > limitMs / 1000 || seconds < -limitMs / 1000) return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+    return timeFromMillis(seconds * 1000);
 }
 
 qint64 timeToJsonMillis(const QDateTime& t) {

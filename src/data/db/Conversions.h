@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -8,6 +9,15 @@
 // The stored forms of the library's values: times in whole seconds, flags as
 // 0/1, tag lists as compact JSON, ids as random version-4 UUIDs.
 namespace penmark {
+
+// Library times are held in the system's time zone object rather than
+// Qt::LocalTime: converting a LocalTime value runs mktime, which re-reads the
+// zone file on every call and dominates bulk reads and writes.
+const QTimeZone& localZone();
+// The current time in localZone().
+QDateTime currentTime();
+// A time given as milliseconds since the epoch, in localZone().
+QDateTime timeFromMillis(qint64 millis);
 
 // A time as stored: milliseconds since the epoch, then divided by 1000 with
 // the remainder dropped (towards zero), so times before 1970 move to the later

@@ -45,7 +45,7 @@ QString addColumnStatement(const TableDef& t, const ColumnDef& c) {
 }
 
 void validateWrite(const TableDef& t, const ColumnSlots& values, bool isInsert,
-                   const QString& recordText) {
+                   const RecordText& recordText) {
     QString failures;
     for (int i = 0; i < t.columns.size(); ++i) {
         const ColumnDef& c = t.columns[i];
@@ -66,7 +66,7 @@ void validateWrite(const TableDef& t, const ColumnSlots& values, bool isInsert,
         if (!reason.isEmpty()) failures += QStringLiteral("• %1: %2\n").arg(c.field, reason);
     }
     if (!failures.isEmpty())
-        throw InvalidDataError("Sorry, " + recordText + " cannot be used for that because: \n" + failures);
+        throw InvalidDataError("Sorry, " + recordText() + " cannot be used for that because: \n" + failures);
 }
 
 void fillClientDefaults(const TableDef& t, ColumnSlots& values) {
@@ -76,7 +76,7 @@ void fillClientDefaults(const TableDef& t, ColumnSlots& values) {
         switch (t.columns[i].clientDefault) {
         case ClientDefault::Uuid: values.cells[i] = SqlValue(newUuid()); break;
         case ClientDefault::Now:
-            values.cells[i] = SqlValue(timeToStoredSeconds(QDateTime::currentDateTime()));
+            values.cells[i] = SqlValue(QDateTime::currentSecsSinceEpoch());
             break;
         case ClientDefault::None: break;
         }

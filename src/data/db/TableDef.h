@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The declarative description of a table: one per table drives its CREATE
@@ -49,6 +50,9 @@ QString columnDefinition(const ColumnDef& c);
 QString createTableStatement(const TableDef& t);
 QString addColumnStatement(const TableDef& t, const ColumnDef& c);
 
+// The written record's debug text, made only when a write is refused.
+using RecordText = std::function<QString()>;
+
 // The values of one write: one slot per column of the table (absent or
 // present, a present slot may hold NULL) plus the optional rowid.
 struct ColumnSlots {
@@ -60,7 +64,7 @@ struct ColumnSlots {
 // required columns. Throws InvalidDataError with the "Sorry, ..." text, which
 // names the record by recordText.
 void validateWrite(const TableDef& t, const ColumnSlots& values, bool isInsert,
-                   const QString& recordText);
+                   const RecordText& recordText);
 
 // Fills absent slots that have a client default (UUID, now).
 void fillClientDefaults(const TableDef& t, ColumnSlots& values);

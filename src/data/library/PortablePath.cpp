@@ -94,7 +94,7 @@ ContentMetadata contentItemToMetadata(const ContentItem& item, const std::option
     m.coverPath = item.coverPath ? std::optional<QString>(toPortablePath(*item.coverPath)) : std::nullopt;
     m.tags = item.tags;
     m.docPath = toPortablePath(item.docPath);
-    m.addedAt = addedAt ? addedAt : (item.addedAt ? item.addedAt : QDateTime::currentDateTime());
+    m.addedAt = addedAt ? addedAt : (item.addedAt ? item.addedAt : currentTime());
     m.lastOpenedAt = item.lastOpenedAt;
     m.favorites = item.favorites;
     m.status = writingStatusKey(item.status);

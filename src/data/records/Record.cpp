@@ -24,7 +24,7 @@ void fromJsonValue(const QJsonValue& j, int& out) { out = j.toInt(); }
 void fromJsonValue(const QJsonValue& j, double& out) { out = j.toDouble(); }
 void fromJsonValue(const QJsonValue& j, bool& out) { out = j.toBool(); }
 void fromJsonValue(const QJsonValue& j, QDateTime& out) {
-    out = QDateTime::fromMSecsSinceEpoch(j.toInteger(), Qt::LocalTime);
+    out = timeFromMillis(j.toInteger());
 }
 void fromJsonValue(const QJsonValue& j, QStringList& out) {
     out.clear();
