@@ -2,9 +2,9 @@
 
 #include "data/db/Conversions.h"
 #include "data/db/Errors.h"
+#include "data/folders/DataFolders.h"
 #include "data/import/SecurePathStore.h"
 #include "data/log/Log.h"
-#include "platform/Environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +108,7 @@ bool sameSession(const ImportSession& a, const ImportSession& b) {
 } // namespace
 
 QString importSettingsDirectory() {
-    const QString folder = platform::appFolder() + "/Settings";
+    const QString folder = settingsFolder();
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);
         logInfo("Settings directory created", {{"op", "directory_created"}},

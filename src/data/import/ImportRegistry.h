@@ -12,8 +12,7 @@
 // (the paths themselves are in the secure path store).
 namespace penmark {
 
-// The application folder's "Settings", created when missing. A stand-in for
-// the data folders service until that lands.
+// The application folder's "Settings", created when missing.
 QString importSettingsDirectory();
 QString importRegistryPath();
 

@@ -26,7 +26,13 @@ bool isPathReference(const QString& text) {
 }
 
 SecurePathStore& SecurePathStore::instance() {
-    static SecurePathStore store;
+    static SecurePathStore store = [] {
+        // The one WARN of a run whose keyring did not answer.
+        platform::setSecureStoreFallbackNotice([](const QString& reason) {
+            logWarn("secure_store_file_fallback", {{"reason", reason}, {"file", "[file]"}});
+        });
+        return SecurePathStore();
+    }();
     return store;
 }
 
