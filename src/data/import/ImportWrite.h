@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/records/LibraryRecords.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Writing imported items into the library: one content_metadatas row per
+// item, a sections row for each new category, one section_items link per
+// item. A document the library already holds is never written again, so what
+// the writer edited stays (the row and its place are left alone).
+namespace penmark {
+
+class AppDatabase;
+
+inline const QString kDefaultUngroupedSectionId = QStringLiteral("__ungrouped__default-page");
+
+// One group of an import: a category (or an ungrouped key) and its items.
+struct ImportGroup {
+    QString key;
+    QList<ContentItem> items;
+};
+using ImportGroups = QList<ImportGroup>;
+
+// Appends an item under key, keeping groups in order of first appearance.
+void addToGroup(ImportGroups& groups, const QString& key, const ContentItem& item);
+int itemCount(const ImportGroups& groups);
+
+// A category's section: "", "Ungrouped" and ungrouped keys give the default
+// page's ungrouped section; otherwise the first section row titled exactly
+// so (by page, then order); otherwise a new id. Asked of the database, so a
+// category imported twice lands in the one section, loaded or not.
+QHash<QString, QString> sectionIdsForCategories(AppDatabase& db, const QStringList& categories);
+
+// The ids among the given ones of live rows (not soft-deleted), asked in
+// chunks of bound parameters.
+QSet<QString> existingContentIds(AppDatabase& db, const QStringList& ids);
+
+using WriteProgress = std::function<void(int written, int total)>;
+using StageProgress = std::function<void(const QString& text, int value)>;
+
+struct ImportWriteResult {
+    int written = 0;          // rows inserted or brought back
+    int skippedExisting = 0;  // ids the library already holds
+    int sectionsCreated = 0;
+    int links = 0;
+};
+
+// The folder and check-for-changes write: the new sections first, then the
+// rows with their links in chunks of 50, each chunk one transaction, the
+// event loop served between chunks. onWritten after every chunk. A failing
+// chunk stops the write; the chunks before it stay, each complete with its
+// links.
+ImportWriteResult writeImportedItems(AppDatabase& db, const ImportGroups& groups,
+                                     const QHash<QString, QString>& sectionIds, const QString& pageId,
+                                     const WriteProgress& onWritten = {});
+
+// The documents write, run inside the caller's transaction: drops the three
+// full-text triggers, writes every row, the new sections and the links, and
+// creates the triggers again. The caller rebuilds the full-text index.
+ImportWriteResult bulkWriteDocuments(AppDatabase& db, const ImportGroups& groups,
+                                     const QHash<QString, QString>& sectionIds, const QString& pageId,
+                                     const StageProgress& progress = {});
+
+inline constexpr int kImportChunkSize = 50;
+
+} // namespace penmark
