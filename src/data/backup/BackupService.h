@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/records/Enums.h"
+
+#include <QString>
+#include <optional>
+
+// Automatic copies of the library: one container file holding a consistent
+// snapshot of the database and every file of the Settings folder, written at
+// the chosen interval; the five newest regular backups are kept. Emergency
+// backups (taken before a recovery) are never pruned. No operation here
+// throws to its caller; failures are logged.
+namespace penmark::backup {
+
+inline constexpr auto kBackupIntervalKey = "backup_interval_hours_v1";
+inline constexpr int kDefaultBackupIntervalHours = 24;
+inline constexpr int kBackupDelayAfterLoadMs = 2000;
+
+// The interval tick: makes a regular backup when one is due, then removes
+// the backups of older versions.
+void runScheduledBackup();
+
+// Starts runScheduledBackup once, delayMs from now, on the event loop; the
+// content hub calls it after each successful load.
+void scheduleBackupAfterLoad(int delayMs = kBackupDelayAfterLoadMs);
+
+// Writes a backup and gives its path, or nothing when all three attempts
+// failed. A regular backup is a snapshot taken through SQLite's online
+// backup API and needs the database: without it the backup fails. An
+// emergency backup stores the database file as it lies on disk (it is taken
+// of a file that may be damaged) and goes ahead without one. databasePath
+// defaults to the library's Data/penmark.db.
+std::optional<QString> createUnifiedBackup(bool isEmergency = false,
+                                           const std::optional<QString>& databasePath = std::nullopt);
+
+// Whether a regular backup is due: never when disabled; always without a
+// readable marker, and when the marker lies in the future (a clock that was
+// wrong once would otherwise stop backups until it catches up).
+bool isBackupDue();
+
+// The stored interval as a choice; 24 hours when missing, not a number, or
+// unreadable.
+BackupInterval loadBackupInterval();
+
+// The whole hours stored under "backup_interval_hours_v1" in the library's
+// settings table, 24 when the row is missing or not a whole number. Throws
+// when the database is not open. (Reads the table directly until the shared
+// settings store is available to this layer.)
+qint64 readBackupIntervalHoursSetting();
+
+// Removes what older versions kept under Data: "*.db" files in "backups",
+// and the folders "settings_backups" and "content_backups".
+void cleanupLegacyBackups();
+
+// Copies a database through SQLite's online backup API into dest, opening
+// the source read-only. Throws DatabaseError.
+void snapshotDatabase(const QString& source, const QString& dest);
+
+} // namespace penmark::backup

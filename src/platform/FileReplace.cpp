@@ -1,0 +1,52 @@
+#include "platform/FileReplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#endif
+
+namespace penmark::platform {
+
+bool renameOver(const QString& from, const QString& to, QString* error) {
+#ifdef Q_OS_WIN
+    const std::wstring a = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring b = QDir::toNativeSeparators(to).toStdWString();
+    if (MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (error) *error = QStringLiteral("MoveFileEx failed (error %1)").arg(GetLastError());
+    return false;
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+#endif
+}
+
+bool syncToDisk(QFileDevice& file) {
+    if (!file.flush()) return false;
+    const int fd = file.handle();
+    if (fd < 0) return false;
+#ifdef Q_OS_WIN
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
+bool syncFileAt(const QString& path) {
+    QFile f(path);
+    // Writing access is what FlushFileBuffers needs; fsync takes either.
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    return syncToDisk(f);
+}
+
+} // namespace penmark::platform

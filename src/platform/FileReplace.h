@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QFileDevice;
+
+// Replacing a file in one step and making written bytes durable: the two
+// things a safe "write beside, then swap in" needs from the operating system.
+namespace penmark::platform {
+
+// Renames from over to in one step: an existing target is replaced
+// atomically (rename(2); MoveFileEx with REPLACE_EXISTING on Windows), so at
+// every moment the target name holds either the old or the new file. Both
+// must lie on the same file system. False with the reason in *error.
+bool renameOver(const QString& from, const QString& to, QString* error = nullptr);
+
+// Flushes Qt's buffer and asks the system to put the file's bytes on disk
+// (fsync; FlushFileBuffers on Windows). False when either step fails.
+bool syncToDisk(QFileDevice& file);
+
+// Opens the file and syncs it; for files written by another component
+// (SQLite's VACUUM INTO output) before they are renamed into place.
+bool syncFileAt(const QString& path);
+
+} // namespace penmark::platform
