@@ -1,8 +1,8 @@
 #include "app/import/ImportCategories.h"
 
+#include "data/hub/FolderCategories.h"
 #include "platform/Environment.h"
 
-#include <QRegularExpression>
 
 namespace penmark {
 
@@ -20,9 +20,11 @@ std::optional<QString> folderPart(const QString& path) {
     return p.left(slash);
 }
 
+// The root that folderComponents puts first: "/", "C:\\", "C:" or a share.
 bool isRoot(const QString& c) {
-    return c == QLatin1String("/") || c.startsWith(QLatin1String("//")) ||
-           (c.size() == 2 && c.at(1) == ':');
+    const QString s = slashed(c);
+    return s == QLatin1String("/") || s.startsWith(QLatin1String("//")) ||
+           (s.size() >= 2 && s.size() <= 3 && s.at(1) == ':' && (s.size() == 2 || s.at(2) == '/'));
 }
 
 // Folders that hold a user's own folder: "Users" on Windows, "home" on Unix.
@@ -42,26 +44,6 @@ QString folderKey(const QString& path) {
     const auto folder = folderPart(path);
     if (!folder) return QStringLiteral("unknown");
     return platform::foldPathKey(*folder);
-}
-
-QStringList folderComponents(const QString& path) {
-    const auto folder = folderPart(path);
-    if (!folder || *folder == QLatin1String(".")) return {};
-    QString rest = *folder;
-    QStringList out;
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:(/|$)"));
-    if (rest.startsWith(QLatin1String("//"))) {
-        const int end = rest.indexOf('/', 2);
-        out << (end < 0 ? rest : rest.left(end));
-        rest = end < 0 ? QString() : rest.mid(end);
-    } else if (drive.match(rest).hasMatch()) {
-        out << rest.left(2);
-        rest = rest.mid(2);
-    } else if (rest.startsWith('/')) {
-        out << QStringLiteral("/");
-    }
-    out << rest.split('/', Qt::SkipEmptyParts);
-    return out;
 }
 
 FolderCategories categorizeByFolder(const QStringList& paths) {

@@ -26,10 +26,6 @@ struct FolderCategories {
 // where the file system folds case; "unknown" when there is none.
 QString folderKey(const QString& path);
 
-// The folder components of a path: the root first ("C:" for a drive, "/"
-// for a Unix root, "//server" for a share), then each folder name.
-QStringList folderComponents(const QString& path);
-
 FolderCategories categorizeByFolder(const QStringList& paths);
 
 // The folder names of the path's folder that can serve as its category,

@@ -1,6 +1,7 @@
 #include "app/import/ImportPipelines.h"
 
 #include "app/import/ImportCategories.h"
+#include "data/hub/FolderCategories.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/db/Conversions.h"
@@ -46,33 +47,12 @@ void flushPaths() {
 
 AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).database(); }
 
-void logGrouping(const ImportGroups& groups, int files) {
-    QSet<QString> categories;
-    QStringList keys;
-    for (const ImportGroup& g : groups) {
-        keys << g.key;
-        categories.insert(g.key);
-    }
-    logInfo("category_map_from_summary", {{"file_count", files}, {"category_count", categories.size()}});
-    logInfo("import_categories_grouped", {{"totalGroups", groups.size()}, {"categories", keys}});
-}
-
-// The documents rule: a path without a category goes to the default page's
-// ungrouped section.
-ImportGroups groupByPlanCategory(const QList<ContentItem>& items, const QStringList& paths, const PlanLookup& plan) {
-    ImportGroups groups;
-    for (int i = 0; i < items.size(); ++i) {
-        const auto category = plan.category(paths.value(i));
-        addToGroup(groups, category && !category->isEmpty() ? *category : kDefaultUngroupedSectionId, items[i]);
-    }
-    logGrouping(groups, paths.size());
-    return groups;
-}
-
-QStringList groupKeys(const ImportGroups& groups) {
-    QStringList keys;
-    for (const ImportGroup& g : groups) keys << g.key;
-    return keys;
+// The plan's categories without the empty ones, which count as none.
+CategoryByPath planCategories(const ImportSummaryResult& plan) {
+    QHash<QString, QString> chosen;
+    for (auto it = plan.categories.cbegin(); it != plan.categories.cend(); ++it)
+        if (!it.value().isEmpty()) chosen.insert(it.key(), it.value());
+    return categoryMapFromSummary(chosen);
 }
 
 // Waits for the hub pages' first load when it is still running.
@@ -212,8 +192,8 @@ void runDocumentImport(ImportContext& ctx, const ImportSummaryResult& plan, cons
     if (!ctx.ui.isMounted()) return;
     report(progress, QStringLiteral("Organizing content..."), 32);
     AppDatabase& db = databaseOf(ctx);
-    const ImportGroups groups = groupByPlanCategory(items, plan.filePaths, lookup);
-    const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groupKeys(groups));
+    const ImportGroups groups = groupImportedByCategory(items, plan.filePaths, planCategories(plan));
+    const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groups.keys);
     const QString pageId = currentPageForImport(ctx.container);
 
     report(progress, QStringLiteral("Writing to database..."), 40);
@@ -274,14 +254,10 @@ void runFolderImport(ImportContext& ctx, const FolderImportSource& source, const
     if (chosen.isEmpty()) return;
 
     report(progress, QStringLiteral("Creating sections..."), 15);
-    ImportGroups groups;
-    for (const ContentItem& item : chosen) {
-        const auto category = lookup.category(item.docPath);
-        addToGroup(groups, category && !category->isEmpty() ? *category : kUngroupedCategory, item);
-    }
-    logGrouping(groups, plan.filePaths.size());
+    const ImportGroups groups =
+        groupByCategory(chosen, [](const ContentItem& item) { return item.docPath; }, planCategories(plan));
     AppDatabase& db = databaseOf(ctx);
-    const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groupKeys(groups));
+    const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groups.keys);
     report(progress, QStringLiteral("Organizing content..."), 35);
     const QString pageId = currentPageForImport(ctx.container);
 
@@ -342,8 +318,8 @@ void runSessionImport(ImportContext& ctx, const ImportSession& session, const QS
     if (!items.isEmpty()) {
         report(progress, QStringLiteral("Organizing content..."), 40);
         AppDatabase& db = databaseOf(ctx);
-        const ImportGroups groups = groupByPlanCategory(items, plan.filePaths, lookup);
-        const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groupKeys(groups));
+        const ImportGroups groups = groupImportedByCategory(items, plan.filePaths, planCategories(plan));
+        const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groups.keys);
         const QString pageId = currentPageForImport(ctx.container);
         try {
             result = writeImportedItems(db, groups, sectionIds, pageId, [&](int written, int total) {

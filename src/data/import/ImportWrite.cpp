@@ -66,12 +66,12 @@ struct Plan {
 
 Plan planFor(const ImportGroups& groups, const QHash<QString, QString>& sectionIds, const QString& pageId) {
     Plan p;
-    for (const ImportGroup& g : groups) {
-        const QString key = sectionIds.value(g.key, kUngroupedPrefix + pageId);
-        if (!isUngroupedCategory(g.key) && !p.titles.contains(key)) p.titles.insert(key, g.key);
+    for (const QString& groupKey : groups.keys) {
+        const QString key = sectionIds.value(groupKey, kUngroupedPrefix + pageId);
+        if (!isUngroupedCategory(groupKey) && !p.titles.contains(key)) p.titles.insert(key, groupKey);
         if (!p.keyed.contains(key)) p.keys << key;
         QList<ContentItem>& list = p.keyed[key];
-        for (const ContentItem& item : g.items) {
+        for (const ContentItem& item : groups.members.value(groupKey)) {
             list.append(item.copyWith({.series = std::optional<QString>(key),
                                        .sectionId = std::optional<QString>(key),
                                        .pageId = std::optional<QString>(pageId)}));
@@ -177,22 +177,6 @@ void logLinks(const Plan& p, const QList<ContentItem>& written) {
 
 } // namespace
 
-void addToGroup(ImportGroups& groups, const QString& key, const ContentItem& item) {
-    for (ImportGroup& g : groups) {
-        if (g.key == key) {
-            g.items.append(item);
-            return;
-        }
-    }
-    groups.append({key, {item}});
-}
-
-int itemCount(const ImportGroups& groups) {
-    int n = 0;
-    for (const ImportGroup& g : groups) n += g.items.size();
-    return n;
-}
-
 QHash<QString, QString> sectionIdsForCategories(AppDatabase& db, const QStringList& categories) {
     QHash<QString, QString> byTitle;
     db.forEachRow("SELECT id, title FROM sections ORDER BY page_id ASC, order_index ASC", {},
@@ -203,7 +187,7 @@ QHash<QString, QString> sectionIdsForCategories(AppDatabase& db, const QStringLi
     QHash<QString, QString> out;
     for (const QString& category : categories) {
         if (out.contains(category)) continue;
-        if (isUngroupedCategory(category)) out.insert(category, kDefaultUngroupedSectionId);
+        if (isUngroupedCategory(category)) out.insert(category, kDefaultUngroupedId);
         else out.insert(category, byTitle.value(category, newUuid()));
     }
     return out;

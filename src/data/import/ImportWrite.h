@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/hub/FolderCategories.h"
+#include "data/hub/HubIds.h"
 #include "data/records/LibraryRecords.h"
 
 #include <QHash>
@@ -17,18 +19,10 @@ namespace penmark {
 
 class AppDatabase;
 
-inline const QString kDefaultUngroupedSectionId = QStringLiteral("__ungrouped__default-page");
 
-// One group of an import: a category (or an ungrouped key) and its items.
-struct ImportGroup {
-    QString key;
-    QList<ContentItem> items;
-};
-using ImportGroups = QList<ImportGroup>;
-
-// Appends an item under key, keeping groups in order of first appearance.
-void addToGroup(ImportGroups& groups, const QString& key, const ContentItem& item);
-int itemCount(const ImportGroups& groups);
+// The groups of an import: a category (or an ungrouped key) and its items,
+// in order of first appearance.
+using ImportGroups = CategoryGroups<ContentItem>;
 
 // A category's section: "", "Ungrouped" and ungrouped keys give the default
 // page's ungrouped section; otherwise the first section row titled exactly
