@@ -8,6 +8,8 @@
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
 
+#include <QElapsedTimer>
+
 namespace penmark {
 
 namespace {
@@ -222,12 +224,23 @@ ImportWriteResult writeImportedItems(AppDatabase& db, const ImportGroups& groups
 
     int done = result.skippedExisting;
     if (done > 0 && onWritten) onWritten(done, p.total);
-    for (int i = 0; i < items.size(); i += kImportChunkSize) {
-        const QList<ContentItem> chunk = items.mid(i, kImportChunkSize);
-        db.transaction([&] { writeRows(db, chunk, positions, linkedAt); });
-        result.written += chunk.size();
-        done += chunk.size();
-        if (onWritten) onWritten(done, p.total);
+    // Progress after every chunk of 50; a commit (a full sync) only when a
+    // slice of time is used up, and the event loop's turn after each commit:
+    // a turn inside an open transaction would let other work join it.
+    QElapsedTimer slice;
+    int next = 0;
+    while (next < items.size()) {
+        slice.start();
+        db.transaction([&] {
+            do {
+                const QList<ContentItem> chunk = items.mid(next, kImportChunkSize);
+                writeRows(db, chunk, positions, linkedAt);
+                next += chunk.size();
+                done += chunk.size();
+                if (onWritten) onWritten(done, p.total);
+            } while (next < items.size() && slice.elapsed() < kImportSliceMs);
+        });
+        result.written = next;
         yieldToEventLoop();
     }
     result.links = result.written;

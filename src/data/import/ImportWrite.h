@@ -45,10 +45,10 @@ struct ImportWriteResult {
 };
 
 // The folder and check-for-changes write: the new sections first, then the
-// rows with their links in chunks of 50, each chunk one transaction, the
-// event loop served between chunks. onWritten after every chunk. A failing
-// chunk stops the write; the chunks before it stay, each complete with its
-// links.
+// rows with their links in chunks of 50, onWritten after every chunk. Chunks
+// are committed together until kImportSliceMs is used up, and the event loop
+// is served after each commit. A failing slice stops the write; the slices
+// before it stay, each complete with its links.
 ImportWriteResult writeImportedItems(AppDatabase& db, const ImportGroups& groups,
                                      const QHash<QString, QString>& sectionIds, const QString& pageId,
                                      const WriteProgress& onWritten = {});
@@ -61,5 +61,6 @@ ImportWriteResult bulkWriteDocuments(AppDatabase& db, const ImportGroups& groups
                                      const StageProgress& progress = {});
 
 inline constexpr int kImportChunkSize = 50;
+inline constexpr int kImportSliceMs = 30;
 
 } // namespace penmark
