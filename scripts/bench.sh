@@ -6,12 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" || exit 1
 dir=$("$root/scripts/build.sh" Release | tail -n 1) || exit 1
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" LOCALAPPDATA="$tmp/local" XDG_DATA_HOME="$tmp/data" \
-       XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$LOCALAPPDATA" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$root/scripts/temp-data-root.sh"
 
 ratios="$tmp/ratios.txt"
 : >"$ratios"

@@ -86,7 +86,9 @@ QString backupIntervalLabel(BackupInterval b) {
 }
 
 BackupInterval backupIntervalFor(qint64 hours) {
-    if (hours <= 0) return BackupInterval::disabled;
+    if (hours == 0) return BackupInterval::disabled;
+    // A negative value is no choice the program writes; reading it as the
+    // shortest interval keeps backups on rather than silently off.
     if (hours <= 6) return BackupInterval::sixHours;
     if (hours <= 12) return BackupInterval::twelveHours;
     if (hours <= 24) return BackupInterval::twentyFourHours;

@@ -57,8 +57,8 @@ PENMARK_ENUM_META(BackupInterval, twentyFourHours, "disabled", "sixHours", "twel
                   "twentyFourHours", "fortyEightHours", "weekly")
 int backupIntervalHours(BackupInterval b);
 QString backupIntervalLabel(BackupInterval b);
-// The stored whole hours back as an interval: 0 disabled, up to 6, 12, 24,
-// 25 to 48, above 48 weekly.
+// The stored whole hours back as an interval: 0 disabled, up to 6 (also
+// negative), 12, 24, 25 to 48, above 48 weekly.
 BackupInterval backupIntervalFor(qint64 hours);
 
 // ------------------------------------------------------------ message kind

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "app/state/Container.h"
+#include "data/records/Enums.h"
+#include "data/records/LibraryRecords.h"
+#include "data/records/ResultRecords.h"
+#include "data/settings/Settings.h"
+
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+// The shared holders of the library screens and their first values.
+namespace penmark {
+class AppDatabase;
+} // namespace penmark
+
+namespace penmark::state {
+
+// ----------------------------------------------------------------- database
+
+// The open library database. Bound by start-up to the database it opened;
+// unbound it answers the process-wide instance, and fails as that does
+// before the database is open.
+class DatabaseHolder : public HolderBase {
+public:
+    explicit DatabaseHolder(AppDatabase* bound = nullptr) : m_bound(bound) {}
+    AppDatabase& database() const;
+
+private:
+    AppDatabase* m_bound;
+};
+extern const Provider<DatabaseHolder> appDatabaseProvider;
+Override overrideDatabase(AppDatabase& db);
+
+// -------------------------------------------------------------- hub pages
+
+struct HubPagesState {
+    QList<HubPageModel> pages; // in page order
+    QString currentPageId;
+    bool operator==(const HubPagesState&) const = default;
+};
+
+inline constexpr auto kDefaultPageId = "default-page";
+inline constexpr auto kDefaultPageTitle = "Main";
+
+// Loading at first; then the pages of the database, where an empty table
+// first gets the default page ("default-page", "Main"). A failure of the
+// load is the holder's value.
+using HubPagesHolder = AsyncHolder<HubPagesState>;
+extern const Provider<HubPagesHolder> hubPagesProvider;
+// The pages, creating the default page in an empty table.
+HubPagesState loadHubPages(AppDatabase& db);
+
+// The current page of the hub pages (empty while they load); its watchers
+// hear only of a change of page.
+extern const Provider<StateHolder<QString>> currentPageIdProvider;
+
+// -------------------------------------------------------- sort and filter
+
+using SortFilterMap = QHash<QString, SortFilterState>;
+extern const Provider<StateHolder<SortFilterMap>> sectionSortFilterProvider;
+// One section's state: its entry of sectionSortFilterProvider, or the default
+// at once while an entry with the default is added in a queued step.
+extern const ProviderFamily<StateHolder<SortFilterState>> sectionSortFilterStateProvider;
+// Adds the default state for a key the map lacks; otherwise nothing.
+void ensureSortFilterEntry(Container& c, const QString& key);
+
+// ------------------------------------------------------------ screen state
+
+extern const Provider<StateHolder<std::optional<QString>>> selectedSectionIdProvider;
+using LoadProgress = std::optional<std::pair<qint64, qint64>>; // (loaded, total)
+extern const Provider<StateHolder<LoadProgress>> libraryLoadProgressProvider;
+extern const Provider<StateHolder<ImportState>> importProvider;
+extern const Provider<StateHolder<QStringList>> globalSearchProvider;
+extern const Provider<StateHolder<SearchField>> searchFieldProvider;
+extern const Provider<StateHolder<int>> navigationControllerProvider;
+extern const Provider<StateHolder<int>> hubResetSignalProvider;
+
+// ------------------------------------------------------------ preferences
+
+enum class ThemeMode { system, light, dark };
+
+// A preference: its default at once, then the stored value once the queued
+// first load has run. A value the user set before that load finished is
+// kept; later announcements of the key replace the value with set().
+template <class T> class PreferenceHolder : public StateHolder<T> {
+public:
+    using StateHolder<T>::StateHolder;
+    void setByUser(T v) {
+        m_userSet = true;
+        this->set(std::move(v));
+    }
+    void setLoaded(T v) {
+        m_loaded = true;
+        if (!m_userSet) this->set(std::move(v));
+    }
+    bool loaded() const { return m_loaded; }
+    // Follows the store's announcements of its key for as long as it lives.
+    void keepWatch(std::unique_ptr<SettingsWatch> w) { m_watch = std::move(w); }
+
+private:
+    bool m_userSet = false;
+    bool m_loaded = false;
+    std::unique_ptr<SettingsWatch> m_watch;
+};
+
+// Loading until the stored mode is read (then follows "theme_mode_v1").
+extern const Provider<PreferenceHolder<AsyncValue<ThemeMode>>> themeModeProvider;
+// 1.0, then "font_scale_v1" within the offered 1.0 to 1.3 (follows the key).
+extern const Provider<PreferenceHolder<double>> fontScaleProvider;
+extern const Provider<PreferenceHolder<bool>> shortcutsBarVisibilityProvider;
+extern const Provider<PreferenceHolder<LibraryViewMode>> libraryViewModeProvider;
+extern const Provider<PreferenceHolder<double>> cardSizeProvider;     // 380, 260 to 600
+extern const Provider<PreferenceHolder<double>> bookCardSizeProvider; // 260, 200 to 600
+extern const Provider<PreferenceHolder<bool>> hideEmptySectionsProvider;
+extern const Provider<PreferenceHolder<bool>> showHoverPreviewProvider;
+extern const Provider<PreferenceHolder<bool>> showTooltipsProvider;
+extern const Provider<PreferenceHolder<bool>> hideExtensionsProvider;
+extern const Provider<PreferenceHolder<AsyncValue<BackupInterval>>> backupIntervalProvider;
+
+inline constexpr double kMinFontScale = 1.0;
+inline constexpr double kMaxFontScale = 1.3;
+
+// The loads behind the preference holders; none of them throws.
+ThemeMode loadThemeMode();
+double loadFontScale();
+BackupInterval loadBackupInterval();
+
+// The new value takes effect at once and stays in effect when it cannot be
+// stored; the failure is logged.
+void saveThemeMode(Container& c, ThemeMode mode);
+void saveFontScale(Container& c, double scale);
+void saveBackupInterval(Container& c, BackupInterval interval);
+
+} // namespace penmark::state
