@@ -2,6 +2,7 @@
 
 #include "app/state/Container.h"
 #include "app/state/Providers.h"
+#include "app/state/ScreenStartValues.h"
 #include "data/db/AppDatabase.h"
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
@@ -253,6 +254,33 @@ private slots:
         const QString log = logText();
         QVERIFY(log.contains("'font_scale_save_failed'"));
         QVERIFY(log.contains("'backup_interval_save_failed'"));
+    }
+
+    void moveDialogStartsAtTheCurrentSection_data() {
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("expanded");
+        QTest::newRow("current offered") << QStringList{"a", "b"} << "b" << "b" << QStringList{"p2"};
+        QTest::newRow("current not offered") << QStringList{"a", "b"} << "z" << "a" << QStringList{};
+        QTest::newRow("no current") << QStringList{"a", "b"} << "" << "a" << QStringList{};
+        QTest::newRow("current without page") << QStringList{"a", "c"} << "c" << "c" << QStringList{};
+        QTest::newRow("nothing offered") << QStringList{} << "b" << "" << QStringList{};
+    }
+    void moveDialogStartsAtTheCurrentSection() {
+        QFETCH(QStringList, offered);
+        QFETCH(QString, current);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, expanded);
+        const MoveDialogStart start = moveDialogStart(offered, current, {{"a", "p1"}, {"b", "p2"}});
+        QCOMPARE(start.selected.value_or(QString()), selected);
+        QCOMPARE(start.selected.has_value(), !selected.isEmpty());
+        QCOMPARE(start.expandedPages, QSet<QString>(expanded.begin(), expanded.end()));
+    }
+
+    void importListStartsExpanded() {
+        const auto expanded = importListStartExpanded({"/a.md", "/b.md", "/c.md"}, {{"/a.md", "Drafts"}, {"/c.md", "Drafts"}});
+        QCOMPARE(expanded, (QHash<QString, bool>{{"Drafts", true}, {"Uncategorized", true}}));
     }
 
 private:

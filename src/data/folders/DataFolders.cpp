@@ -201,7 +201,7 @@ QString companionTarget(const QString& file, const QString& oldDb, const QString
     return newDb + file.mid(oldDb.size());
 }
 
-bool migrateDatabase(const QString& app) {
+bool migrateDatabaseIn(const QString& app) {
     const QString oldDb = app + '/' + QLatin1String(kDatabaseFileName);
     const QString newDb = app + "/Data/" + QLatin1String(kDatabaseFileName);
     if (!QFileInfo::exists(oldDb)) return true;
@@ -258,10 +258,20 @@ bool migrateLegacyData(const QString& appFolder) {
         if (!QFileInfo(appFolder).isDir()) return true;
         QDir().mkpath(appFolder + "/Data");
         QDir().mkpath(appFolder + "/Settings");
-        bool done = migrateDatabase(appFolder);
+        bool done = migrateDatabaseIn(appFolder);
         for (const char* name : {"covers", "bundles"})
             done = migrateFolder(appFolder, QLatin1String(name)) && done;
         return done;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool migrateLegacyDatabase(const QString& appFolder) {
+    try {
+        if (!QFileInfo(appFolder).isDir()) return true;
+        QDir().mkpath(appFolder + "/Data");
+        return migrateDatabaseIn(appFolder);
     } catch (...) {
         return false;
     }

@@ -38,6 +38,12 @@ QString databaseFilePath();     // "Data/penmark.db"
 // its folder, and the database is only ever renamed or copied and checked,
 // never deleted. True when nothing of the old layout is left.
 bool migrateLegacyData(const QString& appFolder);
+// Its database step alone: penmark.db (with its -wal, -shm and -journal
+// companions) moved from the application folder into "Data" by renaming,
+// else by copies checked against the originals under temporary names; an
+// old database beside a new one is renamed aside (penmark.legacy-<stamp>.db).
+// True when no old database is left.
+bool migrateLegacyDatabase(const QString& appFolder);
 
 // Writes "locations.json" (the folders, with the user's name masked) into
 // the logs folder; failures are ignored.

@@ -1,0 +1,160 @@
+#include "app/notices/Notices.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace penmark {
+
+namespace {
+
+// Material Icons code points: check_circle, warning, error.
+QChar kindGlyph(NoticeKind kind) {
+    switch (kind) {
+    case NoticeKind::success: return QChar(0xE86C);
+    case NoticeKind::warning: return QChar(0xE002);
+    case NoticeKind::error: return QChar(0xE000);
+    }
+    return QChar(0xE000);
+}
+
+const char* kindColour(NoticeKind kind) {
+    switch (kind) {
+    case NoticeKind::success: return "#2E7D32";
+    case NoticeKind::warning: return "#ED6C02";
+    case NoticeKind::error: return "#B3261E";
+    }
+    return "#B3261E";
+}
+
+QDialog* dialogShell(QWidget* parent, const QString& title, const QString& text, QLayout*& buttons,
+                     std::optional<NoticeKind> kind) {
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setModal(true);
+    dialog->setMinimumWidth(360);
+    auto* column = new QVBoxLayout(dialog);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    if (kind) {
+        auto* icon = new QLabel(QString(kindGlyph(*kind)), dialog);
+        icon->setObjectName("noticeIcon");
+        QFont font(QStringLiteral("Material Icons"));
+        font.setPixelSize(24);
+        icon->setFont(font);
+        icon->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kindColour(*kind))));
+        titleRow->addWidget(icon);
+    }
+    auto* titleLabel = new QLabel(title, dialog);
+    titleLabel->setObjectName("noticeTitle");
+    QFont titleFont = titleLabel->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleFont.setBold(true);
+    titleLabel->setFont(titleFont);
+    titleRow->addWidget(titleLabel, 1);
+    column->addLayout(titleRow);
+    auto* body = new QLabel(text, dialog);
+    body->setObjectName("noticeMessage");
+    body->setWordWrap(true);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(body);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    column->addLayout(row);
+    buttons = row;
+    return dialog;
+}
+
+class QtNoticePresenter : public NoticePresenter {
+public:
+    void notice(QWidget* context, const QString& message, const QString& title, NoticeKind kind) override {
+        QPointer<QDialog> d = buildNoticeDialog(context ? context->window() : nullptr, message, title, kind);
+        d->exec();
+        delete d.data();
+    }
+    bool confirm(QWidget* context, const QString& title, const QString& body,
+                 const QString& confirmLabel) override {
+        QPointer<QDialog> d = buildConfirmDialog(context ? context->window() : nullptr, title, body, confirmLabel);
+        const bool yes = d->exec() == QDialog::Accepted;
+        delete d.data();
+        return yes;
+    }
+};
+
+QtNoticePresenter& qtPresenter() {
+    static QtNoticePresenter p;
+    return p;
+}
+
+NoticePresenter*& currentPresenter() {
+    static NoticePresenter* p = nullptr;
+    return p;
+}
+
+} // namespace
+
+NoticePresenter& noticePresenter() {
+    return currentPresenter() ? *currentPresenter() : static_cast<NoticePresenter&>(qtPresenter());
+}
+
+void setNoticePresenter(NoticePresenter* presenter) { currentPresenter() = presenter; }
+
+bool isMounted(const QWidget* context) {
+    return context && context->window() && context->window()->isVisible();
+}
+
+QDialog* buildNoticeDialog(QWidget* parent, const QString& message, const QString& title, NoticeKind kind) {
+    QLayout* buttons = nullptr;
+    QDialog* d = dialogShell(parent, title, message, buttons, kind);
+    auto* ok = new QPushButton(QStringLiteral("OK"), d);
+    ok->setObjectName("noticeOk");
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+    buttons->addWidget(ok);
+    return d;
+}
+
+QDialog* buildConfirmDialog(QWidget* parent, const QString& title, const QString& body,
+                            const QString& confirmLabel) {
+    QLayout* buttons = nullptr;
+    QDialog* d = dialogShell(parent, title, body, buttons, std::nullopt);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), d);
+    cancel->setObjectName("confirmCancel");
+    auto* yes = new QPushButton(confirmLabel, d);
+    yes->setObjectName("confirmYes");
+    yes->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, d, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(yes);
+    return d;
+}
+
+void showNoticeDialog(QWidget* context, const QString& message, const QString& title, NoticeKind kind) {
+    if (!isMounted(context)) return;
+    noticePresenter().notice(context, message, title, kind);
+}
+
+void showSuccessNotice(QWidget* context, const QString& message) {
+    showNoticeDialog(context, message, QStringLiteral("Success"), NoticeKind::success);
+}
+
+void showWarningDialog(QWidget* context, const QString& message) {
+    showNoticeDialog(context, message, QStringLiteral("Warning"), NoticeKind::warning);
+}
+
+void showMessage(QWidget* context, const QString& message, const QString& title) {
+    showNoticeDialog(context, message, title, NoticeKind::error);
+}
+
+bool showConfirmDialog(const QString& confirmLabel, QWidget* context, const QString& body,
+                       const QString& title) {
+    if (!isMounted(context)) return false;
+    return noticePresenter().confirm(context, title, body, confirmLabel);
+}
+
+} // namespace penmark

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// The shared notices: a dialog that tells of a success, a warning or an
+// error, and the two-button question. Services call the free functions;
+// they go through one presenter, which tests replace to answer them.
+namespace penmark {
+
+enum class NoticeKind { success, warning, error };
+
+class NoticePresenter {
+public:
+    virtual ~NoticePresenter() = default;
+    // Returns when the notice is closed.
+    virtual void notice(QWidget* context, const QString& message, const QString& title, NoticeKind kind) = 0;
+    // True only for the confirm button.
+    virtual bool confirm(QWidget* context, const QString& title, const QString& body,
+                         const QString& confirmLabel) = 0;
+};
+
+// The presenter in use: the Qt dialogs unless one was set.
+NoticePresenter& noticePresenter();
+// Sets the presenter (not owned); nullptr brings back the Qt dialogs.
+void setNoticePresenter(NoticePresenter* presenter);
+
+// Whether the screen that started a flow is still shown; the notices do
+// nothing for a screen that is gone.
+bool isMounted(const QWidget* context);
+
+void showNoticeDialog(QWidget* context, const QString& message, const QString& title, NoticeKind kind);
+void showSuccessNotice(QWidget* context, const QString& message);
+void showWarningDialog(QWidget* context, const QString& message);
+void showMessage(QWidget* context, const QString& message, const QString& title = QStringLiteral("Error"));
+// "Cancel" and the confirm label; any other way of closing answers false.
+bool showConfirmDialog(const QString& confirmLabel, QWidget* context, const QString& body,
+                       const QString& title);
+
+// The dialogs the Qt presenter shows, built but not yet shown.
+QDialog* buildNoticeDialog(QWidget* parent, const QString& message, const QString& title, NoticeKind kind);
+QDialog* buildConfirmDialog(QWidget* parent, const QString& title, const QString& body,
+                            const QString& confirmLabel);
+
+} // namespace penmark
