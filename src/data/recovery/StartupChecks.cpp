@@ -1,0 +1,232 @@
+#include "data/recovery/StartupChecks.h"
+
+#include "data/backup/BackupFiles.h"
+#include "data/db/AppDatabase.h"
+#include "data/folders/DataFolders.h"
+#include "data/fts/FtsIndexMaintainer.h"
+#include "data/log/Log.h"
+#include "data/recovery/DatabaseCheck.h"
+#include "data/recovery/StartupRecovery.h"
+
+#include <QFileInfo>
+
+namespace penmark::recovery {
+
+namespace {
+
+const LogFields kSource{{"source", "DatabaseRecovery"}};
+
+LogFields withSource(LogFields f) {
+    f.insert("source", "DatabaseRecovery");
+    return f;
+}
+
+QVariantList toVariantList(const QStringList& list) {
+    QVariantList out;
+    for (const QString& s : list) out << s;
+    return out;
+}
+
+void logBlocked(const QString& path, const DatabaseCheck& check) {
+    logError("startup_database_unavailable",
+             {{"path", path}, {"state", check.state == DbFileState::locked ? "locked" : "unreadable"},
+              {"error", check.error}, {"code", check.sqliteCode}});
+}
+
+} // namespace
+
+bool isDatabaseCorrupted(const QString& path, bool quick) {
+    if (!QFileInfo::exists(path)) {
+        logDebugEvent("Database file does not exist - not corrupted");
+        return false;
+    }
+    logDebugEvent("Database file exists, attempting to open...");
+    logDebugEvent("Running PRAGMA integrity_check...");
+    const DatabaseCheck c = cachedDatabaseCheck(path);
+    if (c.state == DbFileState::damaged) {
+        if (c.findings == QStringList{QStringLiteral("integrity_check gave no answer")})
+            logWarn("Empty result - database is corrupted");
+        return true;
+    }
+    if (c.blocksStartup()) {
+        logError("corruption_check_failed", {{"category", "Database Recovery"}, {"error", c.error}});
+        return false;
+    }
+    if (!quick && !c.versionReadable) return true;
+    logDebugEvent("Database is healthy");
+    return false;
+}
+
+bool passesIntegrityCheck(const QString& path) {
+    const DatabaseCheck c = cachedDatabaseCheck(path);
+    if (c.isHealthy()) return true;
+    if (c.state == DbFileState::damaged) logWarn("database_integrity_issues_detected", {{"issues", c.findings.join("; ")}});
+    else logError("database_integrity_check_failed", {{"error", c.error}});
+    return false;
+}
+
+bool isDatabaseReadable(const QString& path) {
+    const DatabaseCheck c = cachedDatabaseCheck(path);
+    if (!c.schemaReadable) logError("database_readable_check_failed", {{"error", c.error}});
+    return c.schemaReadable;
+}
+
+bool isSettingsTableCorrupted(const QString& path) {
+    if (!QFileInfo::exists(path)) return false;
+    const DatabaseCheck c = cachedDatabaseCheck(path);
+    if (c.settingsDamaged) logError("settings_corruption_check", {{"error", "app_settings cannot be read"}});
+    return c.settingsDamaged;
+}
+
+backup::BackupCheckResult quickValidateBackup(const QString& path) {
+    const backup::BackupCheckResult r = backup::validateBackupFile(path);
+    if (!r.isValid && QFileInfo::exists(path) && QFileInfo(path).size() > 0)
+        logDebugEvent("backup_validation_failed", {{"path", path}, {"error", r.error.value_or(QString())}});
+    return r;
+}
+
+StartupHealthReport checkStartupIntegrity(const QString& path) {
+    StartupHealthReport r;
+    try {
+        const QList<QFileInfo> backups = backup::listBackups();
+        r.backupsAvailable = !backups.isEmpty();
+        const DatabaseCheck check = cachedDatabaseCheck(path);
+        if (check.blocksStartup()) {
+            logBlocked(path, check);
+            r.blockingError = check.blockingMessage(path);
+            return r;
+        }
+        if (check.state != DbFileState::missing) {
+            if (passesIntegrityCheck(path)) {
+                r.databaseIntegrityOk = true;
+            } else {
+                r.issues << QStringLiteral("Database failed PRAGMA integrity_check");
+                r.needsRecovery = true;
+            }
+            if (!isDatabaseReadable(path)) {
+                r.issues << QStringLiteral("Database exists but cannot be opened");
+                r.databaseIntegrityOk = false;
+                r.needsRecovery = true;
+            }
+        } else if (!r.backupsAvailable) {
+            r.databaseIntegrityOk = true; // a first start
+        } else {
+            r.issues << QStringLiteral("Database file does not exist");
+            r.needsRecovery = true;
+        }
+        if (r.backupsAvailable) {
+            const backup::BackupCheckResult newest = quickValidateBackup(backups.first().filePath());
+            r.backupsValidated = newest.isValid;
+            if (!newest.isValid)
+                r.warnings << "Most recent backup failed validation: " + newest.error.value_or(QString());
+        } else {
+            r.warnings << QStringLiteral("No backups available");
+        }
+        r.isHealthy = r.issues.isEmpty() && !r.needsRecovery;
+        logInfo("startup_integrity_check_complete", {{"isHealthy", r.isHealthy},
+                                                     {"databaseIntegrityOk", r.databaseIntegrityOk},
+                                                     {"backupsAvailable", r.backupsAvailable},
+                                                     {"backupsValidated", r.backupsValidated},
+                                                     {"issueCount", r.issues.size()},
+                                                     {"warningCount", r.warnings.size()}});
+        return r;
+    } catch (const std::exception& e) {
+        logError("startup_integrity_check_error", {{"error", errorText(e)}, {"stackTrace", QString()}});
+        r.isHealthy = false;
+        r.databaseIntegrityOk = false;
+        r.issues = {"Integrity check failed: " + errorText(e)};
+        r.needsRecovery = true;
+        return r;
+    }
+}
+
+bool recoverFromHealthReport(const StartupHealthReport& report, const QString& path) {
+    if (!report.needsRecovery) return false;
+    try {
+        logWarn("startup_recovery_initiated", {{"issues", toVariantList(report.issues)}});
+        const RecoveryResult r = recoverDatabase(path, !report.databaseIntegrityOk);
+        logInfo("startup_recovery_complete", {{"success", r.isSuccess()}, {"method", enumName(r.method())}});
+        return r.isSuccess();
+    } catch (const std::exception& e) {
+        logError("startup_recovery_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
+        return false;
+    }
+}
+
+StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) {
+    StartupCheckOutcome out;
+    const QString path = given ? *given : databaseFilePath();
+    auto blocked = [&]() -> bool {
+        const DatabaseCheck c = cachedDatabaseCheck(path);
+        if (!c.blocksStartup()) return false;
+        logBlocked(path, c);
+        out.blockingError = c.blockingMessage(path);
+        return true;
+    };
+
+    try {
+        const StartupHealthReport report = checkStartupIntegrity(path);
+        if (report.blockingError) {
+            out.blockingError = report.blockingError;
+            return out;
+        }
+        if (report.isHealthy) {
+            logInfo("startup_integrity_check_passed");
+        } else {
+            logWarn("startup_integrity_issues_detected",
+                    {{"issues", toVariantList(report.issues)}, {"warnings", toVariantList(report.warnings)}});
+            if (report.needsRecovery) {
+                const bool success = recoverFromHealthReport(report, path);
+                logInfo("startup_recovery_completed", {{"success", success}});
+            }
+        }
+    } catch (const std::exception& e) {
+        logError("startup_integrity_check_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
+    }
+
+    try {
+        if (blocked()) return out;
+        if (isDatabaseCorrupted(path, false)) {
+            logError("database_corruption_detected", kSource);
+            const RecoveryResult r = recoverDatabase(path, false);
+            logInfo("database_recovery_completed",
+                    withSource({{"success", r.isSuccess()}, {"method", enumName(r.method())}}));
+        }
+    } catch (const std::exception& e) {
+        logError("database_recovery_check_failed", withSource({{"error", errorText(e)}}));
+    }
+
+    try {
+        if (blocked()) return out;
+        if (isSettingsTableCorrupted(path)) {
+            logError("settings_corruption_detected", kSource);
+            const RecoveryResult r = recoverDatabase(path, true);
+            logInfo("settings_recovery_completed",
+                    withSource({{"success", r.isSuccess()}, {"method", enumName(r.method())}}));
+        }
+    } catch (const std::exception& e) {
+        logError("settings_recovery_check_failed", withSource({{"error", errorText(e)}}));
+    }
+
+    out.recovery = lastRecoveryResult();
+    return out;
+}
+
+std::optional<RecoveryResult> pendingRecoveryOutcome() { return lastRecoveryResult(); }
+std::optional<RecoveryResult> takePendingRecoveryOutcome() { return takeLastRecoveryResult(); }
+
+AppDatabase& openLibraryDatabase(const std::optional<QString>& given) {
+    const QString path = given ? *given : databaseFilePath();
+    finishInterruptedRepair(path);
+    // Without a given path the database layer resolves the same file itself
+    // (and moves an older layout into place first).
+    AppDatabase& db = given ? AppDatabase::initialize(*given) : AppDatabase::initialize();
+    try {
+        runFtsValidationLocked(db);
+    } catch (const std::exception& e) {
+        logError("fts_validation_failed", {{"source", "Database"}, {"error", errorText(e)}});
+    }
+    return db;
+}
+
+} // namespace penmark::recovery

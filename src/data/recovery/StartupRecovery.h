@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/records/ResultRecords.h"
+
+#include <QString>
+#include <optional>
+
+// Brings a damaged library back with as little loss as possible, before the
+// library is opened for use. The damaged file is saved aside first; then, in
+// this order: a clean copy (VACUUM INTO from a working copy), the same after
+// dropping the full-text index, a repair copy in Recovery/RepairAttempts,
+// the newest backup whose database passes integrity_check, and a fresh
+// library. Every replacement is built under a temporary name beside the
+// database, checked, then renamed over it; a method counts only once the
+// swapped-in file passes integrity_check.
+namespace penmark::recovery {
+
+// Recovery, Recovery/Corrupted and Recovery/RepairAttempts under the
+// application folder.
+QString recoveryFolder();
+QString corruptedFolder();
+QString repairAttemptsFolder();
+
+// Never throws; the result is also kept for the first screen.
+RecoveryResult recoverDatabase(const QString& path, bool corruptionConfirmed);
+
+// The outcome of the last recovery of this run, until taken.
+std::optional<RecoveryResult> lastRecoveryResult();
+std::optional<RecoveryResult> takeLastRecoveryResult();
+void clearLastRecoveryResult();
+
+// Copies the file and its -wal, -shm and -journal companions to
+// Recovery/Corrupted/corrupted_<stamp>.db(...), each copy checked against its
+// original. Nothing when the file does not exist or a copy failed.
+std::optional<QString> preserveCorruptedDatabase(const QString& path);
+
+bool repairRowCorruption(const QString& path);
+bool repairByCleanCopy(const QString& path);
+bool repairFullTextIndex(const QString& path);
+// A checked repair copy in Recovery/RepairAttempts (not yet swapped in).
+std::optional<QString> vacuumIntoRepairCopy(const QString& path);
+// Swaps in the database of the newest backup that validates; the backup's
+// path, or nothing.
+std::optional<QString> restoreNewestValidBackup(const QString& path);
+bool createFreshDatabase(const QString& path);
+
+// Puts a checked candidate in place of the database: the database's
+// -wal/-shm/-journal companions go to Recovery/Corrupted first (they belong
+// to the old file and would be applied to the new one), then the candidate
+// is renamed over the database and the result checked. The candidate must
+// lie in the database's folder. Throws PenmarkError with the reason.
+void swapIntoPlace(const QString& candidate, const QString& path);
+
+// The start of a run after a repair that could not finish: a leftover
+// "<db>.clean" is swapped in only when it passes integrity_check (the
+// current file is saved aside first); a bad one is moved to Recovery.
+// True when the clean copy became the database.
+bool finishInterruptedRepair(const QString& path);
+
+} // namespace penmark::recovery
