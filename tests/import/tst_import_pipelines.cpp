@@ -3,6 +3,8 @@
 #include "app/import/CheckForChanges.h"
 #include "app/import/FilePicker.h"
 #include "app/import/ImportEntryPoints.h"
+#include "app/import/ImportHubBinding.h"
+#include "app/hub/ContentHubNotifier.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/fts/FtsIndexMaintainer.h"
@@ -140,7 +142,7 @@ private:
     FakeUi m_ui;
     ScriptedPicker m_picker;
     int m_reloads = 0;
-    std::optional<HubLoad> m_hub;
+    std::unique_ptr<ContentHubNotifier> m_hub;
 };
 
 void ImportPipelinesTest::init() {
@@ -150,12 +152,12 @@ void ImportPipelinesTest::init() {
     m_ui = FakeUi();
     m_picker = ScriptedPicker();
     m_reloads = 0;
-    m_hub.reset();
     reopen();
 }
 
 void ImportPipelinesTest::cleanup() {
     m_ctx.reset();
+    m_hub.reset();
     m_container.reset();
     AppDatabase::resetInstance();
     closeLogger();
@@ -165,15 +167,18 @@ void ImportPipelinesTest::cleanup() {
 // A restart: the database closed and opened again, nothing in memory kept.
 AppDatabase& ImportPipelinesTest::reopen() {
     m_ctx.reset();
+    m_hub.reset();
     m_container.reset();
     AppDatabase::resetInstance();
     SecurePathStore::instance().reset();
     AppDatabase& db = AppDatabase::initialize();
     m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(db)});
     m_ctx.reset(new ImportContext{*m_container, m_ui, m_picker, {}, {}, {}});
-    m_ctx->reloadHub = [this, &db] {
+    m_hub = std::make_unique<ContentHubNotifier>(db);
+    bindContentHub(*m_ctx, *m_hub);
+    m_ctx->reloadHub = [this, reload = m_ctx->reloadHub] {
         ++m_reloads;
-        m_hub = ContentHubLoader(ContentMetadataStore(db), SectionStore(db)).load();
+        reload();
     };
     m_ctx->rebuildFullTextIndex = [](AppDatabase& d) { FtsIndexMaintainer(d).rebuildFtsIndex(); };
     m_ui.ctx = m_ctx.get();
@@ -256,8 +261,7 @@ void ImportPipelinesTest::folderImportWritesSectionsLinksAndReachesTheHub() {
         }
     };
     QCOMPARE(m_reloads, 1);
-    QVERIFY(m_hub);
-    checkHub(m_hub->state);
+    checkHub(m_hub->state());
     AppDatabase& again = reopen();
     checkHub(ContentHubLoader(ContentMetadataStore(again), SectionStore(again)).load().state);
 }
@@ -357,6 +361,13 @@ void ImportPipelinesTest::checkForChangesOffersOnlyNewFiles() {
     QVERIFY(checkForChanges(context()));
     QCOMPARE(m_ui.reorganizeAsked, 1);
     QVERIFY(m_ui.reviews.isEmpty());
+    QVERIFY(m_ui.notices.isEmpty());
+    m_ui.reorganizeAnswer = true;
+    QVERIFY(checkForChanges(context()));
+    QCOMPARE(m_ui.notices.size(), 1);
+    QVERIFY(m_ui.notices.first().startsWith("Reorganized "));
+    QVERIFY(m_ui.notices.first().endsWith(" existing book(s) into categories"));
+    m_ui.notices.clear();
 
     touch(dir + "/Saga/Three.md");
     touch(dir + "/Extra/Four.md");

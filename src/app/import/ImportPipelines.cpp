@@ -1,6 +1,7 @@
 #include "app/import/ImportPipelines.h"
 
 #include "app/import/ImportCategories.h"
+#include "data/fts/FtsIndexMaintainer.h"
 #include "data/hub/FolderCategories.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
@@ -204,6 +205,7 @@ void runDocumentImport(ImportContext& ctx, const ImportSummaryResult& plan, cons
     });
     report(progress, QStringLiteral("Rebuilding search index..."), 92);
     if (ctx.rebuildFullTextIndex) ctx.rebuildFullTextIndex(db);
+    else FtsIndexMaintainer(db).rebuildFtsIndex();
     report(progress, QStringLiteral("Flushing secure paths..."), 95);
     flushPaths();
 

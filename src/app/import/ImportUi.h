@@ -61,10 +61,11 @@ struct ImportContext {
     state::Container& container;
     ImportUi& ui;
     FilePicker& picker;
-    // The hub's reload after an import (its quiet load); failures are the
-    // flow's to log.
+    // The hub's reload after an import (its quiet load, bindContentHub);
+    // failures are the flow's to log.
     std::function<void()> reloadHub;
-    // The full-text rebuild after a documents import, under its lock.
+    // The full-text rebuild after a documents import, under its lock (the
+    // index maintainer's when none is given).
     std::function<void(AppDatabase&)> rebuildFullTextIndex;
     // Files the existing books of a session's folder into sections named
     // after their folders; gives the number moved.
