@@ -76,8 +76,7 @@ std::optional<QDateTime> recentImportUntil() { return recentImportEnd(); }
 // ------------------------------------------------------------ plan lookup
 
 PlanLookup::PlanLookup(const ImportSummaryResult& plan)
-    : m_titles(plan.titles), m_titlesF(foldedKeys(plan.titles)), m_categories(plan.categories),
-      m_categoriesF(foldedKeys(plan.categories)), m_summaries(plan.summaries),
+    : m_titles(plan.titles), m_titlesF(foldedKeys(plan.titles)), m_summaries(plan.summaries),
       m_summariesF(foldedKeys(plan.summaries)), m_statuses(plan.statuses), m_statusesF(foldedKeys(plan.statuses)),
       m_tags(plan.tags), m_tagsF(foldedKeys(plan.tags)), m_covers(plan.coverImagePaths),
       m_coversF(foldedKeys(plan.coverImagePaths)) {}
@@ -96,7 +95,6 @@ std::optional<QString> PlanLookup::title(const QString& path) const {
     if (!t || t->trimmed().isEmpty()) return std::nullopt;
     return t->trimmed();
 }
-std::optional<QString> PlanLookup::category(const QString& path) const { return find(m_categories, m_categoriesF, path); }
 std::optional<QString> PlanLookup::summary(const QString& path) const {
     const auto s = find(m_summaries, m_summariesF, path);
     if (!s || s->isEmpty()) return std::nullopt;

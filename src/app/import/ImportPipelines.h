@@ -38,7 +38,6 @@ QString defaultImportTitle(const QString& path);
 struct PlanLookup {
     explicit PlanLookup(const ImportSummaryResult& plan);
     std::optional<QString> title(const QString& path) const;
-    std::optional<QString> category(const QString& path) const;
     std::optional<QString> summary(const QString& path) const;
     std::optional<QStringList> tags(const QString& path) const;
     std::optional<QString> cover(const QString& path) const;
@@ -47,7 +46,7 @@ struct PlanLookup {
 private:
     template <class M> static std::optional<typename M::mapped_type> find(const M& exact, const M& folded,
                                                                          const QString& path);
-    TextMap m_titles, m_titlesF, m_categories, m_categoriesF, m_summaries, m_summariesF, m_statuses, m_statusesF;
+    TextMap m_titles, m_titlesF, m_summaries, m_summariesF, m_statuses, m_statusesF;
     QHash<QString, QStringList> m_tags, m_tagsF;
     OptionalTextMap m_covers, m_coversF;
 };
