@@ -10,6 +10,8 @@
 #include "data/db/AppDatabase.h"
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
+#include "data/import/ImportRegistry.h"
+#include "data/import/SecurePathStore.h"
 #include "data/log/Log.h"
 #include "data/recovery/StartupChecks.h"
 #include "data/settings/Settings.h"
@@ -26,11 +28,6 @@
 namespace penmark {
 
 namespace {
-
-// Until the services that own these steps are in place, start-up runs
-// without them: each is a clearly named step that does nothing yet.
-void preloadSecurePathsStep() {}
-void migrateImportRegistryStep() {}
 
 // The checks repair what they can themselves; a file they must not touch
 // (locked, unreadable) stops start-up with their message.
@@ -86,8 +83,8 @@ StartupSteps StartupSteps::defaults() {
         ensureDataFolders();
         migrateLegacyData(getAppFolder());
     };
-    s.preloadSecurePaths = preloadSecurePathsStep;
-    s.migrateImportRegistry = migrateImportRegistryStep;
+    s.preloadSecurePaths = [] { penmark::preloadSecurePaths(); };
+    s.migrateImportRegistry = [] { penmark::migrateImportRegistry(); };
     s.runHealthChecks = runStartupHealthChecksStep;
     s.startDatabase = [] () -> AppDatabase& { return penmark::startDatabase(); };
     s.loadThemeMode = [] { return state::loadThemeMode(); };
