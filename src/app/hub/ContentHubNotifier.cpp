@@ -45,7 +45,7 @@ std::optional<ContentStatus> askStatus(int count, const std::function<std::optio
 }
 
 ContentHubNotifier::ContentHubNotifier(AppDatabase& db, QObject* parent)
-    : QObject(parent), m_db(db), m_contents(db), m_sections(db), m_state(initialHubState()) {}
+    : state::HolderBase(parent), m_db(db), m_contents(db), m_sections(db), m_state(initialHubState()) {}
 
 void ContentHubNotifier::publishHubState(const ContentHubState& next) {
     const qint64 elapsed = m_sinceLastPublish.isValid() ? m_sinceLastPublish.elapsed() : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/Container.h"
 #include "data/db/AppDatabase.h"
 #include "data/hub/ContentHubLoader.h"
 #include "data/hub/ContentMetadataStore.h"
@@ -41,7 +42,8 @@ lightboxNeighbours(const QList<ContentItem>& list, const QString& id);
 // "No Status" and the other answers of the status question; 0 items ask nothing.
 std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog);
 
-class ContentHubNotifier : public QObject {
+// A holder of the state container: its changed() tells of every publication.
+class ContentHubNotifier : public state::HolderBase {
     Q_OBJECT
 public:
     enum class LoadStatus { notLoaded, loading, loaded, failed };
@@ -139,7 +141,6 @@ public:
                                    const QStringList& ids);
 
 signals:
-    void changed();
     void loadStatusChanged();
 
 private:
