@@ -1,9 +1,11 @@
 #include "app/hub/ContentHubNotifier.h"
 
 #include "app/hub/Steps.h"
+#include "app/notices/Notices.h"
 #include "data/db/Conversions.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
+#include "data/settings/Settings.h"
 
 #include <QSet>
 #include <QTimer>
@@ -37,6 +39,21 @@ lightboxNeighbours(const QList<ContentItem>& list, const QString& id) {
         return {previous, next};
     }
     return {std::nullopt, std::nullopt};
+}
+
+void openContent(QWidget* screen, const ContentHubNotifier& hub,
+                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
+                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row) {
+    std::optional<ContentItem> shown = item;
+    if (!shown && row) shown = hub.findContentById(row->id);
+    if (!shown) {
+        if (isMounted(screen)) showMessage(screen, QStringLiteral("This content could not be loaded."));
+        return;
+    }
+    recordLastAccessed(shown->id);
+    if (!isMounted(screen)) return;
+    const auto [previous, next] = lightboxNeighbours(neighbours, shown->id);
+    open(LightboxView{*shown, previous, next});
 }
 
 std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog) {
