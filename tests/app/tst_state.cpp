@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "TestLibrary.h"
 
 #include "app/state/Container.h"
 #include "app/state/Providers.h"
@@ -52,18 +52,8 @@ class TestState : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        closeLogger();
-        m_root = std::make_unique<TempDataRoot>();
-        m_db = std::make_unique<AppDatabase>(m_root->path() + "/state.db");
-        Settings::init(m_db.get());
-    }
-    void cleanup() {
-        Settings::close();
-        m_db.reset();
-        closeLogger();
-        m_root.reset();
-    }
+    void init() { m_library = std::make_unique<TestLibrary>("state.db"); }
+    void cleanup() { m_library.reset(); }
 
     void holdersAreMadeOnceOnFirstRead() {
         Container c;
@@ -99,7 +89,7 @@ private slots:
 
     void emptyDatabaseGetsTheDefaultPageOnce() {
         {
-            Container c({overrideDatabase(*m_db)});
+            Container c({overrideDatabase(m_library->db())});
             HubPagesHolder& pages = c.read(hubPagesProvider);
             QVERIFY(pages.value().isLoading());
             QTRY_VERIFY(pages.value().hasData());
@@ -108,15 +98,15 @@ private slots:
             QCOMPARE(pages.value().data().pages.first().title, QString("Main"));
             QCOMPARE(c.value(currentPageIdProvider), QString("default-page"));
         }
-        Container again({overrideDatabase(*m_db)});
+        Container again({overrideDatabase(m_library->db())});
         QTRY_VERIFY(again.read(hubPagesProvider).value().hasData());
-        QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM hub_pages"), std::optional<SqlValue>(qint64(1)));
+        QCOMPARE(m_library->db().scalar("SELECT COUNT(*) FROM hub_pages"), std::optional<SqlValue>(qint64(1)));
     }
 
     void firstPageInOrderIsCurrent() {
-        m_db->execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES "
+        m_library->db().execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES "
                       "('p2', 'Second', 1, 0), ('p1', 'First', 0, 0)");
-        Container c({overrideDatabase(*m_db)});
+        Container c({overrideDatabase(m_library->db())});
         auto& current = c.read(currentPageIdProvider);
         QSignalSpy spy(&current, &HolderBase::changed);
         QCOMPARE(current.value(), QString());
@@ -127,7 +117,7 @@ private slots:
         next.pages.removeLast();
         pages.set(AsyncValue<HubPagesState>::data(next));
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM hub_pages"), std::optional<SqlValue>(qint64(2)));
+        QCOMPARE(m_library->db().scalar("SELECT COUNT(*) FROM hub_pages"), std::optional<SqlValue>(qint64(2)));
     }
 
     void pagesWithoutDatabaseShowTheFailure() {
@@ -161,7 +151,7 @@ private slots:
     }
 
     void emptyStoreGivesTheDefaults() {
-        Container c({overrideDatabase(*m_db)});
+        Container c({overrideDatabase(m_library->db())});
         QVERIFY(c.read(themeModeProvider).value().isLoading());
         QVERIFY(c.read(backupIntervalProvider).value().isLoading());
         settle();
@@ -220,15 +210,15 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(Reader, read);
         QFETCH(QVariant, expected);
-        upsertSettingRow(*m_db, key, stored);
-        Container c({overrideDatabase(*m_db)});
+        upsertSettingRow(m_library->db(), key, stored);
+        Container c({overrideDatabase(m_library->db())});
         read(c);
         settle();
         QCOMPARE(read(c), expected);
     }
 
     void fontScaleFollowsTheStore() {
-        Container c({overrideDatabase(*m_db)});
+        Container c({overrideDatabase(m_library->db())});
         auto& scale = c.read(fontScaleProvider);
         settle();
         QSignalSpy spy(&scale, &HolderBase::changed);
@@ -241,10 +231,10 @@ private slots:
     }
 
     void failedSaveKeepsTheNewValue() {
-        Container c({overrideDatabase(*m_db)});
+        Container c({overrideDatabase(m_library->db())});
         // Chosen while the first loads are still queued: the choice stays.
         saveThemeMode(c, ThemeMode::dark);
-        m_db->execute("DROP TABLE app_settings");
+        m_library->db().execute("DROP TABLE app_settings");
         saveFontScale(c, 1.15);
         saveBackupInterval(c, BackupInterval::weekly);
         settle();
@@ -284,8 +274,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempDataRoot> m_root;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<TestLibrary> m_library;
 };
 
 QTEST_GUILESS_MAIN(TestState)

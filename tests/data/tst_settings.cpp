@@ -1,4 +1,4 @@
-#include "support/TestSupport.h"
+#include "TestLibrary.h"
 
 #include "data/db/AppDatabase.h"
 #include "data/log/Log.h"
@@ -25,18 +25,8 @@ class TestSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        closeLogger();
-        m_root = std::make_unique<TempDataRoot>();
-        m_db = std::make_unique<AppDatabase>(m_root->path() + "/settings.db");
-        Settings::init(m_db.get());
-    }
-    void cleanup() {
-        Settings::close();
-        m_db.reset();
-        closeLogger();
-        m_root.reset();
-    }
+    void init() { m_library = std::make_unique<TestLibrary>("settings.db"); }
+    void cleanup() { m_library.reset(); }
 
     void storedTextReadsAsEachType_data() {
         QTest::addColumn<QString>("stored");
@@ -57,7 +47,7 @@ private slots:
         QFETCH(qint64, asInt);
         QFETCH(double, asReal);
         QFETCH(bool, asBool);
-        upsertSettingRow(*m_db, "k", stored);
+        upsertSettingRow(m_library->db(), "k", stored);
         QCOMPARE(Settings::readAsync<qint64>("k", -1), asInt);
         QCOMPARE(Settings::readAsync<double>("k", -1.0), asReal);
         QCOMPARE(Settings::readAsync<bool>("k", true), asBool);
@@ -71,11 +61,11 @@ private slots:
         Settings::write("text", "plain");
         const QVariantMap map{{"a", 1}, {"b", QVariantList{"x", true}}};
         Settings::write("map", map);
-        QCOMPARE(readSettingRow(*m_db, "int"), std::optional<QString>("3"));
-        QCOMPARE(readSettingRow(*m_db, "real"), std::optional<QString>("1.07"));
-        QCOMPARE(readSettingRow(*m_db, "flag"), std::optional<QString>("true"));
-        QCOMPARE(readSettingRow(*m_db, "text"), std::optional<QString>("plain"));
-        QCOMPARE(readSettingRow(*m_db, "map"), std::optional<QString>("{\"a\":1,\"b\":[\"x\",true]}"));
+        QCOMPARE(readSettingRow(m_library->db(), "int"), std::optional<QString>("3"));
+        QCOMPARE(readSettingRow(m_library->db(), "real"), std::optional<QString>("1.07"));
+        QCOMPARE(readSettingRow(m_library->db(), "flag"), std::optional<QString>("true"));
+        QCOMPARE(readSettingRow(m_library->db(), "text"), std::optional<QString>("plain"));
+        QCOMPARE(readSettingRow(m_library->db(), "map"), std::optional<QString>("{\"a\":1,\"b\":[\"x\",true]}"));
         QCOMPARE(Settings::readAsync<double>("real", 0), 1.07);
         QCOMPARE(Settings::readAsync<QVariantMap>("map", {}), map);
         QCOMPARE(Settings::readAsync<qint64>("map", 7), qint64(7));
@@ -147,7 +137,7 @@ private slots:
     }
 
     void failedWriteIsLoggedAndReported() {
-        m_db->execute("DROP TABLE app_settings");
+        m_library->db().execute("DROP TABLE app_settings");
         QVERIFY(!Settings::write("font_scale_v1", 1.2));
         QCOMPARE(Settings::readAsync<double>("font_scale_v1", 1.0), 1.0);
         QVERIFY(!Settings::containsKey("font_scale_v1"));
@@ -172,17 +162,16 @@ private slots:
 
     void plainTextSecretIsRemovedAtOpen() {
         Settings::close();
-        upsertSettingRow(*m_db, "github_token", "ghp_secretvalue");
-        Settings::init(m_db.get());
-        QCOMPARE(readSettingRow(*m_db, "github_token"), std::nullopt);
+        upsertSettingRow(m_library->db(), "github_token", "ghp_secretvalue");
+        Settings::init(&m_library->db());
+        QCOMPARE(readSettingRow(m_library->db(), "github_token"), std::nullopt);
         const QString log = logText();
         QVERIFY(log.contains("legacy_secret_removed"));
         QVERIFY(!log.contains("ghp_secretvalue"));
     }
 
 private:
-    std::unique_ptr<TempDataRoot> m_root;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<TestLibrary> m_library;
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -2,6 +2,7 @@
 
 #include "data/db/Conversions.h"
 #include "data/db/Schema.h"
+#include "data/folders/DataFolders.h"
 #include "platform/Environment.h"
 
 #include <QDateTime>
@@ -533,37 +534,6 @@ QString resolveDatabasePath() {
     return data + "/penmark.db";
 }
 
-// Never deletes: when both files exist the Data copy is used and the old one
-// is renamed aside, so a writer who worked in the old file still has it.
-void moveLegacyDatabase(const QString& appFolder) {
-    const QString legacy = appFolder + "/penmark.db";
-    if (!QFileInfo::exists(legacy)) return;
-    const QString data = appFolder + "/Data";
-    QDir().mkpath(data);
-    const QString target = data + "/penmark.db";
-    static const char* const companions[] = {"", "-wal", "-shm", "-journal"};
-    if (QFileInfo::exists(target)) {
-        const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
-        for (const char* suffix : companions) {
-            const QString from = legacy + suffix;
-            if (!QFileInfo::exists(from)) continue;
-            const QString aside = appFolder + "/penmark.legacy-" + stamp + ".db" + suffix;
-            if (!QFile::rename(from, aside))
-                logError("legacy_db_set_aside_failed", {{"category", "File Operations"}, {"path", from}});
-        }
-        return;
-    }
-    for (const char* suffix : companions) {
-        const QString from = legacy + suffix;
-        if (!QFileInfo::exists(from)) continue;
-        QFile source(from);
-        if (source.rename(target + suffix)) continue;
-        const QString moveError = source.errorString();
-        if (!QFile::copy(from, target + suffix)) {
-            QFile failed(from);
-            logFileCopyFailure(moveError + " | " + failed.errorString());
-        }
-    }
-}
+void moveLegacyDatabase(const QString& appFolder) { migrateLegacyDatabase(appFolder); }
 
 } // namespace penmark

@@ -140,7 +140,8 @@ void upgradeSchema(AppDatabase& db, int from, int to);
 void beforeOpen(AppDatabase& db);
 
 // Data/penmark.db under the data root; a database left by older versions
-// directly in the application folder is moved there first.
+// directly in the application folder is moved there first (checked copies,
+// never a delete: migrateLegacyDatabase).
 QString resolveDatabasePath();
 void moveLegacyDatabase(const QString& appFolder);
 
