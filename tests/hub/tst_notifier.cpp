@@ -148,6 +148,7 @@ private slots:
 
         hub.bulkMoveContent({"d", "a"}, "novels");
         QCOMPARE(countsDifferFromDatabase(lib.db(), hub.state()), QString());
+        QCOMPARE(bookMissingFromView(lib.db(), hub.state()), QString());
 
         // A delete: the row goes, then the hub forgets it everywhere.
         lib.db().execute("DELETE FROM content_metadatas WHERE id = 'e'");
@@ -158,6 +159,7 @@ private slots:
             QVERIFY(!hub.state().sectionOrder.value(section).contains("c"));
         }
         QCOMPARE(countsDifferFromDatabase(lib.db(), hub.state()), QString());
+        QCOMPARE(bookMissingFromView(lib.db(), hub.state()), QString());
         QVERIFY(!hub.findContentById("c"));
     }
 

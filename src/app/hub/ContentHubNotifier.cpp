@@ -205,6 +205,7 @@ void ContentHubNotifier::updateContent(const ContentItem& edited) {
     m_tallies.insert(edited.id, after);
     ContentHubState next = CrudManager::replaceItem(m_state, edited);
     if (before != after) next = recountSectionTallies(next, sectionsListing(next, {edited.id}), m_tallies);
+    if (m_itemIndex.contains(edited.id)) m_itemIndex.insert(edited.id, {edited.id, edited.title});
     publishHubState(next);
 }
 
@@ -505,10 +506,7 @@ QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, Conte
             }
         },
         [this, promise, written, failure, status, total = all.size()] {
-            if (!written->isEmpty()) {
-                publishHubState(applyStatus(m_state, *written, status));
-                rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
-            }
+            if (!written->isEmpty()) publishHubState(applyStatus(m_state, *written, status));
             logInfo("contents_status_updated_bulk", {{"count", total}, {"new_status", writingStatusKey(status)}});
             logInfo("content_status_updated_in_db", {{"count", written->size()}});
             if (*failure) promise->setException(*failure);
