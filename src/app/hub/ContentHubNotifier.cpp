@@ -1,9 +1,11 @@
 #include "app/hub/ContentHubNotifier.h"
 
 #include "app/hub/Steps.h"
+#include "app/notices/Notices.h"
 #include "data/db/Conversions.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
+#include "data/settings/Settings.h"
 
 #include <QSet>
 #include <QTimer>
@@ -39,13 +41,28 @@ lightboxNeighbours(const QList<ContentItem>& list, const QString& id) {
     return {std::nullopt, std::nullopt};
 }
 
+void openContent(QWidget* screen, const ContentHubNotifier& hub,
+                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
+                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row) {
+    std::optional<ContentItem> shown = item;
+    if (!shown && row) shown = hub.findContentById(row->id);
+    if (!shown) {
+        if (isMounted(screen)) showMessage(screen, QStringLiteral("This content could not be loaded."));
+        return;
+    }
+    recordLastAccessed(shown->id);
+    if (!isMounted(screen)) return;
+    const auto [previous, next] = lightboxNeighbours(neighbours, shown->id);
+    open(LightboxView{*shown, previous, next});
+}
+
 std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog) {
     if (count <= 0) return std::nullopt;
     return showDialog();
 }
 
 ContentHubNotifier::ContentHubNotifier(AppDatabase& db, QObject* parent)
-    : QObject(parent), m_db(db), m_contents(db), m_sections(db), m_state(initialHubState()) {}
+    : state::HolderBase(parent), m_db(db), m_contents(db), m_sections(db), m_state(initialHubState()) {}
 
 void ContentHubNotifier::publishHubState(const ContentHubState& next) {
     const qint64 elapsed = m_sinceLastPublish.isValid() ? m_sinceLastPublish.elapsed() : 0;
@@ -188,6 +205,7 @@ void ContentHubNotifier::updateContent(const ContentItem& edited) {
     m_tallies.insert(edited.id, after);
     ContentHubState next = CrudManager::replaceItem(m_state, edited);
     if (before != after) next = recountSectionTallies(next, sectionsListing(next, {edited.id}), m_tallies);
+    if (m_itemIndex.contains(edited.id)) m_itemIndex.insert(edited.id, {edited.id, edited.title});
     publishHubState(next);
 }
 
@@ -488,10 +506,7 @@ QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, Conte
             }
         },
         [this, promise, written, failure, status, total = all.size()] {
-            if (!written->isEmpty()) {
-                publishHubState(applyStatus(m_state, *written, status));
-                rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
-            }
+            if (!written->isEmpty()) publishHubState(applyStatus(m_state, *written, status));
             logInfo("contents_status_updated_bulk", {{"count", total}, {"new_status", writingStatusKey(status)}});
             logInfo("content_status_updated_in_db", {{"count", written->size()}});
             if (*failure) promise->setException(*failure);

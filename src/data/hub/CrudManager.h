@@ -40,6 +40,10 @@ public:
     static HubStateChange removeItem(const ContentHubState& s, const QString& id, const ContentTallies& tallies);
 };
 
+inline ContentHubState replaceContentItem(const ContentHubState& s, const ContentItem& item) {
+    return CrudManager::replaceItem(s, item);
+}
+
 // The section-level changes that need no database.
 class SectionOperations {
 public:
