@@ -7,6 +7,7 @@
 #include "app/startup/InstanceLock.h"
 #include "app/startup/StartupNotices.h"
 #include "app/startup/WindowSetup.h"
+#include "app/hub/HubProviders.h"
 #include "data/db/AppDatabase.h"
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
@@ -278,6 +279,7 @@ void Startup::warmUpHubState() {
     QTimer::singleShot(0, this, [this] {
         if (!m_root || !m_root->isVisible() || !m_container) return;
         try {
+            m_container->read(state::contentHubProvider);
             m_container->read(state::hubPagesProvider);
         } catch (...) {
         }
