@@ -8,6 +8,9 @@ dir=$("$root/scripts/build.sh" Release | tail -n 1) || exit 1
 
 . "$root/scripts/temp-data-root.sh"
 
+# The start-up benchmark times the program itself.
+export PENMARK_EXE="$dir/penmark"
+
 ratios="$tmp/ratios.txt"
 : >"$ratios"
 status=0
