@@ -63,6 +63,13 @@ private:
 int holdLock() {
     InstanceLock lock;
     if (!lock.acquire()) return 2;
+    // Started again by "Restart App": say so where the test looks.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--restarted"))) {
+        QFile marker(InstanceLock::lockFilePath() + QStringLiteral(".restarted"));
+        marker.open(QIODevice::WriteOnly);
+        lock.release();
+        return 0;
+    }
     std::cout << "locked" << std::endl;
     std::string line;
     std::getline(std::cin, line);
@@ -299,6 +306,27 @@ private slots:
         QCOMPARE(testlib::digestOf(path), digest);
         QVERIFY(testlib::filesIn(recovery::corruptedFolder()).isEmpty());
         startup.shutdown();
+    }
+
+    void restartReleasesTheLibraryBeforeTheNewStart() {
+        TempDataRoot root;
+        Startup startup;
+        QCOMPARE(startup.run(), Startup::Outcome::running);
+        QVERIFY(InstanceLock::instance().isHeld());
+        // "Restart App" leaves the event loop; nothing is started yet.
+        QTimer::singleShot(0, [] {
+            restartApplication(QStringList{QStringLiteral("--hold-lock"), QStringLiteral("--restarted")});
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(isRestartRequested());
+        QVERIFY(AppDatabase::isInitialized());
+        // The way out closes the library, lets the lock go, then starts the
+        // new process, which takes the lock only because it is free.
+        startup.shutdown();
+        QVERIFY(!AppDatabase::isInitialized());
+        QVERIFY(!InstanceLock::instance().isHeld());
+        QVERIFY(!isRestartRequested());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(InstanceLock::lockFilePath() + QStringLiteral(".restarted")), 10000);
     }
 
     void noLibraryMeansNoWindow() {

@@ -37,6 +37,17 @@ QString lastSegment(const QString& path) {
     return slash < 0 ? p : p.mid(slash + 1);
 }
 
+char32_t statusIcon(const RecoveryResult& r) {
+    if (!r.isSuccess()) return icons::error;
+    switch (r.method()) {
+    case RecoveryMethod::none:
+    case RecoveryMethod::repair: return icons::checkCircle;
+    case RecoveryMethod::backup: return icons::info;
+    case RecoveryMethod::fresh: return icons::warning;
+    }
+    return icons::info;
+}
+
 QFrame* tintedBox(const QColor& color, QWidget* parent) {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("tinted_box"));
@@ -199,9 +210,7 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(16, 16, 16, 16);
     statusRow->setSpacing(12);
-    statusRow->addWidget(new icons::IconLabel(result.isSuccess() ? icons::checkCircle : icons::error, 32, color,
-                                              status),
-                         0, Qt::AlignTop);
+    statusRow->addWidget(new icons::IconLabel(statusIcon(result), 32, color, status), 0, Qt::AlignTop);
     auto* message = new QLabel(statusMessage(result), status);
     message->setObjectName(QStringLiteral("status_message"));
     message->setWordWrap(true);

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 namespace penmark {
 
@@ -121,19 +122,34 @@ AppDatabase& startDatabase() {
     return db;
 }
 
-void restartApplication() {
-    closeLibraryAndReleaseLock();
+namespace {
+std::optional<QStringList>& restartArguments() {
+    static std::optional<QStringList> args;
+    return args;
+}
+
+void startAgain(const QStringList& arguments) {
     QString error;
-    if (!platform::startProgramAgain(QCoreApplication::arguments().mid(1), &error)) {
-        logError("app_restart_failed", {{"error", error}});
-        shell::MessageDialog dialog(
-            QStringLiteral("Error"),
-            QStringLiteral("Penmark could not start again: %1\n\nPlease start it yourself.").arg(error),
-            MessageType::error, QApplication::activeWindow());
-        dialog.exec();
+    if (platform::startProgramAgain(arguments, &error)) {
+        logInfo("app_restarted", {{"arguments", arguments.join(' ')}});
+        return;
     }
+    logError("app_restart_failed", {{"error", error}});
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    shell::MessageDialog dialog(
+        QStringLiteral("Error"),
+        QStringLiteral("Penmark could not start again: %1\n\nPlease start it yourself.").arg(error),
+        MessageType::error);
+    dialog.exec();
+}
+} // namespace
+
+void restartApplication(const std::optional<QStringList>& arguments) {
+    restartArguments() = arguments.value_or(QCoreApplication::arguments().mid(1));
     QCoreApplication::exit(0);
 }
+
+bool isRestartRequested() { return restartArguments().has_value(); }
 
 Startup::Startup(StartupSteps steps, QObject* parent) : QObject(parent), m_steps(std::move(steps)) {
     const StartupSteps d = StartupSteps::defaults();
@@ -312,6 +328,7 @@ void Startup::shutdown() {
     const bool held = InstanceLock::instance().isHeld();
     closeLibraryAndReleaseLock();
     if (held) QThread::msleep(100);
+    if (auto args = std::exchange(restartArguments(), std::nullopt)) startAgain(*args);
 }
 
 } // namespace penmark

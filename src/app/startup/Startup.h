@@ -61,8 +61,10 @@ public:
 
     Outcome run();
 
-    // Closes the database, then releases the lock (so the next start finds
-    // a closed library), and pauses briefly so the file system settles.
+    // Closes the window, the settings store and the database, then releases
+    // the lock (so the next start finds a closed library), pauses briefly so
+    // the file system settles, and starts Penmark again when a restart was
+    // asked for.
     void shutdown();
 
     shell::AppRoot* root() const { return m_root; }
@@ -104,9 +106,12 @@ private:
 // opened.
 AppDatabase& startDatabase();
 
-// Closes the database and releases the lock, then starts Penmark again. When
-// the new process cannot be started the writer is told; the run ends either
-// way.
-void restartApplication();
+// Ends the run so that Penmark starts again: the event loop is left, and
+// Startup::shutdown() starts the new process once the window is gone, the
+// database closed and the lock released, so the new start finds the library
+// free. When the new process cannot be started the writer is told. The new
+// start gets the given arguments, or the run's own.
+void restartApplication(const std::optional<QStringList>& arguments = std::nullopt);
+bool isRestartRequested();
 
 } // namespace penmark
