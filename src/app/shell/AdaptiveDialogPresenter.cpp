@@ -117,8 +117,16 @@ public:
         auto* scroll = new QScrollArea(m_sheet);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        content->setParent(scroll);
-        scroll->setWidget(content);
+        // The content starts at the top of the sheet and scrolls below it.
+        auto* holder = new QWidget(scroll);
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        content->setParent(holder);
+        holderLayout->addWidget(content);
+        holderLayout->addStretch(1);
+        scroll->setWidget(holder);
+        scroll->viewport()->setAutoFillBackground(false);
+        holder->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
 
         if (!actions.isEmpty()) {

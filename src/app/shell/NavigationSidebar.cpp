@@ -53,9 +53,17 @@ void SidebarNavItem::setContent(char32_t icon, const QString& label, bool select
     update();
 }
 
+namespace {
+// Label sizes are given in logical pixels and follow the font scale like
+// every other text (once).
+int scaledLabelPixels(const LabelStyle& style) {
+    return std::max(1, static_cast<int>(std::lround(style.size * ThemeManager::instance().fontScale())));
+}
+} // namespace
+
 QSize SidebarNavItem::sizeHint() const {
     QFont f = font();
-    f.setPixelSize(static_cast<int>(std::lround(m_labelStyle.size)));
+    f.setPixelSize(scaledLabelPixels(m_labelStyle));
     const int textHeight = QFontMetrics(f).height();
     return {m_iconSize + 2 * kItemVerticalPadding, std::max(m_iconSize, textHeight) + 2 * kItemVerticalPadding};
 }
@@ -127,7 +135,7 @@ void SidebarNavItem::paintEvent(QPaintEvent*) {
 
     if (m_expanded) {
         QFont f = font();
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(m_labelStyle.size))));
+        f.setPixelSize(scaledLabelPixels(m_labelStyle));
         f.setWeight(static_cast<QFont::Weight>(m_selected ? 600 : m_labelStyle.weight));
         p.setFont(f);
         const int left = iconRect.right() + 1 + kIconLabelGap;
@@ -139,14 +147,31 @@ void SidebarNavItem::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- header
 
+namespace {
+// One line of text, cut with an ellipsis when the row is too narrow.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    }
+};
+} // namespace
+
 SidebarHeader::SidebarHeader(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 8, 8);
     row->setSpacing(8);
     m_icon = new icons::IconLabel(icons::product, 28, {}, this);
-    m_title = new QLabel(QStringLiteral("Penmark"), this);
+    m_title = new ElidedLabel(QStringLiteral("Penmark"), this);
     m_title->setObjectName(QStringLiteral("sidebar_title"));
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toggle = new QToolButton(this);
     m_toggle->setObjectName(QStringLiteral("sidebar_toggle"));
     m_toggle->setAutoRaise(true);
@@ -176,7 +201,9 @@ void SidebarHeader::refreshColors() {
     QFont f = t.text.titleLarge.font(font());
     f.setWeight(QFont::Bold);
     m_title->setFont(f);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurface)));
+    QPalette pal = m_title->palette();
+    pal.setColor(QPalette::WindowText, t.colors.onSurface);
+    m_title->setPalette(pal);
     const char32_t glyph = m_expanded ? icons::collapseSidebar : icons::expandSidebar;
     m_toggle->setIcon(icons::icon(glyph, 20, t.colors.onSurfaceVariant));
     m_toggle->setIconSize(QSize(20, 20));
