@@ -1,4 +1,6 @@
 #include "app/shell/AppRoot.h"
+#include "app/shell/HomeEntries.h"
+#include "app/state/Providers.h"
 #include "app/shell/Icons.h"
 #include "app/shell/ShellLayout.h"
 #include "app/shell/ThemeManager.h"
@@ -232,6 +234,31 @@ private slots:
         QVERIFY(!shell.isShortcutsBarShown());
         QCOMPARE(shell.currentPage(), page.data());
         QTRY_COMPARE(shell.pageSwitcher()->width(), pageWidth + 64);
+    }
+
+    void theRootFollowsTheNavigationHolders() {
+        penmark::state::Container c;
+        AppRoot root;
+        root.resize(1280, 800);
+        root.bind(c);
+        root.show();
+        auto& nav = c.read(penmark::state::navigationControllerProvider);
+        auto& reset = c.read(penmark::state::hubResetSignalProvider);
+
+        // A home entry's action moves the shell one turn later.
+        QVERIFY(runHomeAction(c, QStringLiteral("settings")));
+        QCOMPARE(nav.value(), 5);
+        settle();
+        QCOMPARE(root.shell()->currentPage()->objectName(), QStringLiteral("settings-page"));
+
+        // The sidebar tells the holder; Book Hub twice bumps the reset signal.
+        NavigationSidebar* bar = root.shell()->sidebar();
+        QTest::mouseClick(bar->itemFor(1), Qt::LeftButton);
+        QCOMPARE(nav.value(), 1);
+        QTest::mouseClick(bar->itemFor(1), Qt::LeftButton);
+        QCOMPARE(reset.value(), 1);
+        QCOMPARE(nav.value(), 1);
+        QVERIFY(!runHomeAction(c, QStringLiteral("unknown")));
     }
 
     void theRootIsTitledAndKeyedByTheScale() {

@@ -1,0 +1,30 @@
+#include "app/shell/HomeEntries.h"
+
+#include "app/shell/Icons.h"
+#include "app/state/Providers.h"
+
+namespace penmark::shell {
+
+QList<HomeEntry> homePageEntries() {
+    return {{QStringLiteral("bookHub"), icons::bookHubSelected, QStringLiteral("Book Hub"),
+             QStringLiteral("View your book library and projects.")},
+            {QStringLiteral("settings"), icons::settings, QStringLiteral("Settings"),
+             QStringLiteral("Configure your workspace preferences.")}};
+}
+
+void openBookHubFromHome(state::Container& c) { c.read(state::navigationControllerProvider).set(1); }
+void openSettingsFromHome(state::Container& c) { c.read(state::navigationControllerProvider).set(5); }
+
+bool runHomeAction(state::Container& c, const QString& id) {
+    if (id == QLatin1String("bookHub")) {
+        openBookHubFromHome(c);
+        return true;
+    }
+    if (id == QLatin1String("settings")) {
+        openSettingsFromHome(c);
+        return true;
+    }
+    return false;
+}
+
+} // namespace penmark::shell
