@@ -12,7 +12,7 @@ ratios="$tmp/ratios.txt"
 : >"$ratios"
 status=0
 for b in "$dir"/bench/bench_*; do
-  [[ -x "$b" ]] || continue
+  [[ -f "$b" && -x "$b" ]] || continue # not the _autogen folders
   echo "== $(basename "$b")"
   # Each benchmark prints its own "ratio" lines; collect them for the summary.
   PENMARK_RATIO_FILE="$ratios" "$b" --benchmark_counters_tabular=true || status=1

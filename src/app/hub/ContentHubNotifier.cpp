@@ -1,0 +1,527 @@
+#include "app/hub/ContentHubNotifier.h"
+
+#include "app/hub/Steps.h"
+#include "app/notices/Notices.h"
+#include "data/db/Conversions.h"
+#include "data/library/PortablePath.h"
+#include "data/log/Log.h"
+#include "data/settings/Settings.h"
+
+#include <QSet>
+#include <QTimer>
+
+namespace penmark {
+
+namespace {
+
+const LogSource kRenameSource{"ContentHub", "FileOperations", "renameContent"};
+const LogSource kMoveSource{"ContentHub", "FileOperations", "moveContent"};
+
+QStringList distinctIds(const QStringList& ids) {
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& id : ids)
+        if (!id.isEmpty() && !seen.contains(id)) {
+            seen.insert(id);
+            out << id;
+        }
+    return out;
+}
+
+} // namespace
+
+std::pair<std::optional<ContentItem>, std::optional<ContentItem>>
+lightboxNeighbours(const QList<ContentItem>& list, const QString& id) {
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].id != id) continue;
+        std::optional<ContentItem> previous = i > 0 ? std::optional(list[i - 1]) : std::nullopt;
+        std::optional<ContentItem> next = i + 1 < list.size() ? std::optional(list[i + 1]) : std::nullopt;
+        return {previous, next};
+    }
+    return {std::nullopt, std::nullopt};
+}
+
+void openContent(QWidget* screen, const ContentHubNotifier& hub,
+                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
+                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row) {
+    std::optional<ContentItem> shown = item;
+    if (!shown && row) shown = hub.findContentById(row->id);
+    if (!shown) {
+        if (isMounted(screen)) showMessage(screen, QStringLiteral("This content could not be loaded."));
+        return;
+    }
+    recordLastAccessed(shown->id);
+    if (!isMounted(screen)) return;
+    const auto [previous, next] = lightboxNeighbours(neighbours, shown->id);
+    open(LightboxView{*shown, previous, next});
+}
+
+std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog) {
+    if (count <= 0) return std::nullopt;
+    return showDialog();
+}
+
+ContentHubNotifier::ContentHubNotifier(AppDatabase& db, QObject* parent)
+    : state::HolderBase(parent), m_db(db), m_contents(db), m_sections(db), m_state(initialHubState()) {}
+
+void ContentHubNotifier::publishHubState(const ContentHubState& next) {
+    const qint64 elapsed = m_sinceLastPublish.isValid() ? m_sinceLastPublish.elapsed() : 0;
+    ++m_publishCount;
+    m_sinceLastPublish.start();
+    if (elapsed < 50 && m_publishCount % 10 == 0)
+        logWarn("rapid_state_changes", {{"count", m_publishCount},
+                                        {"time_since_last_ms", elapsed},
+                                        {"contents_count", collectContentItems(next).size()},
+                                        {"sections_count", next.orderedSections.size()}});
+    m_state = next;
+    emit changed();
+}
+
+// ------------------------------------------------------------------ loading
+
+void ContentHubNotifier::setLoadProgressSink(std::function<void(std::optional<std::pair<qint64, qint64>>)> sink) {
+    m_progressSink = std::move(sink);
+}
+
+void ContentHubNotifier::setAfterLoad(std::function<void()> action, int delayMs) {
+    m_afterLoad = std::move(action);
+    m_afterLoadDelayMs = delayMs;
+}
+
+void ContentHubNotifier::publishProgress(std::optional<std::pair<qint64, qint64>> progress) {
+    if (!m_progressSink) return;
+    try {
+        m_progressSink(progress);
+    } catch (...) {
+    }
+}
+
+void ContentHubNotifier::setLoadStatus(LoadStatus status, const QString& error) {
+    m_loadStatus = status;
+    m_loadError = error;
+    emit loadStatusChanged();
+}
+
+QFuture<void> ContentHubNotifier::load(bool quiet) {
+    const int generation = ++m_loadGeneration;
+    publishHubState(initialHubState());
+    setLoadStatus(LoadStatus::loading);
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QTimer::singleShot(0, this, [this, promise, generation, quiet] {
+        runLoad(generation, quiet);
+        promise->finish();
+    });
+    return promise->future();
+}
+
+void ContentHubNotifier::runLoad(int generation, bool quiet) {
+    if (generation != m_loadGeneration) return; // a newer load is queued
+    ContentHubLoader loader(m_contents, m_sections);
+    if (!quiet)
+        loader.setProgressCallback([this](qint64 loaded, qint64 total) {
+            if (total >= 100) publishProgress(std::pair(loaded, total));
+        });
+    try {
+        HubLoad result = loader.load();
+        publishProgress(std::nullopt);
+        if (generation != m_loadGeneration) {
+            logDebugEvent("contenthub_load_superseded");
+            return;
+        }
+        m_tallies = result.tallies;
+        publishHubState(result.state);
+        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+        setLoadStatus(LoadStatus::loaded);
+        logDebugEvent("contenthub_loaded", {{"contents", collectContentItems(m_state).size()},
+                                            {"sections", m_state.orderedSections.size()}});
+        if (m_afterLoad) QTimer::singleShot(m_afterLoadDelayMs, this, [this] { m_afterLoad(); });
+    } catch (const std::exception& e) {
+        publishProgress(std::nullopt);
+        if (generation != m_loadGeneration) return;
+        logWarn("contentHubNotifier._load failed: " + errorText(e) + '\n');
+        logError("contenthub_load_failed", {{"error", errorText(e)}});
+        setLoadStatus(LoadStatus::failed, "The library could not be loaded: " + errorText(e));
+    }
+}
+
+// ------------------------------------------------------------------ lookups
+
+std::optional<ContentItem> ContentHubNotifier::findContentById(const QString& id) const {
+    return penmark::findContentById(m_state, id);
+}
+
+QString ContentHubNotifier::sectionIdForCategory(const QString& category) const {
+    return penmark::sectionIdForCategory(m_state, category);
+}
+
+QHash<QString, QString> ContentHubNotifier::sectionIdsForCategories(const QStringList& categories) const {
+    return penmark::sectionIdsForCategories(m_state, categories);
+}
+
+std::optional<LightboxView> ContentHubNotifier::stepLightbox(bool stillShown, const QList<ContentItem>& neighbours,
+                                                             const ContentItem& item) const {
+    if (!stillShown) return std::nullopt;
+    const auto current = findContentById(item.id);
+    if (!current) return std::nullopt;
+    const auto [previous, next] = lightboxNeighbours(neighbours, current->id);
+    return LightboxView{*current, previous, next};
+}
+
+// ------------------------------------------------------------- item changes
+
+void ContentHubNotifier::updateContent(const ContentItem& edited) {
+    const std::optional<ContentItem> previous = findContentById(edited.id);
+    try {
+        const std::optional<ContentMetadata> stored = m_contents.getById(edited.id);
+        std::optional<QDateTime> addedAt = previous ? previous->addedAt : std::nullopt;
+        if (!addedAt && stored) addedAt = stored->addedAt;
+        ContentMetadata row = contentItemToMetadata(edited, addedAt);
+        // What the item does not carry stays as stored.
+        if (stored) {
+            if (!edited.sectionId) row.sectionId = stored->sectionId;
+            if (!edited.pageId) row.pageId = stored->pageId;
+            row.deletedAt = stored->deletedAt;
+        }
+        logInfo("updateContent: updated.coverPath = " + edited.coverPath.value_or(QString()));
+        logInfo("updateContent: newMeta.coverPath = " + row.coverPath.value_or(QString()));
+        m_contents.upsert(row);
+        const auto verified = m_contents.getById(edited.id);
+        logInfo("updateContent: verified.coverPath from DB = " +
+                (verified ? verified->coverPath.value_or(QString()) : QString()));
+    } catch (const std::exception& e) {
+        logError("db_metadata_write_failed", {{"contentId", edited.id}, {"error", errorText(e)}, {"stackTrace", QString()}});
+        throw PenmarkError("Your changes to \"" + edited.title + "\" could not be saved: " + errorText(e));
+    }
+    logInfo("content_updated", {{"id", edited.id}, {"title", edited.title}});
+    if (previous && previous->title != edited.title)
+        logInfo("Rename content",
+                {{"op", "rename_content"}, {"contentId", edited.id}, {"oldTitle", "[content]"},
+                 {"newTitle", "[content]"}, {"path", "[file]"}},
+                kRenameSource);
+
+    const ItemTally before = m_tallies.value(edited.id);
+    const ItemTally after = tallyOf(edited);
+    m_tallies.insert(edited.id, after);
+    ContentHubState next = CrudManager::replaceItem(m_state, edited);
+    if (before != after) next = recountSectionTallies(next, sectionsListing(next, {edited.id}), m_tallies);
+    if (m_itemIndex.contains(edited.id)) m_itemIndex.insert(edited.id, {edited.id, edited.title});
+    publishHubState(next);
+}
+
+void ContentHubNotifier::refreshSectionWordCount(const QString& id) {
+    const auto section = sectionListing(m_state, id);
+    if (!section) return;
+    ContentHubState next = nextState(m_state);
+    next.sectionWordCounts.insert(*section, tallySection(m_state.sectionOrder.value(*section), m_tallies).words);
+    publishHubState(next);
+}
+
+void ContentHubNotifier::bulkMoveContent(const QStringList& ids, const QString& target) {
+    const QStringList moving = distinctIds(ids);
+    if (moving.isEmpty()) return;
+    if (!m_state.orderedSections.contains(target)) {
+        logError("bulk_move_unknown_section", {{"sectionId", target}, {"count", moving.size()}});
+        throw StateError("The section to move to no longer exists.");
+    }
+    // Where each book stood, for the move lines.
+    const QSet<QString> movingSet(moving.begin(), moving.end());
+    QHash<QString, QString> from;
+    for (const QString& section : m_state.orderedSections)
+        for (const QString& id : m_state.sectionOrder.value(section))
+            if (movingSet.contains(id) && !from.contains(id)) from.insert(id, section);
+
+    const HubStateChange change = CrudManager::moveContents(m_state, moving, target, m_tallies);
+    try {
+        m_sections.fileContents(moving, target);
+    } catch (const std::exception& e) {
+        logError("bulk_move_db_update_failed", {{"sectionId", target}, {"count", moving.size()}, {"error", errorText(e)}});
+        throw PenmarkError("The books could not be moved: " + errorText(e));
+    }
+    publishHubState(change.state);
+    for (const QString& id : moving)
+        logInfo("Move content",
+                {{"op", "move_content"}, {"contentId", id}, {"fromSectionId", from.value(id, kDefaultUngroupedId)},
+                 {"toSectionId", target}, {"path", "[file]"}},
+                kMoveSource);
+}
+
+QString ContentHubNotifier::createCategorySection(const QString& title) {
+    const QString id = newUuid();
+    try {
+        m_sections.insertSection(SectionsCompanion{.id = id,
+                                                   .title = title,
+                                                   .description = std::optional<QString>(QString()),
+                                                   .pageId = kDefaultPageId,
+                                                   .orderIndex = m_sections.nextOrderIndex(kDefaultPageId),
+                                                   .createdAt = currentTime()});
+    } catch (const std::exception& e) {
+        logError("contenthub_section_creation_failed", {{"category", title}, {"error", errorText(e)}});
+        throw PenmarkError("The section \"" + title + "\" could not be created: " + errorText(e));
+    }
+    ContentHubState next = nextState(m_state);
+    int at = next.orderedSections.size();
+    for (int i = 0; i < next.orderedSections.size(); ++i)
+        if (isUngroupedSectionId(next.orderedSections[i])) {
+            at = i;
+            break;
+        }
+    next.orderedSections.insert(at, id);
+    next.sectionTitles.insert(id, title);
+    next.sectionOrder.insert(id, {});
+    next.sectionPageMapping.insert(id, kDefaultPageId);
+    next.sectionBookCounts.insert(id, 0);
+    next.sectionWordCounts.insert(id, 0);
+    next.sectionStatusCounts.insert(id, {});
+    next.sectionSummaries.insert(id, QString());
+    publishHubState(next);
+    logInfo("contenthub_section_created", {{"sectionId", id}, {"title", title}, {"itemCount", 0}});
+    return id;
+}
+
+QFuture<int> ContentHubNotifier::reorganizeByPathCategories(const QStringList& scannedPaths) {
+    const CategoryByPath categories = categoryMapFromPaths(scannedPaths);
+    logInfo("reorganize_path_categories", {{"scannedPaths", scannedPaths.size()}, {"categoriesFound", categories.size()}});
+    return reorganizeByFolderCategories(categories);
+}
+
+QFuture<int> ContentHubNotifier::reorganizeByFolderCategories(const CategoryByPath& categories) {
+    auto promise = std::make_shared<QPromise<int>>();
+    promise->start();
+    // Every live book counts, loaded or not: the stored paths, expanded.
+    QStringList categoryOrder;
+    QHash<QString, QStringList> idsByCategory;
+    int handed = 0;
+    try {
+        for (const auto& [id, stored] : m_contents.liveDocPaths()) {
+            auto it = categories.constFind(categoryPathKey(fromPortablePath(stored)));
+            if (it == categories.constEnd()) continue;
+            ++handed;
+            const QString& category = *it;
+            if (category.isEmpty() || category == kUngroupedTitle) continue;
+            if (!idsByCategory.contains(category)) categoryOrder << category;
+            idsByCategory[category] << id;
+        }
+    } catch (const std::exception& e) {
+        logError("reorganize_read_failed", {{"error", errorText(e)}});
+        promise->setException(std::make_exception_ptr(PenmarkError("The library could not be read: " + errorText(e))));
+        promise->finish();
+        return promise->future();
+    }
+    logInfo("reorganize_items_found", {{"itemsToReorganize", handed}});
+
+    // Each category's section exists before any book moves into it.
+    struct Batch {
+        QString section;
+        QStringList ids;
+    };
+    auto batches = std::make_shared<QList<Batch>>();
+    for (const QString& category : categoryOrder) {
+        QString section = sectionIdForCategory(category);
+        if (isUngroupedSectionId(section)) continue;
+        if (!m_state.sectionTitles.contains(section)) {
+            try {
+                section = createCategorySection(category);
+            } catch (const PenmarkError&) {
+                continue; // logged; its books stay where they are
+            }
+        }
+        for (const QStringList& chunk : chunked(idsByCategory.value(category), kReorganizeBatch))
+            batches->append({section, chunk});
+    }
+    auto failure = std::make_shared<std::exception_ptr>();
+    runSteps(
+        this, batches->size(),
+        [this, batches, failure](int i) {
+            const Batch& b = batches->at(i);
+            try {
+                bulkMoveContent(b.ids, b.section);
+            } catch (...) {
+                *failure = std::current_exception();
+                return false;
+            }
+            return true;
+        },
+        [promise, failure, handed] {
+            if (*failure) promise->setException(*failure);
+            else promise->addResult(handed);
+            promise->finish();
+        });
+    return promise->future();
+}
+
+void ContentHubNotifier::removeContentsFromHub(const QStringList& ids) {
+    const QStringList removed = distinctIds(ids);
+    if (removed.isEmpty()) return;
+    auto [next, _] = removeItemsFromState(m_state, removed, m_tallies);
+    for (const QString& id : removed) {
+        m_tallies.remove(id);
+        next.missingFileIds.remove(id);
+    }
+    publishHubState(next);
+}
+
+// -------------------------------------------------------- sections' items
+
+QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
+    QList<ContentItem> items;
+    items.reserve(ids.size());
+    for (const ContentMetadata& row : m_contents.getByIds(ids)) {
+        try {
+            items << metadataToContentItem(row);
+        } catch (const std::exception& e) {
+            logWarn("Failed to load content " + row.id + ": " + errorText(e));
+        }
+    }
+    return items;
+}
+
+void ContentHubNotifier::loadSection(const QString& sectionId) {
+    if (m_state.loadedSectionIds.contains(sectionId)) {
+        logDebugEvent("section_already_loaded", {{"section_id", sectionId}});
+        return;
+    }
+    logDebugEvent("loading_section", {{"section_id", sectionId}});
+    const QStringList ids = m_state.sectionOrder.value(sectionId);
+    if (ids.isEmpty()) {
+        logDebugEvent("section_empty", {{"section_id", sectionId}});
+        return;
+    }
+    const QList<ContentItem> items = loadItems(ids);
+    logDebugEvent("section_loaded", {{"section_id", sectionId}, {"book_count", items.size()}});
+    ContentHubState next = nextState(m_state);
+    next.loadedSections.insert(sectionId, items);
+    next.loadedSectionIds.insert(sectionId);
+    publishHubState(next);
+    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+}
+
+QFuture<void> ContentHubNotifier::loadAllSections() {
+    QStringList pending;
+    for (const QString& id : m_state.orderedSections)
+        if (!m_state.loadedSectionIds.contains(id)) pending << id;
+    if (pending.isEmpty()) {
+        logDebugEvent("all_sections_already_loaded");
+        return finishedFuture();
+    }
+    logDebugEvent("loading_all_sections", {{"section_count", pending.size()}});
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto loaded = std::make_shared<QHash<QString, QList<ContentItem>>>();
+    auto failure = std::make_shared<std::exception_ptr>();
+    runSteps(
+        this, pending.size(),
+        [this, pending, loaded, failure](int i) {
+            const QStringList ids = m_state.sectionOrder.value(pending[i]);
+            if (ids.isEmpty()) return true;
+            try {
+                loaded->insert(pending[i], loadItems(ids));
+            } catch (...) {
+                *failure = std::current_exception();
+                return false;
+            }
+            return true;
+        },
+        [this, promise, loaded, failure, pending] {
+            if (*failure) {
+                promise->setException(*failure);
+                promise->finish();
+                return;
+            }
+            qint64 total = 0;
+            ContentHubState next = nextState(m_state);
+            for (auto it = loaded->begin(); it != loaded->end(); ++it) {
+                next.loadedSections.insert(it.key(), it.value());
+                total += it.value().size();
+            }
+            // Sections listed since stay unloaded; their ids are still read on their own.
+            for (const QString& id : m_state.orderedSections)
+                if (loaded->contains(id) || m_state.sectionOrder.value(id).isEmpty()) {
+                    next.loadedSectionIds.insert(id);
+                    if (!next.loadedSections.contains(id)) next.loadedSections.insert(id, {});
+                }
+            logDebugEvent("all_sections_loaded", {{"sections_loaded", pending.size()}, {"total_books", total}});
+            publishHubState(next);
+            rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+            promise->finish();
+        });
+    return promise->future();
+}
+
+void ContentHubNotifier::unloadSection(const QString& sectionId) {
+    if (!isSectionLoaded(m_state, sectionId)) return;
+    logDebugEvent("unloading_section",
+                  {{"section_id", sectionId}, {"book_count", sectionItems(m_state, sectionId).size()}});
+    publishHubState(withoutLoadedSection(m_state, sectionId));
+}
+
+void ContentHubNotifier::dismissMissingFiles() {
+    ContentHubState next = nextState(m_state);
+    next.missingFileIds.clear();
+    publishHubState(next);
+}
+
+// ------------------------------------------------------------------ statuses
+
+ContentHubState ContentHubNotifier::applyStatus(const ContentHubState& s, const QStringList& ids,
+                                                ContentStatus status) {
+    const QSet<QString> changed(ids.begin(), ids.end());
+    for (const QString& id : ids) {
+        auto it = m_tallies.find(id);
+        if (it != m_tallies.end()) it->status = status;
+    }
+    ContentHubState next = nextState(s);
+    for (auto it = next.loadedSections.begin(); it != next.loadedSections.end(); ++it) {
+        const QList<ContentItem>& items = it.value();
+        if (std::none_of(items.begin(), items.end(), [&](const ContentItem& i) { return changed.contains(i.id); }))
+            continue;
+        QList<ContentItem> copy = items;
+        for (ContentItem& item : copy)
+            if (changed.contains(item.id)) item = item.copyWith({.status = status});
+        it.value() = copy;
+    }
+    return recountSectionTallies(next, sectionsListing(next, changed), m_tallies);
+}
+
+QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, ContentStatus status) {
+    const QStringList all = distinctIds(ids);
+    if (all.isEmpty()) return finishedFuture();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const QList<QStringList> chunks = chunked(all, kStatusChunk);
+    auto written = std::make_shared<QStringList>();
+    auto failure = std::make_shared<std::exception_ptr>();
+    runSteps(
+        this, chunks.size(),
+        [this, chunks, written, failure, status](int i) {
+            try {
+                m_db.transaction([&] { m_contents.updateStatus(chunks[i], status); });
+                *written << chunks[i];
+                return true;
+            } catch (const std::exception& e) {
+                logError("bulk_status_update_db_failed", {{"count", chunks[i].size()}, {"error", errorText(e)}});
+                *failure = std::make_exception_ptr(
+                    PenmarkError("The status could not be changed for every book: " + errorText(e)));
+                return false;
+            }
+        },
+        [this, promise, written, failure, status, total = all.size()] {
+            if (!written->isEmpty()) publishHubState(applyStatus(m_state, *written, status));
+            logInfo("contents_status_updated_bulk", {{"count", total}, {"new_status", writingStatusKey(status)}});
+            logInfo("content_status_updated_in_db", {{"count", written->size()}});
+            if (*failure) promise->setException(*failure);
+            promise->finish();
+        });
+    return promise->future();
+}
+
+QFuture<void> ContentHubNotifier::changeStatusFlow(const std::function<bool()>& isMounted,
+                                                   const std::function<std::optional<ContentStatus>(int)>& ask,
+                                                   const QStringList& ids) {
+    if (!isMounted() || ids.isEmpty()) return finishedFuture();
+    const std::optional<ContentStatus> status = ask(ids.size());
+    if (!status || !isMounted()) return finishedFuture();
+    return bulkUpdateStatus(ids, *status);
+}
+
+} // namespace penmark

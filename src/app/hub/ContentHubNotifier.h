@@ -1,0 +1,182 @@
+#pragma once
+
+#include "app/state/Container.h"
+#include "data/db/AppDatabase.h"
+#include "data/hub/ContentHubLoader.h"
+#include "data/hub/ContentMetadataStore.h"
+#include "data/hub/CrudManager.h"
+#include "data/hub/FolderCategories.h"
+#include "data/hub/HubState.h"
+#include "data/hub/SectionStore.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QFuture>
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <utility>
+
+// The content hub's state holder: holds the one ContentHubState the hub
+// screens show and carries the operations that change it.
+//
+// Persistent changes are written first, in one transaction, and the new
+// state is published only after the write succeeded; when a write fails the
+// old state stays and the operation throws a PenmarkError whose message the
+// screen that started it shows. Long work runs in steps that return to the
+// event loop and reports through a QFuture.
+namespace penmark {
+
+// What a lightbox shows: the item and its neighbours in the list it was
+// opened from.
+struct LightboxView {
+    ContentItem item;
+    std::optional<ContentItem> previous;
+    std::optional<ContentItem> next;
+    bool operator==(const LightboxView&) const = default;
+};
+// The entries before and after the first entry with the id; none at the ends
+// and when the id is not in the list.
+std::pair<std::optional<ContentItem>, std::optional<ContentItem>>
+lightboxNeighbours(const QList<ContentItem>& list, const QString& id);
+
+class ContentHubNotifier;
+
+// Opens an item in the lightbox: the item given, or else the loaded item with
+// the row's id. The access is recorded and open gets the item with its
+// neighbours in the list; an item that is not in the hub gives the error
+// "This content could not be loaded.". Nothing is shown once the screen is
+// gone.
+void openContent(QWidget* screen, const ContentHubNotifier& hub,
+                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
+                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row = std::nullopt);
+
+// "No Status" and the other answers of the status question; 0 items ask nothing.
+std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog);
+
+// A holder of the state container: its changed() tells of every publication.
+class ContentHubNotifier : public state::HolderBase {
+    Q_OBJECT
+public:
+    enum class LoadStatus { notLoaded, loading, loaded, failed };
+
+    // Ids per status UPDATE; the event loop runs between chunks.
+    static constexpr int kStatusChunk = 500;
+    // Ids per move of a reorganisation.
+    static constexpr int kReorganizeBatch = 50;
+
+    explicit ContentHubNotifier(AppDatabase& db, QObject* parent = nullptr);
+
+    const ContentHubState& state() const { return m_state; }
+    const ContentTallies& tallies() const { return m_tallies; }
+    const ItemIndex& itemIndex() const { return m_itemIndex; }
+
+    // Replaces the state and tells the watchers. Logs "rapid_state_changes"
+    // when every tenth publication comes less than 50 ms after the one
+    // before; it never holds one back.
+    void publishHubState(const ContentHubState& next);
+
+    // ------------------------------------------------------------ loading
+
+    // Shows the hub as not loaded, then rebuilds the state from the database
+    // in the next turn of the event loop. A load that a newer one has
+    // superseded publishes nothing. A failed load leaves the hub not loaded,
+    // with loadStatus() failed and loadError() set, for a message with a
+    // retry (another load()).
+    QFuture<void> load(bool quiet = false);
+    LoadStatus loadStatus() const { return m_loadStatus; }
+    const QString& loadError() const { return m_loadError; }
+    // Told (loaded, total) during a load of 100 or more items, nothing after.
+    void setLoadProgressSink(std::function<void(std::optional<std::pair<qint64, qint64>>)> sink);
+    // Run delayMs after each successful load (the regular backup check).
+    void setAfterLoad(std::function<void()> action, int delayMs = 2000);
+
+    // --------------------------------------------------------- lookups
+
+    std::optional<ContentItem> findContentById(const QString& id) const;
+    QString sectionIdForCategory(const QString& category) const;
+    QHash<QString, QString> sectionIdsForCategories(const QStringList& categories) const;
+    // The lightbox's step to another item: none when the lightbox is gone or
+    // the item is no longer loaded (it keeps what it shows).
+    std::optional<LightboxView> stepLightbox(bool stillShown, const QList<ContentItem>& neighbours,
+                                             const ContentItem& item) const;
+
+    // ------------------------------------------------------ item changes
+
+    // Saves an edited item, then puts it in the state.
+    void updateContent(const ContentItem& edited);
+    // The word count of the first section listing the id, recounted.
+    void refreshSectionWordCount(const QString& id);
+    // Files the items under the target (a section of the state): links and
+    // series in one transaction, then the state.
+    void bulkMoveContent(const QStringList& ids, const QString& target);
+    void moveContent(const QString& id, const QString& target) { bulkMoveContent({id}, target); }
+    // A section on the default page: its row first, then the state. Gives
+    // its id.
+    QString createCategorySection(const QString& title);
+    // Files every live book whose document path has a category under the
+    // section of that title, made first when there is none; moves in batches
+    // of 50. Gives the number of books handed to the moves.
+    QFuture<int> reorganizeByFolderCategories(const CategoryByPath& categories);
+    // The same from the paths of a folder scan.
+    QFuture<int> reorganizeByPathCategories(const QStringList& scannedPaths);
+    // After rows were deleted: the ids leave every section, loaded or not,
+    // and the counts of those sections are recounted.
+    void removeContentsFromHub(const QStringList& ids);
+
+    // ------------------------------------------------- sections' items
+
+    // Reads a section's items into the state (once; an empty section stays
+    // not loaded).
+    void loadSection(const QString& sectionId);
+    // Every section not loaded yet, one section per turn of the event loop;
+    // the state is published once at the end.
+    QFuture<void> loadAllSections();
+    // The rows of the ids as items, in the order of the ids; missing rows
+    // are skipped.
+    QList<ContentItem> loadItems(const QStringList& ids) const;
+    void unloadSection(const QString& sectionId);
+    void dismissMissingFiles();
+
+    // ------------------------------------------------------- statuses
+
+    // One UPDATE per chunk of ids, each chunk in its own transaction, the
+    // event loop running between chunks; then the state once, with the
+    // status counts of the sections that hold the ids recounted. When a
+    // chunk fails, the chunks written before it are published and the
+    // future fails.
+    QFuture<void> bulkUpdateStatus(const QStringList& ids, ContentStatus status);
+    // Asks for the status (ask gets the number of items) and applies it
+    // while the screen is still shown.
+    QFuture<void> changeStatusFlow(const std::function<bool()>& isMounted,
+                                   const std::function<std::optional<ContentStatus>(int)>& ask,
+                                   const QStringList& ids);
+
+signals:
+    void loadStatusChanged();
+
+private:
+    void runLoad(int generation, bool quiet);
+    void setLoadStatus(LoadStatus status, const QString& error = {});
+    void publishProgress(std::optional<std::pair<qint64, qint64>> progress);
+    ContentHubState applyStatus(const ContentHubState& s, const QStringList& ids, ContentStatus status);
+
+    AppDatabase& m_db;
+    ContentMetadataStore m_contents;
+    SectionStore m_sections;
+    ContentHubState m_state;
+    ContentTallies m_tallies;
+    ItemIndex m_itemIndex;
+
+    int m_loadGeneration = 0;
+    LoadStatus m_loadStatus = LoadStatus::notLoaded;
+    QString m_loadError;
+    std::function<void(std::optional<std::pair<qint64, qint64>>)> m_progressSink;
+    std::function<void()> m_afterLoad;
+    int m_afterLoadDelayMs = 2000;
+
+    qint64 m_publishCount = 0;
+    QElapsedTimer m_sinceLastPublish;
+};
+
+} // namespace penmark

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QTimer>
+#include <exception>
+#include <functional>
+#include <memory>
+
+// Long work on the main thread, cut into steps that return to the event loop
+// between them, so the window keeps painting.
+namespace penmark {
+
+// Runs step(0), step(1), ... step(count - 1), each in its own turn of the
+// event loop, then finish(). A step that returns false ends the run early;
+// finish() runs all the same. Nothing runs once context is gone.
+inline void runSteps(QObject* context, int count, std::function<bool(int)> step, std::function<void()> finish) {
+    struct Run {
+        QPointer<QObject> context;
+        int next = 0;
+        int count = 0;
+        std::function<bool(int)> step;
+        std::function<void()> finish;
+    };
+    auto run = std::make_shared<Run>(Run{context, 0, count, std::move(step), std::move(finish)});
+    auto turn = std::make_shared<std::function<void()>>();
+    // The turn holds itself only through the timer's copy, so it is freed
+    // when the run ends.
+    std::weak_ptr<std::function<void()>> self = turn;
+    *turn = [run, self] {
+        if (run->next < run->count && run->step(run->next++) && run->next < run->count) {
+            if (auto again = self.lock()) QTimer::singleShot(0, run->context, [again] { (*again)(); });
+            return;
+        }
+        run->finish();
+    };
+    QTimer::singleShot(0, context, [turn] { (*turn)(); });
+}
+
+// A future that is finished already, with no value.
+inline QFuture<void> finishedFuture() {
+    QPromise<void> p;
+    p.start();
+    p.finish();
+    return p.future();
+}
+
+// A future that is finished already, with a failure.
+inline QFuture<void> failedFuture(std::exception_ptr error) {
+    QPromise<void> p;
+    p.start();
+    p.setException(error);
+    p.finish();
+    return p.future();
+}
+
+} // namespace penmark

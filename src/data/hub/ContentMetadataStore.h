@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/db/AppDatabase.h"
+#include "data/hub/HubState.h"
+#include "data/records/LibraryRecords.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Reads and writes of content_metadatas for the content hub. Lists of ids go
+// to the database in chunks of bound IN lists, never one query per id.
+namespace penmark {
+
+// Ids per IN list: well under SQLite's limit of bound values.
+inline constexpr int kIdChunkSize = 500;
+
+// Splits ids into lists of at most size ids, in order.
+QList<QStringList> chunked(const QStringList& ids, int size = kIdChunkSize);
+// "?, ?, ?" for n values.
+QString placeholders(int n);
+
+// What one pass over content_metadatas tells the hub.
+struct ContentScan {
+    QSet<QString> allIds;  // soft-deleted rows included
+    QStringList liveIds;   // rows not soft-deleted, in row order
+    ContentTallies tallies; // every row
+};
+
+class ContentMetadataStore {
+public:
+    // Without a database the store uses the process's instance at each call
+    // and fails with "Database not initialized. ..." before it is open.
+    ContentMetadataStore() = default;
+    explicit ContentMetadataStore(AppDatabase& db) : m_db(&db) {}
+
+    std::optional<ContentMetadata> getById(const QString& id) const;
+    // Inserts the row, or updates every column of the row with its id. An
+    // update in place (not a replace) keeps the full-text triggers right.
+    void upsert(const ContentMetadata& row) const;
+    // Without includeDeleted, rows whose deleted_at is set are left out.
+    QList<ContentMetadata> listAll(bool includeDeleted = false) const;
+
+    // The rows of the ids, in the order of the ids; missing ids are skipped.
+    QList<ContentMetadata> getByIds(const QStringList& ids) const;
+    ContentScan scan() const;
+    // (id, stored document path) of every row not soft-deleted, in row order.
+    QList<std::pair<QString, QString>> liveDocPaths() const;
+
+    // One UPDATE per chunk of ids; the caller holds the transaction.
+    qint64 updateStatus(const QStringList& ids, ContentStatus status) const;
+    qint64 updateSeries(const QStringList& ids, const QString& series) const;
+
+    AppDatabase& database() const { return m_db ? *m_db : requireDatabase(); }
+
+private:
+    AppDatabase* m_db = nullptr;
+};
+
+} // namespace penmark

@@ -1,0 +1,97 @@
+#include "data/hub/SectionStore.h"
+
+#include "data/db/Conversions.h"
+#include "data/hub/ContentMetadataStore.h"
+#include "data/log/Log.h"
+
+namespace penmark {
+
+QList<Section> SectionStore::loadSectionRows() const {
+    return m_db.selectRows<Section>("ORDER BY page_id ASC, order_index ASC");
+}
+
+IdListMap SectionStore::loadLinks() const {
+    IdListMap links;
+    QString currentKey;
+    QStringList* current = nullptr;
+    m_db.forEachRow("SELECT section_id, content_id FROM section_items ORDER BY section_id, position, rowid", {},
+                    [&](const RowReader& r) {
+                        const QString key = r.text(0);
+                        if (!current || key != currentKey) {
+                            currentKey = key;
+                            current = &links[key];
+                        }
+                        current->append(r.text(1));
+                    });
+    return links;
+}
+
+SectionLoadResult SectionStore::sectionLoadResult(const QList<Section>& rows, const IdListMap& links) {
+    SectionLoadResult r;
+    r.sections = rows;
+    for (const Section& s : rows) {
+        r.orderedSections << s.id;
+        r.sectionOrderMap.insert(s.id, links.value(s.id));
+        r.sectionTitlesMap.insert(s.id, s.title);
+        r.sectionPageMap.insert(s.id, s.pageId);
+        r.sectionColorsMap.insert(s.id, s.headerColor);
+        r.sectionSummariesMap.insert(s.id, s.description);
+        r.sectionStatusesMap.insert(s.id, s.status);
+    }
+    return r;
+}
+
+SectionLoadResult SectionStore::loadSections() const { return sectionLoadResult(loadSectionRows(), loadLinks()); }
+
+void SectionStore::insertSection(const SectionsCompanion& section) const { m_db.insert(section); }
+
+qint64 SectionStore::nextOrderIndex(const QString& pageId) const {
+    const auto v = m_db.scalar("SELECT MAX(order_index) FROM sections WHERE page_id = ?", {pageId});
+    return v && std::holds_alternative<qint64>(*v) ? std::get<qint64>(*v) + 1 : 0;
+}
+
+qint64 SectionStore::nextPosition(const QString& sectionId) const {
+    const auto v = m_db.scalar("SELECT MAX(position) FROM section_items WHERE section_id = ?", {sectionId});
+    return v && std::holds_alternative<qint64>(*v) ? std::get<qint64>(*v) + 1 : 0;
+}
+
+void SectionStore::upsertSectionItem(const QString& sectionId, const QString& contentId, qint64 position) const {
+    m_db.execute("INSERT INTO section_items (section_id, content_id, position, added_at) VALUES (?, ?, ?, ?) "
+                 "ON CONFLICT(section_id, content_id) DO UPDATE SET position = excluded.position, "
+                 "added_at = excluded.added_at",
+                 {sectionId, contentId, position, timeToStoredSeconds(currentTime())});
+}
+
+void SectionStore::fileContents(const QStringList& contentIds, const QString& sectionId) const {
+    if (contentIds.isEmpty()) return;
+    m_db.transaction([&] {
+        for (const QStringList& chunk : chunked(contentIds)) {
+            SqlParams p;
+            for (const QString& id : chunk) p << id;
+            m_db.execute("DELETE FROM section_items WHERE content_id IN (" + placeholders(chunk.size()) + ')', p);
+        }
+        qint64 position = nextPosition(sectionId);
+        const qint64 now = timeToStoredSeconds(currentTime());
+        for (const QString& id : contentIds)
+            m_db.execute("INSERT INTO section_items (section_id, content_id, position, added_at) VALUES (?, ?, ?, ?) "
+                         "ON CONFLICT(section_id, content_id) DO UPDATE SET position = excluded.position",
+                         {sectionId, id, position++, now});
+        ContentMetadataStore(m_db).updateSeries(contentIds, sectionId);
+    });
+}
+
+qint64 SectionStore::deleteOrphanedItems() const {
+    return m_db.executeChanges(
+        "DELETE FROM section_items WHERE content_id NOT IN (SELECT id FROM content_metadatas)");
+}
+
+void SectionStore::cleanupOrphanedItems() const {
+    try {
+        const qint64 count = deleteOrphanedItems();
+        if (count > 0) logInfo("contenthub_cleanup_orphaned_items", {{"count", count}});
+    } catch (const std::exception& e) {
+        logError("contenthub_cleanup_orphaned_items_failed", {{"error", errorText(e)}});
+    }
+}
+
+} // namespace penmark
