@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/import/ImportUi.h"
+
+#include <QStringList>
+
+// "Check for changes": every folder the writer imported from is scanned again
+// and only the documents the library does not hold are offered.
+namespace penmark {
+
+// True when every session was processed; false when there was none or the
+// screen went away.
+bool checkForChanges(ImportContext& ctx);
+
+// The found paths, in order, whose documents the library does not hold and
+// that the session does not exclude.
+QStringList newFilesOfSession(ImportContext& ctx, const ImportSession& session, const QStringList& found);
+
+} // namespace penmark

@@ -1,0 +1,89 @@
+#include "app/import/FilePicker.h"
+
+#include "data/import/FolderScan.h"
+#include "data/log/Log.h"
+
+#include <QFileDialog>
+
+namespace penmark {
+
+QString QtFilePicker::filterFor(const QStringList& extensions) {
+    if (extensions.isEmpty()) return QStringLiteral("All files (*)");
+    QStringList globs;
+    for (const QString& e : extensions) globs << "*." + e;
+    return "Files (" + globs.join(' ') + ')';
+}
+
+std::optional<QString> QtFilePicker::pickFolder(const QString& title) {
+    const QString dir = QFileDialog::getExistingDirectory(m_parent, title);
+    if (dir.isEmpty()) return std::nullopt;
+    return dir;
+}
+
+QStringList QtFilePicker::pickFiles(const QString& title, const QStringList& extensions) {
+    return QFileDialog::getOpenFileNames(m_parent, title, QString(), filterFor(extensions));
+}
+
+std::optional<QString> QtFilePicker::pickFile(const std::optional<QString>& title, const QStringList& extensions) {
+    const QString file = QFileDialog::getOpenFileName(m_parent, title.value_or(QString()), QString(),
+                                                      filterFor(extensions));
+    if (file.isEmpty()) return std::nullopt;
+    return file;
+}
+
+namespace {
+std::unique_ptr<FilePicker>& pickerSlot() {
+    static std::unique_ptr<FilePicker> picker;
+    return picker;
+}
+} // namespace
+
+FilePicker& filePicker() {
+    if (!pickerSlot()) pickerSlot() = std::make_unique<QtFilePicker>();
+    return *pickerSlot();
+}
+
+void installFilePicker(std::unique_ptr<FilePicker> picker) { pickerSlot() = std::move(picker); }
+
+std::optional<QString> pickFolder(FilePicker& picker) {
+    try {
+        const auto folder = picker.pickFolder(QStringLiteral("Select Folder"));
+        if (!folder || folder->isEmpty()) return std::nullopt;
+        return folder;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+QStringList pickDocuments(FilePicker& picker, const QStringList& extensions) {
+    try {
+        return picker.pickFiles(QStringLiteral("Select Documents"), extensions);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::optional<QString> pickSingleFile(FilePicker& picker, const std::optional<QString>& title,
+                                      const QStringList& extensions) {
+    std::optional<QString> file;
+    try {
+        file = picker.pickFile(title, extensions);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (!file || file->isEmpty()) return std::nullopt;
+    if (isBlockedFile(*file)) {
+        logWarn("single_file_blocked_type", {{"extension", file->section('.', -1).toLower()}});
+        return std::nullopt;
+    }
+    // A name typed into the dialog can bypass its filter.
+    if (!extensions.isEmpty()) {
+        const QString ext = file->contains('.') ? file->section('.', -1).toLower() : QString();
+        bool listed = false;
+        for (const QString& e : extensions) listed = listed || e.toLower() == ext;
+        if (!listed) return std::nullopt;
+    }
+    return file;
+}
+
+} // namespace penmark
