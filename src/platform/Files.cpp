@@ -1,10 +1,23 @@
 #include "platform/Files.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
 namespace penmark::platform {
+
+std::optional<QByteArray> fileSha256(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f)) return std::nullopt;
+    return hash.result();
+}
+
+
 
 namespace {
 std::filesystem::path fsPath(const QString& s) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // File operations whose exact behaviour matters for data safety.
 namespace penmark::platform {
@@ -9,5 +11,9 @@ namespace penmark::platform {
 // the reason in *error) when the target exists or the rename would have to
 // cross file systems, so the caller decides how to copy and check instead.
 bool renameExact(const QString& from, const QString& to, QString* error = nullptr);
+
+// The SHA-256 digest of a file's bytes, read in pieces; nullopt when the
+// file cannot be read to its end.
+std::optional<QByteArray> fileSha256(const QString& path);
 
 } // namespace penmark::platform

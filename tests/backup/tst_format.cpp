@@ -21,12 +21,6 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 QByteArray sha(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); }
 
 quint32 u32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
@@ -46,7 +40,7 @@ class TestBackupFormat : public QObject {
 
     // A container with two entries, one of them streamed from a file.
     QString writeSample() {
-        writeFile(path("source.db"), QByteArray("database bytes \x00\x01\x02", 18));
+        writeTestFile(path("source.db"), QByteArray("database bytes \x00\x01\x02", 18));
         BackupFileWriter w(path("sample.backup"), kManifest);
         w.addEntry("Settings/notes.json", "{\"a\":1}");
         w.addFileEntry("database/penmark.db", path("source.db"));
@@ -136,13 +130,13 @@ private slots:
         const QString file = writeSample();
         QByteArray b = readFile(file);
         if (damage == "missing") QFile::remove(file);
-        else if (damage == "empty") writeFile(file, {});
-        else if (damage == "sqlite") writeFile(file, QByteArray("SQLite format 3\0", 16) + b.mid(16));
-        else if (damage == "version") writeFile(file, b.left(8) + QByteArray("\x02\0\0\0", 4) + b.mid(12));
-        else if (damage == "flip") writeFile(file, (b[b.size() - 3] = char(b[b.size() - 3] ^ 0xFF), b));
-        else if (damage == "truncate") writeFile(file, b.left(b.size() - 5));
-        else if (damage == "trailing") writeFile(file, b + "junk");
-        else if (damage == "manifest") writeFile(file, b.left(24) + QByteArray("\xFF\xFF\x00\x00", 4) + b.mid(28));
+        else if (damage == "empty") writeTestFile(file, {});
+        else if (damage == "sqlite") writeTestFile(file, QByteArray("SQLite format 3\0", 16) + b.mid(16));
+        else if (damage == "version") writeTestFile(file, b.left(8) + QByteArray("\x02\0\0\0", 4) + b.mid(12));
+        else if (damage == "flip") writeTestFile(file, (b[b.size() - 3] = char(b[b.size() - 3] ^ 0xFF), b));
+        else if (damage == "truncate") writeTestFile(file, b.left(b.size() - 5));
+        else if (damage == "trailing") writeTestFile(file, b + "junk");
+        else if (damage == "manifest") writeTestFile(file, b.left(24) + QByteArray("\xFF\xFF\x00\x00", 4) + b.mid(28));
 
         const BackupCheckResult r = validateBackupFile(file);
         QVERIFY(!r.isValid);
@@ -167,7 +161,7 @@ private slots:
     }
 
     void writerNeverReplacesAnExistingFile() {
-        writeFile(path("taken.backup"), "someone else's");
+        writeTestFile(path("taken.backup"), "someone else's");
         BackupFileWriter w(path("taken.backup"), kManifest);
         QVERIFY_THROWS_EXCEPTION(BackupFormatError, w.write());
         QCOMPARE(readFile(path("taken.backup")), QByteArray("someone else's"));
@@ -181,7 +175,7 @@ private slots:
 
         QByteArray b = readFile(file);
         b[entry.dataOffset] = char(b[entry.dataOffset] ^ 0x55);
-        writeFile(file, b);
+        writeTestFile(file, b);
         QVERIFY_THROWS_EXCEPTION(BackupFormatError, extractBackupEntry(file, entry, path("out2.db")));
         QVERIFY(!QFileInfo::exists(path("out2.db")));
     }

@@ -22,13 +22,6 @@ using namespace penmark::backup;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QString readText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -57,7 +50,7 @@ class TestBackupService : public QObject {
         requireDatabase().execute("INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)",
                                   {QStringLiteral("backup_interval_hours_v1"), hours});
     }
-    void writeMarker(const QString& text) { writeFile(lastBackupMarkerPath(), text.toUtf8()); }
+    void writeMarker(const QString& text) { writeTestFile(lastBackupMarkerPath(), text.toUtf8()); }
     int count(const QString& event) { return readText(currentLogFile()).count(event); }
 
 private slots:
@@ -74,8 +67,8 @@ private slots:
 
     void dueBackupAppearsAboutTwoSecondsAfterALoad() {
         openLibrary(4);
-        writeFile(settingsFolder() + "/import_registry.json", "{\"sessions\":[]}");
-        writeFile(settingsFolder() + "/nested/prefs.txt", "deep");
+        writeTestFile(settingsFolder() + "/import_registry.json", "{\"sessions\":[]}");
+        writeTestFile(settingsFolder() + "/nested/prefs.txt", "deep");
 
         QElapsedTimer clock;
         clock.start();
@@ -196,7 +189,7 @@ private slots:
         QFETCH(bool, regularShape);
         const QString path = m_root->path() + '/' + name;
         if (isFolder) QDir().mkpath(path);
-        else writeFile(path, "x");
+        else writeTestFile(path, "x");
         QCOMPARE(isBackupFile(QFileInfo(path)), backup);
         QCOMPARE(backup && isEmergencyBackup(QFileInfo(path)), emergency);
         QCOMPARE(isRegularBackupName(name), regularShape);
@@ -213,10 +206,10 @@ private slots:
     void retentionKeepsFiveRegularAndEveryOtherFile() {
         openLibrary(1);
         const QString folder = backupsFolder();
-        writeFile(folder + "/emergency_2020-01-01T00-00-00.000000.backup", "e1");
-        writeFile(folder + "/emergency_2020-01-02T00-00-00.000000.backup", "e2");
-        writeFile(folder + "/notes.backup", "the writer's own file");
-        writeFile(folder + "/backup_2019-01-01T00-00-00.000000.backup.tmp", "partial");
+        writeTestFile(folder + "/emergency_2020-01-01T00-00-00.000000.backup", "e1");
+        writeTestFile(folder + "/emergency_2020-01-02T00-00-00.000000.backup", "e2");
+        writeTestFile(folder + "/notes.backup", "the writer's own file");
+        writeTestFile(folder + "/backup_2019-01-01T00-00-00.000000.backup.tmp", "partial");
         QDir().mkpath(folder + "/old.backup");
         QStringList made;
         for (int i = 0; i < 7; ++i) {
@@ -250,7 +243,7 @@ private slots:
     void emergencyBackupKeepsTheFileAsItLies() {
         QDir().mkpath(dataFolder());
         const QByteArray junk = QByteArray("not a database at all ").repeated(100);
-        writeFile(databaseFilePath(), junk);
+        writeTestFile(databaseFilePath(), junk);
         const auto path = createUnifiedBackup(true);
         QVERIFY(path);
         const BackupContents c = readBackupContents(*path);
@@ -261,7 +254,7 @@ private slots:
 
     void unwritableFolderFailsAfterThreeAttempts() {
         openLibrary(1);
-        writeFile(backupsFolder(), "a file where the folder should be");
+        writeTestFile(backupsFolder(), "a file where the folder should be");
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!createUnifiedBackup(false));
@@ -272,9 +265,9 @@ private slots:
 
     void legacyBackupsAreRemovedAfterABackup() {
         openLibrary(1);
-        writeFile(dataFolder() + "/backups/penmark_old.db", "legacy");
-        writeFile(dataFolder() + "/settings_backups/a.json", "legacy");
-        writeFile(dataFolder() + "/content_backups/b/c.json", "legacy");
+        writeTestFile(dataFolder() + "/backups/penmark_old.db", "legacy");
+        writeTestFile(dataFolder() + "/settings_backups/a.json", "legacy");
+        writeTestFile(dataFolder() + "/content_backups/b/c.json", "legacy");
         runScheduledBackup();
         QCOMPARE(listBackups().size(), 1);
         QVERIFY(!QFileInfo::exists(dataFolder() + "/backups/penmark_old.db"));

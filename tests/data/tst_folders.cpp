@@ -13,13 +13,6 @@ using namespace penmark;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QByteArray contentOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -66,11 +59,11 @@ private slots:
     }
 
     void flatLayoutMovesIntoData() {
-        writeFile(m_app + "/penmark.db", "db");
-        writeFile(m_app + "/penmark.db-wal", "wal");
-        writeFile(m_app + "/covers/a.jpg", "a");
-        writeFile(m_app + "/covers/set/deep/b.jpg", "b");
-        writeFile(m_app + "/bundles/x.bin", "x");
+        writeTestFile(m_app + "/penmark.db", "db");
+        writeTestFile(m_app + "/penmark.db-wal", "wal");
+        writeTestFile(m_app + "/covers/a.jpg", "a");
+        writeTestFile(m_app + "/covers/set/deep/b.jpg", "b");
+        writeTestFile(m_app + "/bundles/x.bin", "x");
 
         QVERIFY(migrateLegacyData(m_app));
 
@@ -83,8 +76,8 @@ private slots:
     }
 
     void oldDatabaseBesideNewIsSetAsideNotDeleted() {
-        writeFile(m_app + "/penmark.db", "old");
-        writeFile(m_app + "/Data/penmark.db", "new");
+        writeTestFile(m_app + "/penmark.db", "old");
+        writeTestFile(m_app + "/Data/penmark.db", "new");
         QVERIFY(migrateLegacyData(m_app));
         QCOMPARE(contentOf(m_app + "/Data/penmark.db"), QByteArray("new"));
         QVERIFY(!QFileInfo::exists(m_app + "/penmark.db"));
@@ -94,12 +87,12 @@ private slots:
     }
 
     void mergeKeepsWhatCannotMove() {
-        writeFile(m_app + "/Data/covers/same.jpg", "same");
-        writeFile(m_app + "/Data/covers/differs.jpg", "new");
-        writeFile(m_app + "/covers/same.jpg", "same");
-        writeFile(m_app + "/covers/differs.jpg", "old");
-        writeFile(m_app + "/covers/moves.jpg", "m");
-        writeFile(m_app + "/covers/sub/also.jpg", "s");
+        writeTestFile(m_app + "/Data/covers/same.jpg", "same");
+        writeTestFile(m_app + "/Data/covers/differs.jpg", "new");
+        writeTestFile(m_app + "/covers/same.jpg", "same");
+        writeTestFile(m_app + "/covers/differs.jpg", "old");
+        writeTestFile(m_app + "/covers/moves.jpg", "m");
+        writeTestFile(m_app + "/covers/sub/also.jpg", "s");
         QVERIFY(QFile::link(m_app + "/covers/moves.jpg", m_app + "/covers/link.jpg"));
 
         QVERIFY(!migrateLegacyData(m_app));
@@ -115,9 +108,9 @@ private slots:
     }
 
     void unmovableFileStaysWithItsFolder() {
-        writeFile(m_app + "/covers/a.jpg", "a");
-        writeFile(m_app + "/covers/b.jpg", "b");
-        writeFile(m_app + "/Data/covers/other.jpg", "o");
+        writeTestFile(m_app + "/covers/a.jpg", "a");
+        writeTestFile(m_app + "/covers/b.jpg", "b");
+        writeTestFile(m_app + "/Data/covers/other.jpg", "o");
         const QString target = m_app + "/Data/covers";
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (QFileInfo(target).isWritable()) {

@@ -14,12 +14,6 @@ using namespace penmark;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QByteArray contentOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -88,8 +82,8 @@ private slots:
         QFETCH(QByteArray, after);
         QFETCH(int, reloads);
         QFETCH(QString, message);
-        writeFile(m_logs + "/log_2026-12-26.log", "lines");
-        writeFile(m_root->path() + "/outside.log", "keep");
+        writeTestFile(m_logs + "/log_2026-12-26.log", "lines");
+        writeTestFile(m_root->path() + "/outside.log", "keep");
         LogViewerState s = state(selected);
         s.confirmClear = [answer] { return answer; };
         clearLog(s);
@@ -110,7 +104,7 @@ private slots:
     void listsDayFilesNewestFirst() {
         for (const char* name : {"log_2026-12-24.log", "log_2026-12-26.log", "log_2026-12-26.log.export.log",
                                  "locations.json", "log_2026-12-25.log"})
-            writeFile(m_logs + '/' + name, "x");
+            writeTestFile(m_logs + '/' + name, "x");
         QCOMPARE(listLogFiles(m_logs),
                  QStringList({"log_2026-12-26.log", "log_2026-12-25.log", "log_2026-12-24.log"}));
     }

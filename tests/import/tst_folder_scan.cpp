@@ -12,13 +12,6 @@ using namespace penmark;
 
 namespace {
 
-void touch(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
-
 QStringList relative(const QString& root, QStringList paths) {
     for (QString& p : paths) p = QDir(root).relativeFilePath(p);
     paths.sort();
@@ -46,7 +39,7 @@ void FolderScanTest::keepsWantedDocumentsWithTheirCase() {
     const QString dir = root.path() + "/Library";
     for (const char* f : {"Novel.docx", "Short.DOCX", "setup.exe", "tool.ps1", "notes.txt.bak", "notes.txt",
                           "Saga/Part One/Chapter.docx", "Saga/deep/er/end.md", "Saga/run.sh", "Saga/image.png"})
-        touch(dir + '/' + f);
+        writeTestFile(dir + '/' + f);
 
     QStringList messages;
     QList<QPair<int, std::optional<int>>> reports;
@@ -84,7 +77,7 @@ void FolderScanTest::ignoredFoldersMatchWholeComponents() {
     QFETCH(QStringList, expected);
     TempDataRoot root;
     const QString dir = root.path() + "/Books";
-    for (const char* f : {"art/a.md", "party/b.md", "drafts/old/c.md", "old/d.md"}) touch(dir + '/' + f);
+    for (const char* f : {"art/a.md", "party/b.md", "drafts/old/c.md", "old/d.md"}) writeTestFile(dir + '/' + f);
     ImportService service;
     QCOMPARE(relative(dir, service.scanFolder(dir, {"md"}, ignored)), expected);
 }
@@ -107,7 +100,7 @@ void FolderScanTest::unreadableFolderAndEmptyResultsTellTheSink() {
     ImportService service([&](const QString& m) { messages << m; });
 
     // A file where a folder is expected cannot be listed.
-    touch(root.path() + "/plain.txt");
+    writeTestFile(root.path() + "/plain.txt");
     QVERIFY(service.scanFolder(root.path() + "/plain.txt", {"docx", "txt"}).isEmpty());
     QCOMPARE(messages, QStringList({"Could not read folder: Not a directory", "No matching documents found for: docx, txt"}));
 
@@ -125,7 +118,7 @@ void FolderScanTest::unreadableFolderAndEmptyResultsTellTheSink() {
 void FolderScanTest::workerRunsOffTheMainThreadAndPacesProgress() {
     TempDataRoot root;
     const QString dir = root.path() + "/many";
-    for (int i = 0; i < 3000; ++i) touch(QStringLiteral("%1/f%2/doc%3.md").arg(dir).arg(i % 40).arg(i));
+    for (int i = 0; i < 3000; ++i) writeTestFile(QStringLiteral("%1/f%2/doc%3.md").arg(dir).arg(i % 40).arg(i));
 
     QThread thread;
     FolderScanWorker worker({dir, {"md"}, {}});

@@ -24,13 +24,6 @@ using namespace penmark;
 
 namespace {
 
-void touch(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("text");
-}
-
 class ScriptedPicker : public FilePicker {
 public:
     std::optional<QString> folder;
@@ -189,7 +182,7 @@ ImportContext& ImportPipelinesTest::context() { return *m_ctx; }
 
 void ImportPipelinesTest::documentsPickDropsExecutables() {
     const QString dir = m_root->path() + "/picked";
-    for (const char* f : {"a.pdf", "b.EXE", "c.docx"}) touch(dir + '/' + f);
+    for (const char* f : {"a.pdf", "b.EXE", "c.docx"}) writeTestFile(dir + '/' + f);
     m_picker.files = {dir + "/a.pdf", dir + "/b.EXE", dir + "/c.docx"};
     QVERIFY(importDocuments(context()));
     QCOMPARE(m_ui.notices.first(), QStringLiteral("1 executable file(s) blocked for security."));
@@ -212,8 +205,8 @@ void ImportPipelinesTest::folderImportWritesSectionsLinksAndReachesTheHub() {
     const QString dir = m_root->path() + "/Library";
     const QStringList categories = {"Novels", "Short Stories", "Poems", "Essays"};
     for (int i = 0; i < 120; ++i)
-        touch(QStringLiteral("%1/%2/Draft %3.docx").arg(dir, categories[i % 4]).arg(i));
-    touch(dir + "/Novels/setup.exe");
+        writeTestFile(QStringLiteral("%1/%2/Draft %3.docx").arg(dir, categories[i % 4]).arg(i));
+    writeTestFile(dir + "/Novels/setup.exe");
     m_picker.folder = dir;
 
     QVERIFY(importFolder(context()));
@@ -268,7 +261,7 @@ void ImportPipelinesTest::folderImportWritesSectionsLinksAndReachesTheHub() {
 
 void ImportPipelinesTest::sameFolderAgainAfterARestartImportsNothing() {
     const QString dir = m_root->path() + "/Books";
-    for (const char* f : {"Saga/One.md", "Saga/Two.md", "Notes/Three.txt"}) touch(dir + '/' + f);
+    for (const char* f : {"Saga/One.md", "Saga/Two.md", "Notes/Three.txt"}) writeTestFile(dir + '/' + f);
     m_picker.folder = dir;
     QVERIFY(importFolder(context()));
     QTRY_VERIFY(ImportRegistry::instance().idle());
@@ -285,7 +278,7 @@ void ImportPipelinesTest::sameFolderAgainAfterARestartImportsNothing() {
 
 void ImportPipelinesTest::repickedDocumentKeepsTheWritersEdits() {
     const QString file = m_root->path() + "/docs/Novel.docx";
-    touch(file);
+    writeTestFile(file);
     m_picker.files = {file};
     QVERIFY(importDocuments(context()));
     AppDatabase& db = AppDatabase::instance();
@@ -315,7 +308,7 @@ void ImportPipelinesTest::documentsImportRebuildsTheIndexAndRollsBackWhole() {
     const QString dir = m_root->path() + "/docs";
     QStringList files;
     for (int i = 0; i < 60; ++i) files << QStringLiteral("%1/Part %2/ch%3.md").arg(dir).arg(i % 3).arg(i);
-    for (const QString& f : files) touch(f);
+    for (const QString& f : files) writeTestFile(f);
     m_picker.files = files;
     QVERIFY(importDocuments(context()));
     QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 60 document(s)."));
@@ -331,7 +324,7 @@ void ImportPipelinesTest::documentsImportRebuildsTheIndexAndRollsBackWhole() {
     db.execute("CREATE TRIGGER refuse_links BEFORE INSERT ON section_items BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     QStringList more;
     for (int i = 0; i < 5; ++i) more << QStringLiteral("%1/More/x%2.md").arg(dir).arg(i);
-    for (const QString& f : more) touch(f);
+    for (const QString& f : more) writeTestFile(f);
     m_picker.files = more;
     m_ui.notices.clear();
     importDocuments(context());
@@ -348,7 +341,7 @@ void ImportPipelinesTest::checkForChangesOffersOnlyNewFiles() {
     QVERIFY(m_ui.scanDialogs.isEmpty());
 
     const QString dir = m_root->path() + "/Shelf";
-    for (const char* f : {"Saga/One.md", "Saga/Two.md", "Saga/Skip.md"}) touch(dir + '/' + f);
+    for (const char* f : {"Saga/One.md", "Saga/Two.md", "Saga/Skip.md"}) writeTestFile(dir + '/' + f);
     m_picker.folder = dir;
     m_ui.choose = [](const QString& p) { return !p.endsWith("Skip.md"); };
     QVERIFY(importFolder(context()));
@@ -369,8 +362,8 @@ void ImportPipelinesTest::checkForChangesOffersOnlyNewFiles() {
     QVERIFY(m_ui.notices.first().endsWith(" existing book(s) into categories"));
     m_ui.notices.clear();
 
-    touch(dir + "/Saga/Three.md");
-    touch(dir + "/Extra/Four.md");
+    writeTestFile(dir + "/Saga/Three.md");
+    writeTestFile(dir + "/Extra/Four.md");
     reopen();
     m_ui.choose = [](const QString&) { return true; };
     QVERIFY(checkForChanges(context()));
@@ -406,7 +399,7 @@ void ImportPipelinesTest::rowsReachTheHubWhenTheScreenIsGone() {
                       },
                       {}, {}};
     const QString dir = m_root->path() + "/Gone";
-    for (int i = 0; i < 80; ++i) touch(QStringLiteral("%1/Part/d%2.md").arg(dir).arg(i));
+    for (int i = 0; i < 80; ++i) writeTestFile(QStringLiteral("%1/Part/d%2.md").arg(dir).arg(i));
     m_picker.folder = dir;
     QVERIFY(importFolder(ctx));
     QVERIFY(!ui.mounted);

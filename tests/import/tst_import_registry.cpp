@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/TestStores.h"
 
 #include "data/import/ImportRegistry.h"
 #include "data/import/SecurePathStore.h"
@@ -16,14 +17,6 @@
 using namespace penmark;
 
 namespace {
-
-platform::MemorySecureStore* installMemoryStore() {
-    auto store = std::make_unique<platform::MemorySecureStore>();
-    auto* raw = store.get();
-    platform::installSecureStore(std::move(store));
-    SecurePathStore::instance().reset();
-    return raw;
-}
 
 void writeRegistry(const QByteArray& text) {
     QFile f(importRegistryPath());

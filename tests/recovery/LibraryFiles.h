@@ -3,7 +3,14 @@
 // Real library files for the recovery tests: built through the database
 // layer, damaged by overwriting bytes, compared by digest.
 
+#include "TestSupport.h"
+
 #include "data/db/AppDatabase.h"
+#include "data/folders/DataFolders.h"
+#include "data/log/Log.h"
+#include "data/recovery/DatabaseCheck.h"
+#include "data/recovery/StartupRecovery.h"
+#include "data/settings/Settings.h"
 #include "data/fts/FtsIndexMaintainer.h"
 
 #include <QCryptographicHash>
@@ -11,9 +18,33 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <memory>
 #include <sqlite3.h>
 
 namespace testlib {
+
+// A start from nothing: no remembered check or recovery result from an
+// earlier test, a new data root with its Data folder; torn down with the
+// settings store and the database instance closed first.
+class FreshStart {
+public:
+    FreshStart() {
+        penmark::closeLogger();
+        penmark::recovery::clearLastRecoveryResult();
+        penmark::recovery::forgetDatabaseChecks();
+        m_root = std::make_unique<TempDataRoot>();
+        QDir().mkpath(penmark::dataFolder());
+    }
+    ~FreshStart() {
+        penmark::Settings::close();
+        penmark::AppDatabase::resetInstance();
+        penmark::closeLogger();
+    }
+    QString path() const { return m_root->path(); }
+
+private:
+    std::unique_ptr<TempDataRoot> m_root;
+};
 
 inline QByteArray readFile(const QString& path) {
     QFile f(path);

@@ -47,24 +47,13 @@ int holdLock(const char* path) {
 class TestStartupChecks : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDataRoot> m_root;
+    std::unique_ptr<testlib::FreshStart> m_root;
     QString db() const { return databaseFilePath(); }
     QString app() const { return platform::appFolder(); }
 
 private slots:
-    void init() {
-        closeLogger();
-        clearLastRecoveryResult();
-        forgetDatabaseChecks();
-        m_root = std::make_unique<TempDataRoot>();
-        QDir().mkpath(dataFolder());
-    }
-    void cleanup() {
-        Settings::close();
-        AppDatabase::resetInstance();
-        closeLogger();
-        m_root.reset();
-    }
+    void init() { m_root = std::make_unique<testlib::FreshStart>(); }
+    void cleanup() { m_root.reset(); }
 
     void unavailableFileIsLeftUntouched_data() {
         QTest::addColumn<QString>("how");

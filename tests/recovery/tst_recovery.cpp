@@ -58,7 +58,7 @@ QString only(const QStringList& list) { return list.size() == 1 ? list.first() :
 class TestRecovery : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDataRoot> m_root;
+    std::unique_ptr<testlib::FreshStart> m_root;
     QString db() const { return databaseFilePath(); }
     QString app() const { return platform::appFolder(); }
 
@@ -104,19 +104,8 @@ class TestRecovery : public QObject {
     }
 
 private slots:
-    void init() {
-        closeLogger();
-        clearLastRecoveryResult();
-        forgetDatabaseChecks();
-        m_root = std::make_unique<TempDataRoot>();
-        QDir().mkpath(dataFolder());
-    }
-    void cleanup() {
-        Settings::close();
-        AppDatabase::resetInstance();
-        closeLogger();
-        m_root.reset();
-    }
+    void init() { m_root = std::make_unique<testlib::FreshStart>(); }
+    void cleanup() { m_root.reset(); }
 
     void overwrittenMiddleWithOneBackupIsRecovered() {
         makeLibrary(db(), 400);

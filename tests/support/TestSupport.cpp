@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
 #include <QtGlobal>
 
 namespace {
@@ -24,3 +27,10 @@ TempDataRoot::~TempDataRoot() {
 }
 
 QString TempDataRoot::localAppData() const { return m_dir.path() + "/localappdata"; }
+
+void writeTestFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,3 +22,6 @@ private:
     QTemporaryDir m_dir;
     QList<QPair<QByteArray, QByteArray>> m_saved;
 };
+
+// Writes a file for a test, making its folders; fails the test when it cannot.
+void writeTestFile(const QString& path, const QByteArray& bytes = QByteArrayLiteral("x"));

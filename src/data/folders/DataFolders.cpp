@@ -58,18 +58,10 @@ LogFields fileOpFields(const QString& path, const QString& error) {
     return {{"category", "File Operations"}, {"path", path}, {"error", error}};
 }
 
-std::optional<QByteArray> sha256Of(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f)) return std::nullopt;
-    return hash.result();
-}
-
 bool sameContent(const QString& a, const QString& b) {
     if (QFileInfo(a).size() != QFileInfo(b).size()) return false;
-    const auto ha = sha256Of(a);
-    const auto hb = sha256Of(b);
+    const auto ha = platform::fileSha256(a);
+    const auto hb = platform::fileSha256(b);
     return ha && hb && *ha == *hb;
 }
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -39,21 +40,13 @@ LogFields recoveryFields(LogFields f) {
     return f;
 }
 
-std::optional<QByteArray> sha256Of(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f)) return std::nullopt;
-    return hash.result();
-}
-
 // Copies and checks the copy byte for byte (by digest) before trusting it.
 void copyVerified(const QString& from, const QString& to) {
     QFile::remove(to);
     QFile source(from);
     if (!source.copy(to)) throw PenmarkError("Could not copy " + from + " to " + to + ": " + source.errorString());
-    const auto a = sha256Of(from);
-    const auto b = sha256Of(to);
+    const auto a = platform::fileSha256(from);
+    const auto b = platform::fileSha256(to);
     if (!a || !b || *a != *b) {
         QFile::remove(to);
         throw PenmarkError("The copy of " + from + " differs from the original");
@@ -234,63 +227,61 @@ void swapIntoPlace(const QString& candidate, const QString& path) {
     rememberDatabaseCheck(path, after);
 }
 
-bool repairByCleanCopy(const QString& path) {
+namespace {
+
+// Both repairs work on a copy: copy the library aside, treat the copy
+// (dropping a damaged index, say), VACUUM it into a ".clean" file, check that
+// and only then swap it in. A failed attempt sets its ".clean" aside so a
+// later start cannot take it for a finished repair.
+bool repairThroughCleanCopy(const QString& path, const QString& tempSuffix, const char* failedEvent,
+                            const QString& asidePrefix, const std::function<void(const QString&)>& treat) {
     if (!QFileInfo::exists(path)) return false;
-    const QString temp = path + ".repair_temp";
+    const QString temp = path + tempSuffix;
     const QString clean = path + ".clean";
     try {
         QFile::remove(clean);
         makeWorkingCopy(path, temp);
+        treat(temp);
         vacuumInto(temp, clean, false);
         removeWithCompanions(temp);
         prepareCandidate(clean);
         swapIntoPlace(clean, path);
         return true;
     } catch (const std::exception& e) {
-        logWarn("clean_copy_repair_failed", recoveryFields({{"error", errorText(e)}}));
+        logWarn(failedEvent, recoveryFields({{"error", errorText(e)}}));
         removeWithCompanions(temp);
-        setAside(clean, "clean_" + stamp() + ".db");
+        setAside(clean, asidePrefix + stamp() + ".db");
         return false;
     }
 }
 
+} // namespace
+
+bool repairByCleanCopy(const QString& path) {
+    return repairThroughCleanCopy(path, ".repair_temp", "clean_copy_repair_failed", "clean_",
+                                  [](const QString&) {});
+}
+
 bool repairFullTextIndex(const QString& path) {
-    if (!QFileInfo::exists(path)) return false;
-    const QString temp = path + ".fts_repair_temp";
-    const QString clean = path + ".clean";
-    try {
-        QFile::remove(clean);
-        makeWorkingCopy(path, temp);
-        {
-            RawDb db(temp, false);
-            for (const char* drop : {"DROP TRIGGER IF EXISTS content_metadatas_ai",
-                                     "DROP TRIGGER IF EXISTS content_metadatas_ad",
-                                     "DROP TRIGGER IF EXISTS content_metadatas_au"})
-                db.exec(drop);
-            try {
-                db.exec("DROP TABLE IF EXISTS metadata_fts");
-                db.exec("DROP TABLE IF EXISTS metadata_fts_temp");
-            } catch (const DatabaseError&) {
-                // Dropping walks the damaged index's pages. On this working
-                // copy the index can simply be struck from the schema; the
-                // VACUUM below copies only what the schema still names.
-                db.exec("PRAGMA writable_schema = ON");
-                db.exec("DELETE FROM sqlite_master WHERE name IN ('metadata_fts', 'metadata_fts_temp') OR "
-                        "name LIKE 'metadata\\_fts\\_%' ESCAPE '\\'");
-                db.exec("PRAGMA writable_schema = OFF");
-            }
+    return repairThroughCleanCopy(path, ".fts_repair_temp", "fts_repair_failed", "fts_clean_", [](const QString& temp) {
+        RawDb db(temp, false);
+        for (const char* drop : {"DROP TRIGGER IF EXISTS content_metadatas_ai",
+                                 "DROP TRIGGER IF EXISTS content_metadatas_ad",
+                                 "DROP TRIGGER IF EXISTS content_metadatas_au"})
+            db.exec(drop);
+        try {
+            db.exec("DROP TABLE IF EXISTS metadata_fts");
+            db.exec("DROP TABLE IF EXISTS metadata_fts_temp");
+        } catch (const DatabaseError&) {
+            // Dropping walks the damaged index's pages. On this working copy
+            // the index can simply be struck from the schema; the VACUUM
+            // afterwards copies only what the schema still names.
+            db.exec("PRAGMA writable_schema = ON");
+            db.exec("DELETE FROM sqlite_master WHERE name IN ('metadata_fts', 'metadata_fts_temp') OR "
+                    "name LIKE 'metadata\\_fts\\_%' ESCAPE '\\'");
+            db.exec("PRAGMA writable_schema = OFF");
         }
-        vacuumInto(temp, clean, false);
-        removeWithCompanions(temp);
-        prepareCandidate(clean);
-        swapIntoPlace(clean, path);
-        return true;
-    } catch (const std::exception& e) {
-        logWarn("fts_repair_failed", recoveryFields({{"error", errorText(e)}}));
-        removeWithCompanions(temp);
-        setAside(clean, "fts_clean_" + stamp() + ".db");
-        return false;
-    }
+    });
 }
 
 bool repairRowCorruption(const QString& path) { return repairByCleanCopy(path) || repairFullTextIndex(path); }
