@@ -2,6 +2,9 @@
 #include "HubFixture.h"
 #include "app/hub/HubProviders.h"
 #include "app/state/Providers.h"
+#include "data/backup/BackupFiles.h"
+#include "data/log/Log.h"
+#include "data/settings/Settings.h"
 
 #include <QtTest>
 
@@ -28,6 +31,23 @@ private slots:
         // Progress of a load of 100 or more, then none.
         QCOMPARE(progress, QList<LoadProgress>({std::pair<qint64, qint64>(150, 150), std::nullopt}));
         QCOMPARE(&c.read(contentHubProvider), &hub);
+    }
+
+    void aLoadIsFollowedByADueBackup() {
+        TempDataRoot root;
+        AppDatabase& db = AppDatabase::initialize();
+        Settings::init(&db);
+        db.execute("INSERT INTO content_metadatas (id, title) VALUES ('b1', 'Kept safe')");
+        {
+            Container c({overrideDatabase(db)});
+            QTRY_VERIFY(c.read(contentHubProvider).state().isLoaded);
+            QVERIFY(backup::listBackups().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!backup::listBackups().isEmpty(), 6000);
+            QVERIFY(backup::listBackups().first().fileName().startsWith("backup_"));
+        }
+        Settings::close();
+        AppDatabase::resetInstance();
+        closeLogger();
     }
 
     void editContentMustBeBound() {

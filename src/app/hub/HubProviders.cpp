@@ -1,6 +1,7 @@
 #include "app/hub/HubProviders.h"
 
 #include "app/state/Providers.h"
+#include "data/backup/BackupService.h"
 
 #include <QPointer>
 
@@ -14,6 +15,9 @@ const Provider<ContentHubNotifier> contentHubProvider("contentHubProvider", [](C
     auto hub = std::make_unique<ContentHubNotifier>(databaseOf(c));
     auto& progress = c.read(libraryLoadProgressProvider);
     hub->setLoadProgressSink([&progress](LoadProgress p) { progress.set(p); });
+    // A due backup follows each successful load; the backup service keeps
+    // its own two-second delay.
+    hub->setAfterLoad([] { backup::scheduleBackupAfterLoad(); }, 0);
     QPointer<ContentHubNotifier> alive(hub.get());
     QMetaObject::invokeMethod(
         hub.get(),

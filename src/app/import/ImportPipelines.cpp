@@ -1,5 +1,7 @@
 #include "app/import/ImportPipelines.h"
 
+#include "app/startup/MainThreadWatchdog.h"
+
 #include "app/import/ImportCategories.h"
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/hub/FolderCategories.h"
@@ -70,7 +72,12 @@ const state::HubPagesHolder& loadedPages(state::Container& c) {
 
 } // namespace
 
-void markRecentImport() { recentImportEnd() = QDateTime::currentDateTime().addSecs(60); }
+// The library's post-import window: the stall watch counts stalls only
+// inside it, and the library views read its end.
+void markRecentImport() {
+    recentImportEnd() = QDateTime::currentDateTime().addSecs(60);
+    MainThreadWatchdog::instance().openWatchWindow();
+}
 std::optional<QDateTime> recentImportUntil() { return recentImportEnd(); }
 
 // ------------------------------------------------------------ plan lookup
