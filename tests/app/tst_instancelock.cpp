@@ -1,6 +1,7 @@
 #include "app/startup/InstanceLock.h"
 #include "data/log/Log.h"
 #include "support/TestSupport.h"
+#include "LockHolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,67 +14,8 @@
 #include <string>
 
 using namespace penmark;
-
-namespace {
-
-QString readText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Another process of this program that takes the lock and holds it until it
-// reads a line (then releases it) or is killed.
-class Holder {
-public:
-    Holder() {
-        m_process.setProgram(QCoreApplication::applicationFilePath());
-        m_process.setArguments({QStringLiteral("--hold-lock")});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~Holder() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    bool waitLocked() {
-        while (m_process.waitForReadyRead(10000)) {
-            m_output += m_process.readAll();
-            if (m_output.contains("locked")) return true;
-            if (m_output.contains("refused")) return false;
-        }
-        return false;
-    }
-    void releaseAndExit() {
-        m_process.write("release\n");
-        m_process.waitForFinished();
-    }
-    void kill9() {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-        m_process.waitForFinished();
-    }
-    qint64 pid() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-int holdLock() {
-    InstanceLock lock;
-    if (!lock.acquire()) {
-        std::cout << "refused" << std::endl;
-        return 2;
-    }
-    std::cout << "locked" << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
-    lock.release();
-    return 0;
-}
-
-} // namespace
+using testlock::LockHolder;
+using testlock::readText;
 
 class InstanceLockTest : public QObject {
     Q_OBJECT
@@ -99,7 +41,7 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(text));
         QCOMPARE(match.captured(1).toLongLong(), QCoreApplication::applicationPid());
 
-        Holder other;
+        LockHolder other;
         QVERIFY(!other.waitLocked());
         QCOMPARE(readText(lock.lockFile()), text);
 
@@ -110,7 +52,7 @@ private slots:
 
     void theRefusalIsLogged() {
         TempDataRoot root;
-        Holder other;
+        LockHolder other;
         QVERIFY(other.waitLocked());
         InstanceLock lock;
         QVERIFY(!lock.acquire());
@@ -123,7 +65,7 @@ private slots:
 
     void aLockLeftByAKilledProcessIsTakenAgain() {
         TempDataRoot root;
-        Holder crashed;
+        LockHolder crashed;
         QVERIFY(crashed.waitLocked());
         const qint64 crashedPid = crashed.pid();
         crashed.kill9();
@@ -150,7 +92,7 @@ private slots:
         lock.release();
         QVERIFY(!lock.isHeld());
         // The lock itself was dropped: another process can take it.
-        Holder next;
+        LockHolder next;
         QVERIFY(next.waitLocked());
         next.releaseAndExit();
     }
@@ -170,7 +112,7 @@ private slots:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--hold-lock"))) return holdLock();
+    if (app.arguments().contains(QStringLiteral("--hold-lock"))) return testlock::holdLockMain();
     InstanceLockTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "data/settings/Settings.h"
 #include "recovery/LibraryFiles.h"
 #include "support/TestSupport.h"
+#include "LockHolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,57 +26,10 @@
 #include <string>
 
 using namespace penmark;
+using testlock::LockHolder;
+using testlock::readText;
 
 namespace {
-
-QString readText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Another process that holds the instance lock, as a running Penmark would.
-class Holder {
-public:
-    Holder() {
-        m_process.setProgram(QCoreApplication::applicationFilePath());
-        m_process.setArguments({QStringLiteral("--hold-lock")});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~Holder() {
-        m_process.write("release\n");
-        if (!m_process.waitForFinished(5000)) m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool waitLocked() {
-        QByteArray out;
-        while (m_process.waitForReadyRead(10000)) {
-            out += m_process.readAll();
-            if (out.contains("locked")) return true;
-        }
-        return false;
-    }
-
-private:
-    QProcess m_process;
-};
-
-int holdLock() {
-    InstanceLock lock;
-    if (!lock.acquire()) return 2;
-    // Started again by "Restart App": say so where the test looks.
-    if (QCoreApplication::arguments().contains(QStringLiteral("--restarted"))) {
-        QFile marker(InstanceLock::lockFilePath() + QStringLiteral(".restarted"));
-        marker.open(QIODevice::WriteOnly);
-        lock.release();
-        return 0;
-    }
-    std::cout << "locked" << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
-    lock.release();
-    return 0;
-}
 
 // Steps that note what they saw of the lock and the database file.
 struct Watch {
@@ -173,7 +127,7 @@ private slots:
 
     void aSecondStartShowsOnlyTheAlreadyRunningScreen() {
         TempDataRoot root;
-        Holder running;
+        LockHolder running;
         QVERIFY(running.waitLocked());
         const QString lockFile = InstanceLock::lockFilePath();
         const QString before = readText(lockFile);
@@ -388,7 +342,7 @@ private slots:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     PenmarkApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--hold-lock"))) return holdLock();
+    if (app.arguments().contains(QStringLiteral("--hold-lock"))) return testlock::holdLockMain();
     StartupTest test;
     return QTest::qExec(&test, argc, argv);
 }
