@@ -121,6 +121,7 @@ QHash<QString, SqlValue> SqlRow::toHash() const {
 }
 
 int RowReader::columnCount() const { return m_s.getColumnCount(); }
+QString RowReader::columnName(int i) const { return QString::fromUtf8(m_s.getColumnName(i)); }
 bool RowReader::isNull(int i) const { return m_s.isColumnNull(i); }
 qint64 RowReader::integer(int i) const { return m_s.getColumn(i).getInt64(); }
 double RowReader::real(int i) const { return m_s.getColumn(i).getDouble(); }
@@ -245,8 +246,7 @@ QList<SqlRow> AppDatabase::query(const QString& sql, const SqlParams& params) {
         const int n = r.columnCount();
         if (!labels) {
             labels = std::make_shared<QStringList>();
-            auto s = prepare(sql); // cached: gives the names without running it again
-            for (int i = 0; i < n; ++i) labels->append(QString::fromUtf8(s->getColumnName(i)));
+            for (int i = 0; i < n; ++i) labels->append(r.columnName(i));
         }
         QList<SqlValue> values;
         values.reserve(n);

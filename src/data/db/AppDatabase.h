@@ -41,6 +41,7 @@ class RowReader {
 public:
     explicit RowReader(SQLite::Statement& s) : m_s(s) {}
     int columnCount() const;
+    QString columnName(int i) const;
     bool isNull(int i) const;
     qint64 integer(int i) const;
     double real(int i) const;
