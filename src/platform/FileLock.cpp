@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -115,6 +116,17 @@ bool ExclusiveFileLock::tryLock(QString* error) {
     }
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         setError(error, errnoText("flock"));
+        return false;
+    }
+    // The holder deletes the file just before it unlocks; a lock won on the
+    // file it deleted guards nothing, since the next start creates and locks
+    // a new file under the same name.
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(m_fd, &locked) != 0 || ::stat(QFile::encodeName(m_path).constData(), &named) != 0 ||
+        locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+        ::flock(m_fd, LOCK_UN);
+        setError(error, QStringLiteral("the lock file was removed while it was being locked"));
         return false;
     }
     m_locked = true;

@@ -20,7 +20,7 @@ public:
     // have erased the holder's content.
     bool open(const QString& path, QString* error = nullptr);
     // Takes the lock without waiting; false at once when another process
-    // holds it.
+    // holds it, and when the file was removed from its name meanwhile.
     bool tryLock(QString* error = nullptr);
     // Only while locked: empties the file and writes the content from its
     // start, flushed to disk.

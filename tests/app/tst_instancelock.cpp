@@ -97,6 +97,25 @@ private slots:
         next.releaseAndExit();
     }
 
+    void aLockWonOnARemovedFileIsNotHeld() {
+        TempDataRoot root;
+        QDir().mkpath(QFileInfo(InstanceLock::lockFilePath()).absolutePath());
+        // A start opened the file just before the ending holder removed it
+        // and unlocked.
+        platform::ExclusiveFileLock late;
+        QVERIFY(late.open(InstanceLock::lockFilePath()));
+        QVERIFY(QFile::remove(InstanceLock::lockFilePath()));
+        QVERIFY(!late.tryLock());
+        QVERIFY(!late.isLocked());
+        // The next start locks the file under the name, and only one does.
+        InstanceLock next;
+        QVERIFY(next.acquire());
+        platform::ExclusiveFileLock third;
+        QVERIFY(third.open(InstanceLock::lockFilePath()));
+        QVERIFY(!third.tryLock());
+        next.release();
+    }
+
     void noFolderMeansNoLock() {
         TempDataRoot root;
         // A file where the application folder must go.

@@ -4,6 +4,9 @@
 #include "app/startup/ErrorHandlers.h"
 #include "app/startup/InstanceLock.h"
 #include "app/startup/Startup.h"
+#include "app/hub/HubProviders.h"
+#include "data/backup/BackupFiles.h"
+#include "data/backup/BackupService.h"
 #include "data/db/AppDatabase.h"
 #include "data/folders/DataFolders.h"
 #include "app/shell/ThemeManager.h"
@@ -281,6 +284,23 @@ private slots:
         QVERIFY(!InstanceLock::instance().isHeld());
         QVERIFY(!isRestartRequested());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(InstanceLock::lockFilePath() + QStringLiteral(".restarted")), 10000);
+    }
+
+    void aBackupDueAfterALoadIsDroppedWhenTheLibraryCloses() {
+        TempDataRoot root;
+        ensureDataFolders();
+        testlib::makeLibrary(databaseFilePath(), 20);
+        Startup startup;
+        QCOMPARE(startup.run(), Startup::Outcome::running);
+        // No backup marker yet, so a backup is due once the hub has loaded.
+        QTRY_COMPARE(startup.container()->read(state::contentHubProvider).loadStatus(),
+                     ContentHubNotifier::LoadStatus::loaded);
+        startup.shutdown();
+        QVERIFY(!InstanceLock::instance().isHeld());
+        // The library is closed and free for the next start: nothing may
+        // write a backup of it from this run any more.
+        QTest::qWait(backup::kBackupDelayAfterLoadMs + 500);
+        QVERIFY(backup::listBackups().isEmpty());
     }
 
     void noLibraryMeansNoWindow() {

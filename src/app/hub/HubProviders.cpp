@@ -16,8 +16,9 @@ const Provider<ContentHubNotifier> contentHubProvider("contentHubProvider", [](C
     auto& progress = c.read(libraryLoadProgressProvider);
     hub->setLoadProgressSink([&progress](LoadProgress p) { progress.set(p); });
     // A due backup follows each successful load; the backup service keeps
-    // its own two-second delay.
-    hub->setAfterLoad([] { backup::scheduleBackupAfterLoad(); }, 0);
+    // its own two-second delay, and goes with the hub when the library closes.
+    ContentHubNotifier* owner = hub.get();
+    hub->setAfterLoad([owner] { backup::scheduleBackupAfterLoad(backup::kBackupDelayAfterLoadMs, owner); }, 0);
     QPointer<ContentHubNotifier> alive(hub.get());
     QMetaObject::invokeMethod(
         hub.get(),

@@ -56,13 +56,17 @@ bool InstanceLock::acquire() {
     auto file = std::make_unique<platform::ExclusiveFileLock>();
     QString error;
     const qint64 pid = platform::currentProcessId();
-    if (file->open(path, &error) && file->tryLock(&error) && file->replaceContent(lockText(pid), &error)) {
-        m_file = std::move(file);
-        m_held = true;
-        logDebugEvent("instance_lock_acquired", {{"pid", pid}, {"lockFile", path}});
-        return true;
+    // A second try: the file may have been removed by a holder that was just
+    // ending while this start opened it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (file->open(path, &error) && file->tryLock(&error) && file->replaceContent(lockText(pid), &error)) {
+            m_file = std::move(file);
+            m_held = true;
+            logDebugEvent("instance_lock_acquired", {{"pid", pid}, {"lockFile", path}});
+            return true;
+        }
+        file->unlockAndClose();
     }
-    file->unlockAndClose();
 
     logWarn("instance_lock_failed_another_instance_running", {{"error", error}, {"lockFile", path}});
     try {

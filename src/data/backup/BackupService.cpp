@@ -184,8 +184,9 @@ void runScheduledBackup() {
     }
 }
 
-void scheduleBackupAfterLoad(int delayMs) {
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), [] { runScheduledBackup(); });
+void scheduleBackupAfterLoad(int delayMs, QObject* context) {
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, context ? context : QCoreApplication::instance(),
+                       [] { runScheduledBackup(); });
 }
 
 BackupInterval loadBackupInterval() {

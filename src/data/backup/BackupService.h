@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QObject;
+
 // Automatic copies of the library: one container file holding a consistent
 // snapshot of the database and every file of the Settings folder, written at
 // the chosen interval; the five newest regular backups are kept. Emergency
@@ -21,8 +23,10 @@ inline constexpr int kBackupDelayAfterLoadMs = 2000;
 void runScheduledBackup();
 
 // Starts runScheduledBackup once, delayMs from now, on the event loop; the
-// content hub calls it after each successful load.
-void scheduleBackupAfterLoad(int delayMs = kBackupDelayAfterLoadMs);
+// content hub calls it after each successful load. The backup is dropped when
+// the context goes first: the hub passes itself, so a backup cannot run after
+// the library was closed and its lock released.
+void scheduleBackupAfterLoad(int delayMs = kBackupDelayAfterLoadMs, QObject* context = nullptr);
 
 // Writes a backup and gives its path, or nothing when all three attempts
 // failed. A regular backup is a snapshot taken through SQLite's online
