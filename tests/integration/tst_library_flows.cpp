@@ -124,11 +124,21 @@ QString disagreement(AppDatabase& db, const ContentHubState& s) {
     return {};
 }
 
-// Section title -> its members, as the writer sees the hub.
-QMap<QString, QStringList> shelves(const ContentHubState& s) {
+// Section title -> its members, as the writer sees the hub; sorted when
+// the order of one import's files is the scan's.
+QMap<QString, QStringList> shelves(const ContentHubState& s, bool sorted = false) {
     QMap<QString, QStringList> out;
-    for (const QString& id : s.orderedSections) out.insert(s.sectionTitles.value(id), s.sectionOrder.value(id));
+    for (const QString& id : s.orderedSections) {
+        QStringList members = s.sectionOrder.value(id);
+        if (sorted) members.sort();
+        out.insert(s.sectionTitles.value(id), members);
+    }
     return out;
+}
+
+QMap<QString, QStringList> sortedShelves(QMap<QString, QStringList> m) {
+    for (QStringList& members : m) members.sort();
+    return m;
 }
 
 } // namespace
@@ -245,7 +255,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
                               .wordCount = std::optional<qint64>(81000)});
     m_hub->updateContent(edited);
     QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    const QMap<QString, QStringList> restatused = shelves(m_hub->state());
+    QMap<QString, QStringList> restatused = shelves(m_hub->state());
 
     // A restart: everything read back from the file.
     db = &restart();
@@ -253,8 +263,16 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     QCOMPARE(disagreement(*db, m_hub->state()), QString());
     QCOMPARE(shelves(m_hub->state()), restatused);
 
-    // The same folder again, with two new files: only those are offered, and
-    // nothing the writer changed is touched.
+    // A book the writer had put away comes back with the next import, its
+    // edits kept, in one section only.
+    const QString putAway = novelIds.at(40);
+    const QString putAwayPath =
+        fromPortablePath(column(*db, "SELECT doc_path FROM content_metadatas WHERE id = ?", {putAway}).value(0));
+    db->execute("UPDATE content_metadatas SET deleted_at = 1700000000, title = 'Kept title' WHERE id = ?", {putAway});
+    restatused["Ungrouped"].removeAll(putAway);
+
+    // The same folder again, with two new files: only those (and the book put
+    // away) are offered, and nothing the writer changed is touched.
     writeTestFile(dir + "/Novels/Draft new.docx");
     writeTestFile(dir + "/Essays/e1.md");
     QVERIFY(ImportRegistry::instance().idle());
@@ -263,18 +281,24 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     QCOMPARE(m_ui.reviews.size(), 1);
     QStringList offered = m_ui.reviews.first();
     offered.sort();
-    QCOMPARE(offered, QStringList({dir + "/Essays/e1.md", dir + "/Novels/Draft new.docx"}));
-    QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 2 document(s)."));
+    QStringList expectedOffer{dir + "/Essays/e1.md", putAwayPath, dir + "/Novels/Draft new.docx"};
+    expectedOffer.sort();
+    QCOMPARE(offered, expectedOffer);
+    QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 3 document(s)."));
     QCOMPARE(disagreement(*db, m_hub->state()), QString());
     QMap<QString, QStringList> expected = restatused;
     expected["Novels"] << contentIdForPath(dir + "/Novels/Draft new.docx");
+    expected["Novels"] << putAway;
     expected["Essays"] = {contentIdForPath(dir + "/Essays/e1.md")};
-    QCOMPARE(shelves(m_hub->state()), expected);
+    QCOMPARE(shelves(m_hub->state(), true), sortedShelves(expected));
     QCOMPARE(column(*db, "SELECT title || '|' || tags || '|' || word_count || '|' || status FROM content_metadatas "
                          "WHERE id = ?",
                     {novelIds.last()}),
              QStringList({"The Long Night|[\"saga\"]|81000|idea"}));
+    QCOMPARE(column(*db, "SELECT title || '|' || status FROM content_metadatas WHERE id = ?", {putAway}),
+             QStringList({"Kept title|editing"}));
     QCOMPARE(column(*db, "SELECT COUNT(*) FROM content_metadatas WHERE status = 'editing'"), QStringList({"264"}));
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM content_metadatas WHERE deleted_at IS NOT NULL"), QStringList({"0"}));
     QCOMPARE(column(*db, "SELECT COUNT(*) FROM sections"), QStringList({"6"}));
 
     // And once more with nothing new.
@@ -284,7 +308,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     db = &restart();
     reload();
     QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QCOMPARE(shelves(m_hub->state()), expected);
+    QCOMPARE(shelves(m_hub->state(), true), sortedShelves(expected));
 }
 
 QTEST_MAIN(LibraryFlowsTest)
