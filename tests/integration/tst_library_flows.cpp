@@ -124,20 +124,24 @@ QString disagreement(AppDatabase& db, const ContentHubState& s) {
     return {};
 }
 
-// Section title -> its members, as the writer sees the hub; sorted when
-// the order of one import's files is the scan's.
+// Section -> its title and members, as the writer sees the hub; sorted
+// when the order of one import's files is the scan's.
 QMap<QString, QStringList> shelves(const ContentHubState& s, bool sorted = false) {
     QMap<QString, QStringList> out;
     for (const QString& id : s.orderedSections) {
         QStringList members = s.sectionOrder.value(id);
         if (sorted) members.sort();
-        out.insert(s.sectionTitles.value(id), members);
+        out.insert(id, QStringList{s.sectionTitles.value(id)} << members);
     }
     return out;
 }
 
 QMap<QString, QStringList> sortedShelves(QMap<QString, QStringList> m) {
-    for (QStringList& members : m) members.sort();
+    for (QStringList& shelf : m) {
+        QStringList members = shelf.mid(1);
+        members.sort();
+        shelf = QStringList{shelf.value(0)} << members;
+    }
     return m;
 }
 
@@ -234,8 +238,15 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     m_hub->moveContent(toSpring.first(), kDefaultUngroupedId);
     QCOMPARE(disagreement(*db, m_hub->state()), QString());
     QCOMPARE(m_hub->state().sectionBookCounts.value(novels), 250);
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM section_items WHERE section_id = ?", {novels}), QStringList({"250"}));
     QCOMPARE(m_hub->state().sectionBookCounts.value(spring), 259);
     QCOMPARE(m_hub->state().sectionBookCounts.value(kDefaultUngroupedId), 15);
+    // A second page: its own ungrouped section takes books too.
+    db->execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES ('drafts', 'Drafts', 1, 0)");
+    reload();
+    QVERIFY(m_hub->state().orderedSections.contains(ungroupedSectionId("drafts")));
+    m_hub->bulkMoveContent(novelIds.mid(50, 2), ungroupedSectionId("drafts"));
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
     const QMap<QString, QStringList> moved = shelves(m_hub->state());
     reload();
     QCOMPARE(disagreement(*db, m_hub->state()), QString());
@@ -269,7 +280,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     const QString putAwayPath =
         fromPortablePath(column(*db, "SELECT doc_path FROM content_metadatas WHERE id = ?", {putAway}).value(0));
     db->execute("UPDATE content_metadatas SET deleted_at = 1700000000, title = 'Kept title' WHERE id = ?", {putAway});
-    restatused["Ungrouped"].removeAll(putAway);
+    restatused[kDefaultUngroupedId].removeAll(putAway);
 
     // The same folder again, with two new files: only those (and the book put
     // away) are offered, and nothing the writer changed is touched.
@@ -287,9 +298,8 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 3 document(s)."));
     QCOMPARE(disagreement(*db, m_hub->state()), QString());
     QMap<QString, QStringList> expected = restatused;
-    expected["Novels"] << contentIdForPath(dir + "/Novels/Draft new.docx");
-    expected["Novels"] << putAway;
-    expected["Essays"] = {contentIdForPath(dir + "/Essays/e1.md")};
+    expected[novels] << contentIdForPath(dir + "/Novels/Draft new.docx") << putAway;
+    expected[sectionTitled(m_hub->state(), "Essays")] = {"Essays", contentIdForPath(dir + "/Essays/e1.md")};
     QCOMPARE(shelves(m_hub->state(), true), sortedShelves(expected));
     QCOMPARE(column(*db, "SELECT title || '|' || tags || '|' || word_count || '|' || status FROM content_metadatas "
                          "WHERE id = ?",
