@@ -144,8 +144,13 @@ private slots:
         QTest::addColumn<QString>("readBack");
         QTest::newRow("desktop") << "C:\\Users\\Ann\\Desktop\\Novel\\ch1.docx" << "{DESKTOP}/Novel/ch1.docx"
                                  << "C:/Users/Ann/Desktop/Novel/ch1.docx";
-        QTest::newRow("documents, other case") << "c:/users/ann/documents/x.md" << "{DOCUMENTS}/x.md"
-                                               << "C:/Users/Ann/Documents/x.md";
+        // Another case is the same folder only where the file system folds case.
+        if (platform::fileSystemFoldsCase())
+            QTest::newRow("documents, other case") << "c:/users/ann/documents/x.md" << "{DOCUMENTS}/x.md"
+                                                   << "C:/Users/Ann/Documents/x.md";
+        else
+            QTest::newRow("home in another case") << "C:/Users/ANN/Documents/x.md" << "C:/Users/ANN/Documents/x.md"
+                                                  << "C:/Users/ANN/Documents/x.md";
         QTest::newRow("home") << "C:\\Users\\Ann\\Books\\a.pdf" << "{USER_HOME}/Books/a.pdf" << "C:/Users/Ann/Books/a.pdf";
         QTest::newRow("doubled separator") << "D:/Books//b.pdf" << "D:/Books/b.pdf" << "D:/Books/b.pdf";
         QTest::newRow("another user's folder") << "C:\\Users\\Anna\\x.txt" << "C:/Users/Anna/x.txt" << "C:/Users/Anna/x.txt";
@@ -185,6 +190,7 @@ private slots:
         QCOMPARE(contentIdForPath("/home/bo/Desktop/A.docx"), id); // same layout, other profile
         // Case matters where the file system keeps it apart.
         QCOMPARE(contentIdForPath("/home/bo/Desktop/a.docx") == id, platform::fileSystemFoldsCase());
+        QCOMPARE(contentIdForPath("/home/BO/Desktop/A.docx") == id, platform::fileSystemFoldsCase());
         QCOMPARE(pathReference("C:\\Data\\Books"), pathReference("C:/Data/Books"));
         QVERIFY(pathReference("C:/Data/Books") != pathReference("C:/Data//Books"));
         QCOMPARE(pathReference("x").size(), 64);

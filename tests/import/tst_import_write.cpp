@@ -41,6 +41,7 @@ private Q_SLOTS:
     }
     void chunksReportProgressAndPositionsFollowTheSection();
     void categoriesMapToSectionsOfTheDatabase();
+    void softDeletedRowComesBackInOneSection_data();
     void softDeletedRowComesBackInOneSection();
     void emptyGroupsWriteNothing();
 
@@ -94,20 +95,31 @@ void ImportWriteTest::categoriesMapToSectionsOfTheDatabase() {
     QCOMPARE(count(db, "SELECT COUNT(*) FROM section_items WHERE section_id = '__ungrouped__default-page'"), 1);
 }
 
+void ImportWriteTest::softDeletedRowComesBackInOneSection_data() {
+    QTest::addColumn<QString>("putAway");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("soft-deleted, edits kept")
+        << "UPDATE content_metadatas SET title = 'Edited', deleted_at = 5 WHERE id = ?" << "Edited";
+    // Its links stay until the next load clears them.
+    QTest::newRow("row removed, links left") << "DELETE FROM content_metadatas WHERE id = ?" << "book.md";
+}
+
 void ImportWriteTest::softDeletedRowComesBackInOneSection() {
+    QFETCH(QString, putAway);
+    QFETCH(QString, title);
     AppDatabase& db = *m_db;
     ImportGroups first;
     first.add("Old", item("/x/Old/book.md"));
     writeImportedItems(db, first, sectionIdsForCategories(db, first.keys), "default-page");
     const QString id = contentIdForPath("/x/Old/book.md");
-    db.execute("UPDATE content_metadatas SET title = 'Edited', deleted_at = 5 WHERE id = ?", {id});
+    db.execute(putAway, {id});
 
     ImportGroups again;
     again.add("New", item("/x/Old/book.md"));
     const auto ids = sectionIdsForCategories(db, again.keys);
     const ImportWriteResult r = writeImportedItems(db, again, ids, "default-page");
     QCOMPARE(r.written, 1);
-    QCOMPARE(count(db, "SELECT COUNT(*) FROM content_metadatas WHERE id = ? AND deleted_at IS NULL AND title = 'Edited'", {id}), 1);
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM content_metadatas WHERE id = ? AND deleted_at IS NULL AND title = ?", {id, title}), 1);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM section_items WHERE content_id = ?", {id}), 1);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM section_items WHERE content_id = ? AND section_id = ?", {id, ids.value("New")}), 1);
 

@@ -138,7 +138,9 @@ QHash<QString, qint64> nextPositions(AppDatabase& db, const QStringList& keys) {
 }
 
 // Writes rows and their links; a row brought back from a soft delete loses
-// its old links, so every item is a member of exactly one section.
+// its old links, and so does an id that links left behind by a removed row
+// still name (the load that would clear them may not have run yet), so every
+// item is a member of exactly one section.
 void writeRows(AppDatabase& db, const QList<ContentItem>& items, QHash<QString, qint64>& positions,
                qint64 linkedAt) {
     QStringList ids;
@@ -147,8 +149,11 @@ void writeRows(AppDatabase& db, const QList<ContentItem>& items, QHash<QString, 
     for (int i = 0; i < ids.size(); i += kIdsPerQuery) {
         const QStringList part = ids.mid(i, kIdsPerQuery);
         SqlParams params(part.cbegin(), part.cend());
-        db.forEachRow("SELECT id FROM content_metadatas WHERE id IN (" + placeholders(part.size()) + ')', params,
-                      [&](const RowReader& r) { returning.insert(r.text(0)); });
+        params << SqlParams(part.cbegin(), part.cend());
+        const QString marks = placeholders(part.size());
+        db.forEachRow("SELECT id FROM content_metadatas WHERE id IN (" + marks +
+                          ") UNION SELECT content_id FROM section_items WHERE content_id IN (" + marks + ')',
+                      params, [&](const RowReader& r) { returning.insert(r.text(0)); });
     }
     const QString& upsert = upsertRowSql();
     for (const ContentItem& item : items) {

@@ -27,9 +27,12 @@ QString withoutTrailingSlash(QString folder) {
     return folder;
 }
 
-// True when path starts with folder (any case) at a component boundary.
+// True when path starts with folder at a component boundary, in any case
+// only where the file system folds case: elsewhere /home/ANN is not the home
+// folder /home/ann, and a placeholder for it would read back as another file.
 bool underFolder(const QString& path, const QString& folder) {
-    if (folder.isEmpty() || !path.startsWith(folder, Qt::CaseInsensitive)) return false;
+    const Qt::CaseSensitivity cs = platform::fileSystemFoldsCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (folder.isEmpty() || !path.startsWith(folder, cs)) return false;
     return path.size() == folder.size() || path.at(folder.size()) == '/';
 }
 

@@ -1,0 +1,325 @@
+#include "support/TestSupport.h"
+
+#include "app/hub/ContentHubNotifier.h"
+#include "app/import/FilePicker.h"
+#include "app/import/ImportEntryPoints.h"
+#include "app/import/ImportHubBinding.h"
+#include "app/state/Providers.h"
+#include "data/db/AppDatabase.h"
+#include "data/db/Conversions.h"
+#include "data/hub/FolderCategories.h"
+#include "data/import/ImportRegistry.h"
+#include "data/import/SecurePathStore.h"
+#include "data/library/PortablePath.h"
+#include "data/log/Log.h"
+#include "platform/SecureStore.h"
+
+#include <QtTest>
+
+// A library driven the way the writer drives it: a folder imported through
+// the real pipeline, books moved and re-statused in the hub, the program
+// restarted, the folder imported again. After every step the stored links,
+// the rows and the hub's state must tell the same story.
+
+using namespace penmark;
+
+namespace {
+
+class ScriptedPicker : public FilePicker {
+public:
+    std::optional<QString> folder;
+    QStringList files;
+    std::optional<QString> pickFolder(const QString&) override { return folder; }
+    QStringList pickFiles(const QString&, const QStringList&) override { return files; }
+    std::optional<QString> pickFile(const std::optional<QString>&, const QStringList&) override { return {}; }
+};
+
+class StandInDialog : public ImportDialogControl {
+public:
+    bool closed = false;
+    bool isShown() override { return !closed; }
+    void setImporting(bool) override {}
+    void setProgress(const QString&, int, int) override {}
+    void close() override { closed = true; }
+};
+
+// The review: takes every offered file under the category of its folder
+// and starts the import.
+class ReviewUi : public ImportUi {
+public:
+    ImportContext* ctx = nullptr;
+    QStringList notices;
+    QList<QStringList> reviews;
+    bool isMounted() override { return true; }
+    void showNotice(const QString& text) override { notices << text; }
+    void openScanProgress(const QString&, bool) override {}
+    void updateScanProgress(int, std::optional<int>) override {}
+    void closeScanProgress() override {}
+    bool confirmReorganize() override { return false; }
+    bool confirmLargeImport(int) override { return true; }
+    void openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
+        reviews << paths;
+        ImportSummaryResult plan;
+        for (const QString& p : paths) {
+            plan.filePaths << p;
+            plan.categories.insert(p, categoryForProjectPath(p).value_or("Ungrouped"));
+            plan.statuses.insert(p, "idea");
+        }
+        StandInDialog dialog;
+        startImport(*ctx, dialog, plan, onImport);
+    }
+};
+
+template <class T> void waitFor(const QFuture<T>& f) { QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 30000); }
+
+QString sectionTitled(const ContentHubState& s, const QString& title) {
+    for (const QString& id : s.orderedSections)
+        if (s.sectionTitles.value(id) == title) return id;
+    return {};
+}
+
+QStringList column(AppDatabase& db, const QString& sql, const SqlParams& params = {}) {
+    QStringList out;
+    for (const SqlRow& row : db.query(sql, params)) out << sqlValueToText(row.at(0));
+    return out;
+}
+
+// The first way the hub's state and the stored library disagree, or nothing:
+// every live book in exactly one shown section and one stored link, its
+// series naming that section, each section's members the stored links in
+// order, and its counts a recount of those rows.
+QString disagreement(AppDatabase& db, const ContentHubState& s) {
+    if (!s.isLoaded) return "not loaded";
+    QHash<QString, int> shownIn;
+    for (const QString& section : s.orderedSections)
+        for (const QString& id : s.sectionOrder.value(section)) shownIn[id] += 1;
+    for (const SqlRow& row : db.query("SELECT c.id, c.series, (SELECT COUNT(*) FROM section_items i WHERE "
+                                      "i.content_id = c.id), (SELECT section_id FROM section_items i WHERE "
+                                      "i.content_id = c.id) FROM content_metadatas c WHERE c.deleted_at IS NULL")) {
+        const QString id = sqlValueToText(row.at(0));
+        if (shownIn.value(id) != 1) return id + " shown in " + QString::number(shownIn.value(id)) + " sections";
+        if (std::get<qint64>(row.at(2)) != 1) return id + " has " + sqlValueToText(row.at(2)) + " links";
+        if (sqlValueToText(row.at(1)) != sqlValueToText(row.at(3)))
+            return id + " series " + sqlValueToText(row.at(1)) + " but linked under " + sqlValueToText(row.at(3));
+    }
+    for (const QString& section : s.orderedSections) {
+        const QStringList stored = column(
+            db, "SELECT content_id FROM section_items WHERE section_id = ? ORDER BY position, rowid", {section});
+        if (s.sectionOrder.value(section) != stored) return section + ": members differ from the stored links";
+        const auto words = db.scalar("SELECT COALESCE(SUM(c.word_count), 0) FROM section_items i JOIN "
+                                     "content_metadatas c ON c.id = i.content_id WHERE i.section_id = ?",
+                                     {section});
+        if (s.sectionBookCounts.value(section, -1) != stored.size())
+            return section + ": book count " + QString::number(s.sectionBookCounts.value(section, -1)) +
+                   " for " + QString::number(stored.size()) + " links";
+        if (s.sectionWordCounts.value(section, -1) != std::get<qint64>(*words)) return section + ": word count";
+        StatusCounts statuses;
+        for (const QString& status :
+             column(db, "SELECT c.status FROM section_items i JOIN content_metadatas c ON c.id = i.content_id "
+                        "WHERE i.section_id = ?",
+                    {section}))
+            statuses[writingStatusFromKey(status)] += 1;
+        if (s.sectionStatusCounts.value(section) != statuses) return section + ": status counts";
+    }
+    return {};
+}
+
+// Section -> its title and members, as the writer sees the hub; sorted
+// when the order of one import's files is the scan's.
+QMap<QString, QStringList> shelves(const ContentHubState& s, bool sorted = false) {
+    QMap<QString, QStringList> out;
+    for (const QString& id : s.orderedSections) {
+        QStringList members = s.sectionOrder.value(id);
+        if (sorted) members.sort();
+        out.insert(id, QStringList{s.sectionTitles.value(id)} << members);
+    }
+    return out;
+}
+
+QMap<QString, QStringList> sortedShelves(QMap<QString, QStringList> m) {
+    for (QStringList& shelf : m) {
+        QStringList members = shelf.mid(1);
+        members.sort();
+        shelf = QStringList{shelf.value(0)} << members;
+    }
+    return m;
+}
+
+} // namespace
+
+class LibraryFlowsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void importMoveRestatusRestartReimport();
+
+private:
+    AppDatabase& restart();
+    void reload();
+
+    std::unique_ptr<TempDataRoot> m_root;
+    std::unique_ptr<state::Container> m_container;
+    std::unique_ptr<ImportContext> m_ctx;
+    std::unique_ptr<ContentHubNotifier> m_hub;
+    ReviewUi m_ui;
+    ScriptedPicker m_picker;
+};
+
+void LibraryFlowsTest::init() {
+    m_root = std::make_unique<TempDataRoot>();
+    platform::installSecureStore(std::make_unique<platform::MemorySecureStore>());
+    restart();
+}
+
+void LibraryFlowsTest::cleanup() {
+    QTRY_VERIFY(ImportRegistry::instance().idle());
+    m_ctx.reset();
+    m_hub.reset();
+    m_container.reset();
+    AppDatabase::resetInstance();
+    closeLogger();
+    m_root.reset();
+}
+
+// The database closed and opened again, nothing in memory kept.
+AppDatabase& LibraryFlowsTest::restart() {
+    m_ctx.reset();
+    m_hub.reset();
+    m_container.reset();
+    AppDatabase::resetInstance();
+    SecurePathStore::instance().reset();
+    AppDatabase& db = AppDatabase::initialize();
+    m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(db)});
+    m_ctx.reset(new ImportContext{*m_container, m_ui, m_picker, {}, {}, {}});
+    m_hub = std::make_unique<ContentHubNotifier>(db);
+    bindContentHub(*m_ctx, *m_hub);
+    m_ui.ctx = m_ctx.get();
+    return db;
+}
+
+void LibraryFlowsTest::reload() { waitFor(m_hub->load(true)); }
+
+void LibraryFlowsTest::importMoveRestatusRestartReimport() {
+    // More books than one status chunk, in nested folders, a ".scriv"
+    // package, a folder literally named "Ungrouped" and files at the top.
+    const QString dir = m_root->path() + "/Writing";
+    QStringList files;
+    for (int i = 0; i < 300; ++i) files << QStringLiteral("%1/Novels/Draft %2.docx").arg(dir).arg(i);
+    for (int i = 0; i < 220; ++i) files << QStringLiteral("%1/Poems/Spring/p%2.md").arg(dir).arg(i);
+    for (int i = 0; i < 6; ++i) files << QStringLiteral("%1/Saga.scriv/Files/ch%2.rtf").arg(dir).arg(i);
+    for (int i = 0; i < 4; ++i) files << QStringLiteral("%1/Ungrouped/loose%2.txt").arg(dir).arg(i);
+    files << dir + "/notes.md" << dir + "/Poems/index.md";
+    for (const QString& f : files) writeTestFile(f);
+    m_picker.folder = dir;
+
+    AppDatabase* db = &AppDatabase::instance();
+    QVERIFY(importFolder(*m_ctx));
+    QCOMPARE(m_ui.notices.last(), "Imported " + QString::number(files.size()) + " document(s).");
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    const ContentHubState imported = m_hub->state();
+    QCOMPARE(imported.sectionBookCounts.value(sectionTitled(imported, "Novels")), 300);
+    QCOMPARE(imported.sectionBookCounts.value(sectionTitled(imported, "Spring")), 220);
+    QCOMPARE(imported.sectionBookCounts.value(sectionTitled(imported, "Files")), 6);
+    QCOMPARE(imported.sectionBookCounts.value(kDefaultUngroupedId), 4);
+
+    reload();
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QCOMPARE(shelves(m_hub->state()), shelves(imported));
+
+    // Moves between sections and to Ungrouped, one book twice.
+    const QString novels = sectionTitled(m_hub->state(), "Novels");
+    const QString spring = sectionTitled(m_hub->state(), "Spring");
+    const QStringList novelIds = m_hub->state().sectionOrder.value(novels);
+    const QStringList toSpring = novelIds.mid(0, 40);
+    m_hub->bulkMoveContent(toSpring, spring);
+    m_hub->bulkMoveContent(novelIds.mid(40, 10), kDefaultUngroupedId);
+    m_hub->moveContent(toSpring.first(), kDefaultUngroupedId);
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QCOMPARE(m_hub->state().sectionBookCounts.value(novels), 250);
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM section_items WHERE section_id = ?", {novels}), QStringList({"250"}));
+    QCOMPARE(m_hub->state().sectionBookCounts.value(spring), 259);
+    QCOMPARE(m_hub->state().sectionBookCounts.value(kDefaultUngroupedId), 15);
+    // A second page: its own ungrouped section takes books too.
+    db->execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES ('drafts', 'Drafts', 1, 0)");
+    reload();
+    QVERIFY(m_hub->state().orderedSections.contains(ungroupedSectionId("drafts")));
+    m_hub->bulkMoveContent(novelIds.mid(50, 2), ungroupedSectionId("drafts"));
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    const QMap<QString, QStringList> moved = shelves(m_hub->state());
+    reload();
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QCOMPARE(shelves(m_hub->state()), moved);
+
+    // A bulk status over more than one chunk, and an edit by the writer.
+    QStringList restatus = m_hub->state().sectionOrder.value(spring);
+    restatus << m_hub->state().sectionOrder.value(kDefaultUngroupedId).mid(0, 5);
+    restatus << restatus.mid(0, 3); // repeated ids count once
+    waitFor(m_hub->bulkUpdateStatus(restatus, ContentStatus::editing));
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QCOMPARE(m_hub->state().sectionStatusCounts.value(spring), StatusCounts({{ContentStatus::editing, 259}}));
+    m_hub->loadSection(novels);
+    ContentItem edited = m_hub->findContentById(novelIds.last()).value();
+    edited = edited.copyWith({.title = QStringLiteral("The Long Night"),
+                              .tags = std::optional<QStringList>(QStringList{"saga"}),
+                              .wordCount = std::optional<qint64>(81000)});
+    m_hub->updateContent(edited);
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QMap<QString, QStringList> restatused = shelves(m_hub->state());
+
+    // A restart: everything read back from the file.
+    db = &restart();
+    reload();
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QCOMPARE(shelves(m_hub->state()), restatused);
+
+    // A book the writer had put away comes back with the next import, its
+    // edits kept, in one section only.
+    const QString putAway = novelIds.at(40);
+    const QString putAwayPath =
+        fromPortablePath(column(*db, "SELECT doc_path FROM content_metadatas WHERE id = ?", {putAway}).value(0));
+    db->execute("UPDATE content_metadatas SET deleted_at = 1700000000, title = 'Kept title' WHERE id = ?", {putAway});
+    restatused[kDefaultUngroupedId].removeAll(putAway);
+
+    // The same folder again, with two new files: only those (and the book put
+    // away) are offered, and nothing the writer changed is touched.
+    writeTestFile(dir + "/Novels/Draft new.docx");
+    writeTestFile(dir + "/Essays/e1.md");
+    QVERIFY(ImportRegistry::instance().idle());
+    m_ui.reviews.clear();
+    QVERIFY(importFolder(*m_ctx));
+    QCOMPARE(m_ui.reviews.size(), 1);
+    QStringList offered = m_ui.reviews.first();
+    offered.sort();
+    QStringList expectedOffer{dir + "/Essays/e1.md", putAwayPath, dir + "/Novels/Draft new.docx"};
+    expectedOffer.sort();
+    QCOMPARE(offered, expectedOffer);
+    QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 3 document(s)."));
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QMap<QString, QStringList> expected = restatused;
+    expected[novels] << contentIdForPath(dir + "/Novels/Draft new.docx") << putAway;
+    expected[sectionTitled(m_hub->state(), "Essays")] = {"Essays", contentIdForPath(dir + "/Essays/e1.md")};
+    QCOMPARE(shelves(m_hub->state(), true), sortedShelves(expected));
+    QCOMPARE(column(*db, "SELECT title || '|' || tags || '|' || word_count || '|' || status FROM content_metadatas "
+                         "WHERE id = ?",
+                    {novelIds.last()}),
+             QStringList({"The Long Night|[\"saga\"]|81000|idea"}));
+    QCOMPARE(column(*db, "SELECT title || '|' || status FROM content_metadatas WHERE id = ?", {putAway}),
+             QStringList({"Kept title|editing"}));
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM content_metadatas WHERE status = 'editing'"), QStringList({"264"}));
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM content_metadatas WHERE deleted_at IS NOT NULL"), QStringList({"0"}));
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM sections"), QStringList({"6"}));
+
+    // And once more with nothing new.
+    m_ui.reviews.clear();
+    QVERIFY(!importFolder(*m_ctx));
+    QVERIFY(m_ui.reviews.isEmpty());
+    db = &restart();
+    reload();
+    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QCOMPARE(shelves(m_hub->state(), true), sortedShelves(expected));
+}
+
+QTEST_MAIN(LibraryFlowsTest)
+#include "tst_library_flows.moc"
