@@ -123,6 +123,7 @@ private Q_SLOTS:
     void documentsImportRebuildsTheIndexAndRollsBackWhole();
     void checkForChangesOffersOnlyNewFiles();
     void rowsReachTheHubWhenTheScreenIsGone();
+    void rowsReachTheHubWhenTheIndexRebuildFails();
     void startImportConfirmsLargeImportsAndKeepsTheDialogOnFailure();
 
 private:
@@ -407,6 +408,20 @@ void ImportPipelinesTest::rowsReachTheHubWhenTheScreenIsGone() {
     QVERIFY(goneAtReload);
     QVERIFY(ui.notices.isEmpty());
     QCOMPARE(count(AppDatabase::instance(), "SELECT COUNT(*) FROM content_metadatas"), 80);
+}
+
+void ImportPipelinesTest::rowsReachTheHubWhenTheIndexRebuildFails() {
+    const QString dir = m_root->path() + "/Broken";
+    QStringList files;
+    for (int i = 0; i < 4; ++i) files << QStringLiteral("%1/d%2.md").arg(dir).arg(i);
+    for (const QString& f : files) writeTestFile(f);
+    m_picker.files = files;
+    context().rebuildFullTextIndex = [](AppDatabase&) { throw PenmarkError("index rebuild failed"); };
+    const int reloadsBefore = m_reloads;
+    importDocuments(context());
+    QVERIFY(m_ui.notices.last().startsWith("Import failed: "));
+    QCOMPARE(count(AppDatabase::instance(), "SELECT COUNT(*) FROM content_metadatas"), 4);
+    QCOMPARE(m_reloads, reloadsBefore + 1);
 }
 
 void ImportPipelinesTest::startImportConfirmsLargeImportsAndKeepsTheDialogOnFailure() {

@@ -209,8 +209,16 @@ void runDocumentImport(ImportContext& ctx, const ImportSummaryResult& plan, cons
                                     [&](const QString& text, int value) { report(progress, text, value); });
     });
     report(progress, QStringLiteral("Rebuilding search index..."), 92);
-    if (ctx.rebuildFullTextIndex) ctx.rebuildFullTextIndex(db);
-    else FtsIndexMaintainer(db).rebuildFtsIndex();
+    try {
+        if (ctx.rebuildFullTextIndex) ctx.rebuildFullTextIndex(db);
+        else FtsIndexMaintainer(db).rebuildFtsIndex();
+    } catch (...) {
+        // The rows are committed: they reach the hub before the failure
+        // reaches the screen (the next start repairs the index).
+        flushPaths();
+        reloadAfterImport(ctx, QStringLiteral("import_state_refresh_failed"));
+        throw;
+    }
     report(progress, QStringLiteral("Flushing secure paths..."), 95);
     flushPaths();
 
