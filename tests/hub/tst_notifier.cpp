@@ -110,6 +110,18 @@ private slots:
         QCOMPARE(countsDifferFromDatabase(lib.db(), again.state()), QString());
     }
 
+    void reorganiseBeforeTheFirstLoadFindsTheStoredSections() {
+        HubLibrary lib;
+        smallLibrary(lib);
+        ContentHubNotifier hub(lib.db());
+        hub.load(); // queued, not yet run
+        QVERIFY(finish(hub.reorganizeByPathCategories({"/lib/Poems/b.docx", "/lib/Novels/c.docx"})));
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM sections WHERE title = 'Poems'"), qint64(1));
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM sections WHERE title = 'Novels'"), qint64(1));
+        QCOMPARE(lib.text("SELECT section_id FROM section_items WHERE content_id = 'b'"), QString("poems"));
+        QCOMPARE(countsDifferFromDatabase(lib.db(), hub.state()), QString());
+    }
+
     void reorganiseNeverMovesToASectionThatDoesNotExist() {
         HubLibrary lib;
         smallLibrary(lib);

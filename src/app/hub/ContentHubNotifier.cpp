@@ -288,6 +288,17 @@ QFuture<int> ContentHubNotifier::reorganizeByPathCategories(const QStringList& s
 QFuture<int> ContentHubNotifier::reorganizeByFolderCategories(const CategoryByPath& categories) {
     auto promise = std::make_shared<QPromise<int>>();
     promise->start();
+    // Sections are found by title in the loaded state; asked before the hub
+    // has loaded (or while a load is queued) it would make a second section
+    // of every title. Load now, superseding a queued load.
+    if (m_loadStatus != LoadStatus::loaded) {
+        runLoad(++m_loadGeneration, true);
+        if (m_loadStatus != LoadStatus::loaded) {
+            promise->setException(std::make_exception_ptr(PenmarkError("The library could not be read: " + m_loadError)));
+            promise->finish();
+            return promise->future();
+        }
+    }
     // Every live book counts, loaded or not: the stored paths, expanded.
     QStringList categoryOrder;
     QHash<QString, QStringList> idsByCategory;
