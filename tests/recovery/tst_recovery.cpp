@@ -205,6 +205,17 @@ private slots:
         QCOMPARE(readFile(m_root->path() + "/out.db"), junk);
     }
 
+    void aFailedRecoveryIsNotRepeatedInTheSameStart() {
+        writeFile(db(), randomBytes(65536));
+        // A file where the Recovery folder must go: the damaged library
+        // cannot be preserved, so nothing may replace it.
+        writeFile(app() + "/Recovery", "in the way");
+        const StartupCheckOutcome out = runStartupHealthChecks();
+        QVERIFY(out.recovery);
+        QVERIFY(!out.recovery->isSuccess());
+        QVERIFY(filesIn(backupsFolder(), "emergency_*").size() <= 1);
+    }
+
     void missingOrEmptyDatabaseWithABackupIsRestored_data() {
         QTest::addColumn<bool>("empty");
         QTest::newRow("deleted") << false;

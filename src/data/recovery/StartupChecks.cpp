@@ -157,11 +157,20 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
     StartupCheckOutcome out;
     const QString path = given ? *given : databaseFilePath();
     auto blocked = [&]() -> bool {
+        // A recovery that already failed in this start is not run again by
+        // the later checks: each attempt writes another emergency backup,
+        // and those are never pruned.
+        if (const auto r = lastRecoveryResult(); r && !r->isSuccess()) return true;
         const DatabaseCheck c = cachedDatabaseCheck(path);
         if (!c.blocksStartup()) return false;
         logBlocked(path, c);
         out.blockingError = c.blockingMessage(path);
         return true;
+    };
+
+    auto finish = [&] {
+        out.recovery = lastRecoveryResult();
+        return out;
     };
 
     try {
@@ -185,7 +194,7 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
     }
 
     try {
-        if (blocked()) return out;
+        if (blocked()) return finish();
         if (isDatabaseCorrupted(path, false)) {
             logError("database_corruption_detected", kSource);
             const RecoveryResult r = recoverDatabase(path, false);
@@ -197,7 +206,7 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
     }
 
     try {
-        if (blocked()) return out;
+        if (blocked()) return finish();
         if (isSettingsTableCorrupted(path)) {
             logError("settings_corruption_detected", kSource);
             const RecoveryResult r = recoverDatabase(path, true);
@@ -208,8 +217,7 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
         logError("settings_recovery_check_failed", withSource({{"error", errorText(e)}}));
     }
 
-    out.recovery = lastRecoveryResult();
-    return out;
+    return finish();
 }
 
 std::optional<RecoveryResult> pendingRecoveryOutcome() { return lastRecoveryResult(); }
