@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "ScriptedPicker.h"
 
 #include "app/import/FilePicker.h"
 #include "app/import/ImportCategories.h"
@@ -7,39 +8,6 @@
 #include <QtTest>
 
 using namespace penmark;
-
-namespace {
-
-// Answers every picker with what the test put in it, and records the asks.
-class ScriptedPicker : public FilePicker {
-public:
-    std::optional<QString> folder;
-    QStringList files;
-    std::optional<QString> file;
-    bool fail = false;
-    QString lastTitle;
-    QStringList lastExtensions;
-
-    std::optional<QString> pickFolder(const QString& title) override {
-        lastTitle = title;
-        if (fail) throw std::runtime_error("dialog failed");
-        return folder;
-    }
-    QStringList pickFiles(const QString& title, const QStringList& extensions) override {
-        lastTitle = title;
-        lastExtensions = extensions;
-        if (fail) throw std::runtime_error("dialog failed");
-        return files;
-    }
-    std::optional<QString> pickFile(const std::optional<QString>& title, const QStringList& extensions) override {
-        lastTitle = title.value_or("<none>");
-        lastExtensions = extensions;
-        if (fail) throw std::runtime_error("dialog failed");
-        return file;
-    }
-};
-
-} // namespace
 
 class CategoriesAndChoiceTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "ScriptedPicker.h"
 
 #include "app/import/CheckForChanges.h"
 #include "app/import/FilePicker.h"
@@ -23,15 +24,6 @@
 using namespace penmark;
 
 namespace {
-
-class ScriptedPicker : public FilePicker {
-public:
-    std::optional<QString> folder;
-    QStringList files;
-    std::optional<QString> pickFolder(const QString&) override { return folder; }
-    QStringList pickFiles(const QString&, const QStringList&) override { return files; }
-    std::optional<QString> pickFile(const std::optional<QString>&, const QStringList&) override { return {}; }
-};
 
 struct Progress {
     QString text;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/import/FilePicker.h"
+
+#include <stdexcept>
+
+// Answers every file picker with what the test put in it (no dialog), and
+// records what was asked.
+class ScriptedPicker : public penmark::FilePicker {
+public:
+    std::optional<QString> folder;
+    QStringList files;
+    std::optional<QString> file;
+    bool fail = false;
+    QString lastTitle;
+    QStringList lastExtensions;
+
+    std::optional<QString> pickFolder(const QString& title) override {
+        lastTitle = title;
+        if (fail) throw std::runtime_error("dialog failed");
+        return folder;
+    }
+    QStringList pickFiles(const QString& title, const QStringList& extensions) override {
+        lastTitle = title;
+        lastExtensions = extensions;
+        if (fail) throw std::runtime_error("dialog failed");
+        return files;
+    }
+    std::optional<QString> pickFile(const std::optional<QString>& title, const QStringList& extensions) override {
+        lastTitle = title.value_or("<none>");
+        lastExtensions = extensions;
+        if (fail) throw std::runtime_error("dialog failed");
+        return file;
+    }
+};
