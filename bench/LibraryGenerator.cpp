@@ -1,6 +1,7 @@
 #include "LibraryGenerator.h"
 
 #include "data/db/Schema.h"
+#include "data/fts/FtsIndexMaintainer.h"
 #include "data/records/LibraryRecords.h"
 
 #include <QDateTime>
@@ -163,6 +164,19 @@ void generateLibrary(AppDatabase& db, const LibraryShape& shape) {
     const GeneratedLibrary lib = makeLibrary(shape);
     db.userVersion(); // opens the file, which creates the schema
     writeLibraryTyped(db, lib, bookCompanions(lib));
+}
+
+QString indexedLibraryPath(const QString& name) {
+    static QHash<QString, QString> made;
+    if (!made.contains(name)) {
+        const QString path = tempDatabasePath(name);
+        AppDatabase db(path);
+        generateLibrary(db, LibraryShape{});
+        createFtsStateTable(db);
+        FtsIndexMaintainer(db).rebuild();
+        made.insert(name, path);
+    }
+    return made.value(name);
 }
 
 QString tempDatabasePath(const QString& name) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 
 // A synthetic library for benchmarks: N books in S sections on P pages, with
@@ -45,6 +46,13 @@ void writeLibraryRaw(const QString& path, const GeneratedLibrary& lib);
 
 // Makes a fresh library database at path (schema included) and fills it.
 void generateLibrary(AppDatabase& db, const LibraryShape& shape);
+
+// A generated library (the default shape) with its full-text index built, as
+// a library that has been used has it; made once per name and process.
+QString indexedLibraryPath(const QString& name);
+
+// The best (lowest) of the times seen so far; 0 means none yet.
+inline void keepBest(double& best, double seconds) { best = best == 0 ? seconds : std::min(best, seconds); }
 
 // A fresh temporary file name in the benchmark's temporary folder.
 QString tempDatabasePath(const QString& name);

@@ -16,8 +16,6 @@ QString g_path;
 QStringList g_ids;
 double g_ours = 0, g_raw = 0;
 
-void keepBest(double& best, double s) { best = best == 0 ? s : std::min(best, s); }
-
 // Every tenth book: the change touches every section.
 QStringList tenThousandIds() {
     QStringList ids;

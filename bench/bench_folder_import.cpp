@@ -91,7 +91,7 @@ void BM_FolderImport(benchmark::State& state) {
         });
         if (rows != kFolders * kFilesPerFolder) state.SkipWithError("not every document was written");
         state.SetIterationTime(s);
-        g_ours = g_ours == 0 ? s : std::min(g_ours, s);
+        keepBest(g_ours, s);
     }
 }
 
@@ -169,7 +169,7 @@ void BM_Floor(benchmark::State& state) {
             sqlite3_close(db);
         });
         state.SetIterationTime(s);
-        g_floor = g_floor == 0 ? s : std::min(g_floor, s);
+        keepBest(g_floor, s);
     }
 }
 

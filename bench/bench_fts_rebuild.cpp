@@ -18,17 +18,9 @@ namespace {
 double g_ours = 0, g_floor = 0;
 
 const QString& libraryPath() {
-    static const QString path = [] {
-        const QString p = tempDatabasePath("fts_rebuild");
-        AppDatabase db(p);
-        generateLibrary(db, LibraryShape{});
-        FtsIndexMaintainer(db).rebuild(); // a library has its index before it is rebuilt
-        return p;
-    }();
+    static const QString path = indexedLibraryPath("fts_rebuild");
     return path;
 }
-
-void keepBest(double& best, double s) { best = best == 0 ? s : std::min(best, s); }
 
 void BM_FtsRebuild(benchmark::State& state) {
     AppDatabase db(libraryPath());

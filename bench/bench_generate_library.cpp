@@ -34,7 +34,7 @@ void BM_TypedLayer(benchmark::State& state) {
         static const auto books = bookCompanions(library());
         const double s = secondsOf([&] { writeLibraryTyped(db, library(), books); });
         state.SetIterationTime(s);
-        g_typed = g_typed == 0 ? s : std::min(g_typed, s);
+        keepBest(g_typed, s);
     }
 }
 
@@ -43,7 +43,7 @@ void BM_RawSqlite(benchmark::State& state) {
         const QString path = freshDatabase("raw");
         const double s = secondsOf([&] { writeLibraryRaw(path, library()); });
         state.SetIterationTime(s);
-        g_raw = g_raw == 0 ? s : std::min(g_raw, s);
+        keepBest(g_raw, s);
     }
 }
 

@@ -16,8 +16,6 @@ QString g_path;
 double g_ours = 0, g_raw = 0;
 qint64 g_sections = 0, g_books = 0;
 
-void keepBest(double& best, double s) { best = best == 0 ? s : std::min(best, s); }
-
 void BM_HubLoad(benchmark::State& state) {
     AppDatabase db(g_path);
     db.userVersion(); // opened outside the timing

@@ -15,8 +15,6 @@ QString g_path;
 double g_ours = 0, g_raw = 0;
 constexpr auto kSection = "section-0003";
 
-void keepBest(double& best, double s) { best = best == 0 ? s : std::min(best, s); }
-
 void BM_SectionOpen(benchmark::State& state) {
     AppDatabase db(g_path);
     ContentHubNotifier hub(db);

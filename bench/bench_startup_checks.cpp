@@ -20,18 +20,9 @@ namespace {
 double g_ours = 0, g_floor = 0;
 
 const QString& libraryPath() {
-    static const QString path = [] {
-        const QString p = tempDatabasePath("startup_checks");
-        AppDatabase db(p);
-        generateLibrary(db, LibraryShape{});
-        createFtsStateTable(db);
-        FtsIndexMaintainer(db).rebuild();
-        return p;
-    }();
+    static const QString path = indexedLibraryPath("startup_checks");
     return path;
 }
-
-void keepBest(double& best, double s) { best = best == 0 ? s : std::min(best, s); }
 
 void BM_StartupChecks(benchmark::State& state) {
     for (auto _ : state) {

@@ -24,8 +24,6 @@ namespace {
 
 double g_empty = 0, g_large = 0, g_check = 0;
 
-void keepBest(double& best, double s) { best = best == 0 ? s : std::min(best, s); }
-
 // The program: PENMARK_EXE, else the penmark beside the bench folder.
 QString programPath() {
     const QString given = qEnvironmentVariable("PENMARK_EXE");
