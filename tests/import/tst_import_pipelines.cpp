@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "ImportRig.h"
 #include "ScriptedPicker.h"
 
 #include "app/import/CheckForChanges.h"
@@ -123,12 +124,10 @@ private:
     ImportContext& context();
 
     std::unique_ptr<TempDataRoot> m_root;
-    std::unique_ptr<state::Container> m_container;
-    std::unique_ptr<ImportContext> m_ctx;
+    ImportRig m_rig;
     FakeUi m_ui;
     ScriptedPicker m_picker;
     int m_reloads = 0;
-    std::unique_ptr<ContentHubNotifier> m_hub;
 };
 
 void ImportPipelinesTest::init() {
@@ -142,36 +141,24 @@ void ImportPipelinesTest::init() {
 }
 
 void ImportPipelinesTest::cleanup() {
-    m_ctx.reset();
-    m_hub.reset();
-    m_container.reset();
-    AppDatabase::resetInstance();
+    m_rig.close();
     closeLogger();
     m_root.reset();
 }
 
 // A restart: the database closed and opened again, nothing in memory kept.
 AppDatabase& ImportPipelinesTest::reopen() {
-    m_ctx.reset();
-    m_hub.reset();
-    m_container.reset();
-    AppDatabase::resetInstance();
-    SecurePathStore::instance().reset();
-    AppDatabase& db = AppDatabase::initialize();
-    m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(db)});
-    m_ctx.reset(new ImportContext{*m_container, m_ui, m_picker, {}, {}, {}});
-    m_hub = std::make_unique<ContentHubNotifier>(db);
-    bindContentHub(*m_ctx, *m_hub);
-    m_ctx->reloadHub = [this, reload = m_ctx->reloadHub] {
+    AppDatabase& db = m_rig.restart(m_ui, m_picker);
+    m_rig.ctx->reloadHub = [this, reload = m_rig.ctx->reloadHub] {
         ++m_reloads;
         reload();
     };
-    m_ctx->rebuildFullTextIndex = [](AppDatabase& d) { FtsIndexMaintainer(d).rebuildFtsIndex(); };
-    m_ui.ctx = m_ctx.get();
+    m_rig.ctx->rebuildFullTextIndex = [](AppDatabase& d) { FtsIndexMaintainer(d).rebuildFtsIndex(); };
+    m_ui.ctx = m_rig.ctx.get();
     return db;
 }
 
-ImportContext& ImportPipelinesTest::context() { return *m_ctx; }
+ImportContext& ImportPipelinesTest::context() { return *m_rig.ctx; }
 
 void ImportPipelinesTest::documentsPickDropsExecutables() {
     const QString dir = m_root->path() + "/picked";
@@ -247,7 +234,7 @@ void ImportPipelinesTest::folderImportWritesSectionsLinksAndReachesTheHub() {
         }
     };
     QCOMPARE(m_reloads, 1);
-    checkHub(m_hub->state());
+    checkHub(m_rig.hub->state());
     AppDatabase& again = reopen();
     checkHub(ContentHubLoader(ContentMetadataStore(again), SectionStore(again)).load().state);
 }
@@ -386,7 +373,7 @@ void ImportPipelinesTest::rowsReachTheHubWhenTheScreenIsGone() {
         }
     } ui;
     bool goneAtReload = false;
-    ImportContext ctx{*m_container, ui, m_picker, [&] {
+    ImportContext ctx{*m_rig.container, ui, m_picker, [&] {
                           goneAtReload = !ui.mounted;
                           ++m_reloads;
                       },

@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "ImportRig.h"
 #include "ScriptedPicker.h"
 
 #include "app/hub/ContentHubNotifier.h"
@@ -152,9 +153,7 @@ private:
     void reload();
 
     std::unique_ptr<TempDataRoot> m_root;
-    std::unique_ptr<state::Container> m_container;
-    std::unique_ptr<ImportContext> m_ctx;
-    std::unique_ptr<ContentHubNotifier> m_hub;
+    ImportRig m_rig;
     ReviewUi m_ui;
     ScriptedPicker m_picker;
 };
@@ -167,31 +166,19 @@ void LibraryFlowsTest::init() {
 
 void LibraryFlowsTest::cleanup() {
     QTRY_VERIFY(ImportRegistry::instance().idle());
-    m_ctx.reset();
-    m_hub.reset();
-    m_container.reset();
-    AppDatabase::resetInstance();
+    m_rig.close();
     closeLogger();
     m_root.reset();
 }
 
 // The database closed and opened again, nothing in memory kept.
 AppDatabase& LibraryFlowsTest::restart() {
-    m_ctx.reset();
-    m_hub.reset();
-    m_container.reset();
-    AppDatabase::resetInstance();
-    SecurePathStore::instance().reset();
-    AppDatabase& db = AppDatabase::initialize();
-    m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(db)});
-    m_ctx.reset(new ImportContext{*m_container, m_ui, m_picker, {}, {}, {}});
-    m_hub = std::make_unique<ContentHubNotifier>(db);
-    bindContentHub(*m_ctx, *m_hub);
-    m_ui.ctx = m_ctx.get();
+    AppDatabase& db = m_rig.restart(m_ui, m_picker);
+    m_ui.ctx = m_rig.ctx.get();
     return db;
 }
 
-void LibraryFlowsTest::reload() { waitFor(m_hub->load(true)); }
+void LibraryFlowsTest::reload() { waitFor(m_rig.hub->load(true)); }
 
 void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     // More books than one status chunk, in nested folders, a ".scriv"
@@ -207,64 +194,64 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     m_picker.folder = dir;
 
     AppDatabase* db = &AppDatabase::instance();
-    QVERIFY(importFolder(*m_ctx));
+    QVERIFY(importFolder(*m_rig.ctx));
     QCOMPARE(m_ui.notices.last(), "Imported " + QString::number(files.size()) + " document(s).");
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    const ContentHubState imported = m_hub->state();
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    const ContentHubState imported = m_rig.hub->state();
     QCOMPARE(imported.sectionBookCounts.value(sectionTitled(imported, "Novels")), 300);
     QCOMPARE(imported.sectionBookCounts.value(sectionTitled(imported, "Spring")), 220);
     QCOMPARE(imported.sectionBookCounts.value(sectionTitled(imported, "Files")), 6);
     QCOMPARE(imported.sectionBookCounts.value(kDefaultUngroupedId), 4);
 
     reload();
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QCOMPARE(shelves(m_hub->state()), shelves(imported));
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    QCOMPARE(shelves(m_rig.hub->state()), shelves(imported));
 
     // Moves between sections and to Ungrouped, one book twice.
-    const QString novels = sectionTitled(m_hub->state(), "Novels");
-    const QString spring = sectionTitled(m_hub->state(), "Spring");
-    const QStringList novelIds = m_hub->state().sectionOrder.value(novels);
+    const QString novels = sectionTitled(m_rig.hub->state(), "Novels");
+    const QString spring = sectionTitled(m_rig.hub->state(), "Spring");
+    const QStringList novelIds = m_rig.hub->state().sectionOrder.value(novels);
     const QStringList toSpring = novelIds.mid(0, 40);
-    m_hub->bulkMoveContent(toSpring, spring);
-    m_hub->bulkMoveContent(novelIds.mid(40, 10), kDefaultUngroupedId);
-    m_hub->moveContent(toSpring.first(), kDefaultUngroupedId);
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QCOMPARE(m_hub->state().sectionBookCounts.value(novels), 250);
+    m_rig.hub->bulkMoveContent(toSpring, spring);
+    m_rig.hub->bulkMoveContent(novelIds.mid(40, 10), kDefaultUngroupedId);
+    m_rig.hub->moveContent(toSpring.first(), kDefaultUngroupedId);
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    QCOMPARE(m_rig.hub->state().sectionBookCounts.value(novels), 250);
     QCOMPARE(column(*db, "SELECT COUNT(*) FROM section_items WHERE section_id = ?", {novels}), QStringList({"250"}));
-    QCOMPARE(m_hub->state().sectionBookCounts.value(spring), 259);
-    QCOMPARE(m_hub->state().sectionBookCounts.value(kDefaultUngroupedId), 15);
+    QCOMPARE(m_rig.hub->state().sectionBookCounts.value(spring), 259);
+    QCOMPARE(m_rig.hub->state().sectionBookCounts.value(kDefaultUngroupedId), 15);
     // A second page: its own ungrouped section takes books too.
     db->execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES ('drafts', 'Drafts', 1, 0)");
     reload();
-    QVERIFY(m_hub->state().orderedSections.contains(ungroupedSectionId("drafts")));
-    m_hub->bulkMoveContent(novelIds.mid(50, 2), ungroupedSectionId("drafts"));
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    const QMap<QString, QStringList> moved = shelves(m_hub->state());
+    QVERIFY(m_rig.hub->state().orderedSections.contains(ungroupedSectionId("drafts")));
+    m_rig.hub->bulkMoveContent(novelIds.mid(50, 2), ungroupedSectionId("drafts"));
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    const QMap<QString, QStringList> moved = shelves(m_rig.hub->state());
     reload();
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QCOMPARE(shelves(m_hub->state()), moved);
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    QCOMPARE(shelves(m_rig.hub->state()), moved);
 
     // A bulk status over more than one chunk, and an edit by the writer.
-    QStringList restatus = m_hub->state().sectionOrder.value(spring);
-    restatus << m_hub->state().sectionOrder.value(kDefaultUngroupedId).mid(0, 5);
+    QStringList restatus = m_rig.hub->state().sectionOrder.value(spring);
+    restatus << m_rig.hub->state().sectionOrder.value(kDefaultUngroupedId).mid(0, 5);
     restatus << restatus.mid(0, 3); // repeated ids count once
-    waitFor(m_hub->bulkUpdateStatus(restatus, ContentStatus::editing));
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QCOMPARE(m_hub->state().sectionStatusCounts.value(spring), StatusCounts({{ContentStatus::editing, 259}}));
-    m_hub->loadSection(novels);
-    ContentItem edited = m_hub->findContentById(novelIds.last()).value();
+    waitFor(m_rig.hub->bulkUpdateStatus(restatus, ContentStatus::editing));
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    QCOMPARE(m_rig.hub->state().sectionStatusCounts.value(spring), StatusCounts({{ContentStatus::editing, 259}}));
+    m_rig.hub->loadSection(novels);
+    ContentItem edited = m_rig.hub->findContentById(novelIds.last()).value();
     edited = edited.copyWith({.title = QStringLiteral("The Long Night"),
                               .tags = std::optional<QStringList>(QStringList{"saga"}),
                               .wordCount = std::optional<qint64>(81000)});
-    m_hub->updateContent(edited);
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QMap<QString, QStringList> restatused = shelves(m_hub->state());
+    m_rig.hub->updateContent(edited);
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    QMap<QString, QStringList> restatused = shelves(m_rig.hub->state());
 
     // A restart: everything read back from the file.
     db = &restart();
     reload();
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QCOMPARE(shelves(m_hub->state()), restatused);
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    QCOMPARE(shelves(m_rig.hub->state()), restatused);
 
     // A book the writer had put away comes back with the next import, its
     // edits kept, in one section only.
@@ -280,7 +267,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     writeTestFile(dir + "/Essays/e1.md");
     QVERIFY(ImportRegistry::instance().idle());
     m_ui.reviews.clear();
-    QVERIFY(importFolder(*m_ctx));
+    QVERIFY(importFolder(*m_rig.ctx));
     QCOMPARE(m_ui.reviews.size(), 1);
     QStringList offered = m_ui.reviews.first();
     offered.sort();
@@ -288,11 +275,11 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     expectedOffer.sort();
     QCOMPARE(offered, expectedOffer);
     QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 3 document(s)."));
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
     QMap<QString, QStringList> expected = restatused;
     expected[novels] << contentIdForPath(dir + "/Novels/Draft new.docx") << putAway;
-    expected[sectionTitled(m_hub->state(), "Essays")] = {"Essays", contentIdForPath(dir + "/Essays/e1.md")};
-    QCOMPARE(shelves(m_hub->state(), true), sortedShelves(expected));
+    expected[sectionTitled(m_rig.hub->state(), "Essays")] = {"Essays", contentIdForPath(dir + "/Essays/e1.md")};
+    QCOMPARE(shelves(m_rig.hub->state(), true), sortedShelves(expected));
     QCOMPARE(column(*db, "SELECT title || '|' || tags || '|' || word_count || '|' || status FROM content_metadatas "
                          "WHERE id = ?",
                     {novelIds.last()}),
@@ -305,12 +292,12 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
 
     // And once more with nothing new.
     m_ui.reviews.clear();
-    QVERIFY(!importFolder(*m_ctx));
+    QVERIFY(!importFolder(*m_rig.ctx));
     QVERIFY(m_ui.reviews.isEmpty());
     db = &restart();
     reload();
-    QCOMPARE(disagreement(*db, m_hub->state()), QString());
-    QCOMPARE(shelves(m_hub->state(), true), sortedShelves(expected));
+    QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+    QCOMPARE(shelves(m_rig.hub->state(), true), sortedShelves(expected));
 }
 
 QTEST_MAIN(LibraryFlowsTest)
