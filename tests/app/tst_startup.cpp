@@ -16,6 +16,7 @@
 #include "data/settings/Settings.h"
 #include "recovery/LibraryFiles.h"
 #include "support/TestSupport.h"
+#include "NextModal.h"
 #include "LockHolder.h"
 
 #include <QElapsedTimer>
@@ -62,18 +63,6 @@ StartupSteps watchedSteps(Watch& w) {
         return d.startDatabase();
     };
     return s;
-}
-
-void onNextModal(std::function<void(QWidget*)> check) {
-    QTimer::singleShot(10, [check = std::move(check)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(check);
-            return;
-        }
-        check(modal);
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d == modal) d->reject();
-    });
 }
 
 } // namespace
@@ -254,7 +243,7 @@ private slots:
         QString told;
         onNextModal([&](QWidget* w) {
             for (auto* l : w->findChildren<QLabel*>()) told += l->text() + '\n';
-        });
+        }, 10);
         QCOMPARE(startup.run(), Startup::Outcome::failed);
         QVERIFY(!startup.root());
         QVERIFY2(told.contains(QStringLiteral("penmark.db")), qPrintable(told));
@@ -313,7 +302,7 @@ private slots:
         QString told;
         onNextModal([&](QWidget* w) {
             for (auto* l : w->findChildren<QLabel*>()) told += l->text() + '\n';
-        });
+        }, 10);
         QCOMPARE(startup.run(), Startup::Outcome::failed);
         QVERIFY(!startup.root());
         QVERIFY(told.contains(QStringLiteral("Database not initialized. Call AppDatabase.initialize() first.")));

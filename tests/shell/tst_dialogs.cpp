@@ -1,3 +1,4 @@
+#include "NextModal.h"
 #include "app/shell/AdaptiveDialogPresenter.h"
 #include "app/shell/AlreadyRunningScreen.h"
 #include "app/shell/AppInfo.h"
@@ -18,20 +19,6 @@ using namespace penmark;
 using namespace penmark::shell;
 
 namespace {
-
-// Runs check on the next modal widget that opens, then closes it unless the
-// check did.
-void onNextModal(std::function<void(QWidget*)> check) {
-    QTimer::singleShot(0, [check = std::move(check)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            onNextModal(check);
-            return;
-        }
-        check(modal);
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d == modal) d->reject();
-    });
-}
 
 QStringList labelTexts(const QWidget* w) {
     QStringList out;
