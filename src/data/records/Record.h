@@ -425,26 +425,24 @@ QStringList fieldNamesFromText(const char* memberList);
 
 // Declares a record's fields (member pointers, in order); use inside
 // namespace penmark. The JSON keys and debug labels are the member names.
+#define PENMARK_RECORD_MEMBERS(R, ...)                                                            \
+    static constexpr const char* name = #R;                                                       \
+    static constexpr auto fields = std::make_tuple(__VA_ARGS__);                                  \
+    static const QStringList& fieldNames() {                                                      \
+        static const QStringList n = fieldNamesFromText(#__VA_ARGS__);                            \
+        return n;                                                                                 \
+    }
+
 #define PENMARK_RECORD(R, ...)                                                                    \
     template <> struct RecordMeta<R> {                                                            \
-        static constexpr const char* name = #R;                                                   \
-        static constexpr auto fields = std::make_tuple(__VA_ARGS__);                              \
-        static const QStringList& fieldNames() {                                                  \
-            static const QStringList n = fieldNamesFromText(#__VA_ARGS__);                        \
-            return n;                                                                             \
-        }                                                                                         \
+        PENMARK_RECORD_MEMBERS(R, __VA_ARGS__)                                                    \
     };
 
 // A row record (or companion) of a declared table: fields in column order,
 // followed for a companion by rowid.
 #define PENMARK_TABLE_RECORD(R, tableFn, ...)                                                     \
     template <> struct RecordMeta<R> {                                                            \
-        static constexpr const char* name = #R;                                                   \
-        static constexpr auto fields = std::make_tuple(__VA_ARGS__);                              \
-        static const QStringList& fieldNames() {                                                  \
-            static const QStringList n = fieldNamesFromText(#__VA_ARGS__);                        \
-            return n;                                                                             \
-        }                                                                                         \
+        PENMARK_RECORD_MEMBERS(R, __VA_ARGS__)                                                    \
         static const TableDef& table() { return tableFn(); }                                     \
     };
 
