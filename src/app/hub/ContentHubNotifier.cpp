@@ -41,26 +41,6 @@ lightboxNeighbours(const QList<ContentItem>& list, const QString& id) {
     return {std::nullopt, std::nullopt};
 }
 
-void openContent(QWidget* screen, const ContentHubNotifier& hub,
-                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
-                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row) {
-    std::optional<ContentItem> shown = item;
-    if (!shown && row) shown = hub.findContentById(row->id);
-    if (!shown) {
-        if (isMounted(screen)) showMessage(screen, QStringLiteral("This content could not be loaded."));
-        return;
-    }
-    recordLastAccessed(shown->id);
-    if (!isMounted(screen)) return;
-    const auto [previous, next] = lightboxNeighbours(neighbours, shown->id);
-    open(LightboxView{*shown, previous, next});
-}
-
-std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog) {
-    if (count <= 0) return std::nullopt;
-    return showDialog();
-}
-
 ContentHubNotifier::ContentHubNotifier(AppDatabase& db, QObject* parent)
     : state::HolderBase(parent), m_db(db), m_contents(db), m_sections(db), m_state(initialHubState()) {}
 

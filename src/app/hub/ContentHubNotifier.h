@@ -10,7 +10,6 @@
 #include "data/hub/SectionStore.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
 #include <QFuture>
 #include <QObject>
 #include <functional>
@@ -39,20 +38,6 @@ struct LightboxView {
 // and when the id is not in the list.
 std::pair<std::optional<ContentItem>, std::optional<ContentItem>>
 lightboxNeighbours(const QList<ContentItem>& list, const QString& id);
-
-class ContentHubNotifier;
-
-// Opens an item in the lightbox: the item given, or else the loaded item with
-// the row's id. The access is recorded and open gets the item with its
-// neighbours in the list; an item that is not in the hub gives the error
-// "This content could not be loaded.". Nothing is shown once the screen is
-// gone.
-void openContent(QWidget* screen, const ContentHubNotifier& hub,
-                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
-                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row = std::nullopt);
-
-// "No Status" and the other answers of the status question; 0 items ask nothing.
-std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog);
 
 // A holder of the state container: its changed() tells of every publication.
 class ContentHubNotifier : public state::HolderBase {

@@ -1,12 +1,14 @@
 #include "app/shell/AppRoot.h"
 
-#include "app/shell/ThemeManager.h"
+#include "ui/ThemeManager.h"
 #include "app/state/Container.h"
 #include "app/state/Providers.h"
 
 #include <QVBoxLayout>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("app_root"));
@@ -51,9 +53,10 @@ void AppRoot::bind(state::Container& c) {
     if (scale.loaded()) followScale();
 
     auto& nav = c.read(state::navigationControllerProvider);
-    connect(&nav, &state::HolderBase::changed, m_shell, [this, &nav] { m_shell->setRequestedIndex(nav.value()); });
-    connect(m_shell, &ShellLayout::navigationRequested, &nav, [&nav](int index) { nav.set(index); });
-    m_shell->setRequestedIndex(nav.value());
+    connect(&nav, &state::HolderBase::changed, m_shell, [this, &nav] { m_shell->setRequested(nav.value()); });
+    connect(m_shell, &ShellLayout::navigationRequested, &nav, [&nav](Destination d) { nav.set(d); });
+    m_shell->setPages(&c);
+    m_shell->setRequested(nav.value());
 
     auto& reset = c.read(state::hubResetSignalProvider);
     connect(m_shell, &ShellLayout::hubResetRequested, &reset, [&reset] { reset.set(reset.value() + 1); });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/ShellLayout.h"
-#include "app/shell/Theme.h"
+#include "ui/Theme.h"
 
 #include <QWidget>
 

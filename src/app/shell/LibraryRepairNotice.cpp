@@ -1,9 +1,9 @@
 #include "app/shell/LibraryRepairNotice.h"
 
 #include "app/shell/AppInfo.h"
-#include "app/shell/Icons.h"
-#include "app/shell/MessageDialog.h"
-#include "app/shell/ThemeManager.h"
+#include "ui/Icons.h"
+#include "ui/MessageDialog.h"
+#include "ui/ThemeManager.h"
 #include "platform/Desktop.h"
 
 #include <QClipboard>
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 namespace {
 

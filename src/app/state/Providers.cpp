@@ -131,8 +131,8 @@ const Provider<StateHolder<QStringList>> globalSearchProvider(
     "globalSearchProvider", [](Container&) { return plain(QStringList()); });
 const Provider<StateHolder<SearchField>> searchFieldProvider(
     "searchFieldProvider", [](Container&) { return plain(SearchField::allFields); });
-const Provider<StateHolder<int>> navigationControllerProvider(
-    "navigationControllerProvider", [](Container&) { return plain(0); });
+const Provider<StateHolder<Destination>> navigationControllerProvider(
+    "navigationControllerProvider", [](Container&) { return plain(Destination::home); });
 const Provider<StateHolder<int>> hubResetSignalProvider(
     "hubResetSignalProvider", [](Container&) { return plain(0); });
 

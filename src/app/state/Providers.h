@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/state/Container.h"
+#include "app/state/Destination.h"
 #include "data/records/Enums.h"
 #include "data/records/LibraryRecords.h"
 #include "data/records/ResultRecords.h"
 #include "data/settings/Settings.h"
+#include "platform/ThemeMode.h"
 
 #include <QStringList>
 #include <optional>
@@ -74,12 +76,10 @@ extern const Provider<StateHolder<LoadProgress>> libraryLoadProgressProvider;
 extern const Provider<StateHolder<ImportState>> importProvider;
 extern const Provider<StateHolder<QStringList>> globalSearchProvider;
 extern const Provider<StateHolder<SearchField>> searchFieldProvider;
-extern const Provider<StateHolder<int>> navigationControllerProvider;
+extern const Provider<StateHolder<Destination>> navigationControllerProvider;
 extern const Provider<StateHolder<int>> hubResetSignalProvider;
 
 // ------------------------------------------------------------ preferences
-
-enum class ThemeMode { system, light, dark };
 
 // A preference: its default at once, then the stored value once the queued
 // first load has run. A value the user set before that load finished is
