@@ -7,8 +7,11 @@
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
 
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSet>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace penmark {
 
@@ -228,13 +231,14 @@ void ContentHubNotifier::bulkMoveContent(const QStringList& ids, const QString& 
 
 QString ContentHubNotifier::createCategorySection(const QString& title) {
     const QString id = newUuid();
+    const QDateTime createdAt = currentTime();
     try {
         m_sections.insertSection(SectionsCompanion{.id = id,
                                                    .title = title,
                                                    .description = std::optional<QString>(QString()),
                                                    .pageId = kDefaultPageId,
                                                    .orderIndex = m_sections.nextOrderIndex(kDefaultPageId),
-                                                   .createdAt = currentTime()});
+                                                   .createdAt = createdAt});
     } catch (const std::exception& e) {
         logError("contenthub_section_creation_failed", {{"category", title}, {"error", errorText(e)}});
         throw PenmarkError("The section \"" + title + "\" could not be created: " + errorText(e));
@@ -254,6 +258,7 @@ QString ContentHubNotifier::createCategorySection(const QString& title) {
     next.sectionWordCounts.insert(id, 0);
     next.sectionStatusCounts.insert(id, {});
     next.sectionSummaries.insert(id, QString());
+    next.sectionCreatedAt.insert(id, createdAt);
     publishHubState(next);
     logInfo("contenthub_section_created", {{"sectionId", id}, {"title", title}, {"itemCount", 0}});
     return id;
@@ -415,6 +420,7 @@ void ContentHubNotifier::loadSection(const QString& sectionId) {
     next.loadedSectionIds.insert(sectionId);
     publishHubState(next);
     rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    checkMissingFiles(sectionId);
 }
 
 QFuture<void> ContentHubNotifier::loadAllSections() {
@@ -464,6 +470,7 @@ QFuture<void> ContentHubNotifier::loadAllSections() {
             logDebugEvent("all_sections_loaded", {{"sections_loaded", pending.size()}, {"total_books", total}});
             publishHubState(next);
             rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+            for (auto it = loaded->cbegin(); it != loaded->cend(); ++it) checkMissingFiles(it.key());
             promise->finish();
         });
     return promise->future();
@@ -471,14 +478,145 @@ QFuture<void> ContentHubNotifier::loadAllSections() {
 
 void ContentHubNotifier::unloadSection(const QString& sectionId) {
     if (!isSectionLoaded(m_state, sectionId)) return;
-    logDebugEvent("unloading_section",
-                  {{"section_id", sectionId}, {"book_count", sectionItems(m_state, sectionId).size()}});
-    publishHubState(withoutLoadedSection(m_state, sectionId));
+    const QList<ContentItem> items = sectionItems(m_state, sectionId);
+    logDebugEvent("unloading_section", {{"section_id", sectionId}, {"book_count", items.size()}});
+    ContentHubState next = withoutLoadedSection(m_state, sectionId);
+    if (!next.missingFileIds.isEmpty()) {
+        // An id stays while another loaded section still shows the item.
+        QSet<QString> stillLoaded;
+        for (const ContentItem& item : collectContentItems(next)) stillLoaded.insert(item.id);
+        for (const ContentItem& item : items)
+            if (!stillLoaded.contains(item.id)) next.missingFileIds.remove(item.id);
+    }
+    publishHubState(next);
+}
+
+// ------------------------------------------------------------- missing files
+
+namespace {
+
+struct FileCheck {
+    QSet<QString> checked;
+    QSet<QString> missing;
+};
+
+bool isLiveWithFile(const ContentItem& item) { return !item.deletedAt && !item.docPath.isEmpty(); }
+
+} // namespace
+
+void ContentHubNotifier::checkMissingFiles(const QString& sectionId) {
+    QList<std::pair<QString, QString>> files;
+    for (const ContentItem& item : sectionItems(m_state, sectionId))
+        if (isLiveWithFile(item)) files.append({item.id, item.docPath});
+    if (files.isEmpty()) {
+        QTimer::singleShot(0, this, &ContentHubNotifier::missingFilesChecked);
+        return;
+    }
+    // Asking the file system for thousands of files would hold the window
+    // still; a worker asks, and the answer comes back to this thread.
+    auto* watcher = new QFutureWatcher<FileCheck>(this);
+    connect(watcher, &QFutureWatcher<FileCheck>::finished, this, [this, watcher] {
+        const FileCheck result = watcher->result();
+        watcher->deleteLater();
+        applyMissingFileCheck(result.checked, result.missing);
+    });
+    watcher->setFuture(QtConcurrent::run([files] {
+        FileCheck r;
+        for (const auto& [id, path] : files) {
+            r.checked.insert(id);
+            if (!QFileInfo::exists(path)) r.missing.insert(id);
+        }
+        return r;
+    }));
+}
+
+void ContentHubNotifier::applyMissingFileCheck(const QSet<QString>& checked, const QSet<QString>& missing) {
+    // Only items loaded now count: the check may have outlived its section.
+    QSet<QString> loaded;
+    for (const ContentItem& item : collectContentItems(m_state))
+        if (isLiveWithFile(item)) loaded.insert(item.id);
+    QSet<QString> ids = m_state.missingFileIds;
+    for (const QString& id : checked) {
+        if (!loaded.contains(id)) continue;
+        if (missing.contains(id)) ids.insert(id);
+        else ids.remove(id);
+    }
+    if (ids != m_state.missingFileIds) {
+        logInfo("missing_document_files_checked", {{"checked", checked.size()}, {"missing", ids.size()}});
+        ContentHubState next = nextState(m_state);
+        next.missingFileIds = ids;
+        publishHubState(next);
+    }
+    emit missingFilesChecked();
+}
+
+bool ContentHubNotifier::noteIfFileMissing(const ContentItem& item) {
+    if (!isLiveWithFile(item) || QFileInfo::exists(item.docPath)) return false;
+    if (!m_state.missingFileIds.contains(item.id)) {
+        ContentHubState next = nextState(m_state);
+        next.missingFileIds.insert(item.id);
+        publishHubState(next);
+    }
+    return true;
 }
 
 void ContentHubNotifier::dismissMissingFiles() {
     ContentHubState next = nextState(m_state);
     next.missingFileIds.clear();
+    publishHubState(next);
+}
+
+qint64 ContentHubNotifier::removeMissingFiles() {
+    if (m_state.missingFileIds.isEmpty()) return 0;
+    // In the order the hub shows them, for a steady log.
+    QStringList ids;
+    for (const ContentItem& item : collectContentItems(m_state))
+        if (m_state.missingFileIds.contains(item.id) && !ids.contains(item.id)) ids << item.id;
+    for (const QString& id : m_state.missingFileIds)
+        if (!ids.contains(id)) ids << id;
+    logInfo("removing_missing_files", {{"count", ids.size()}});
+    qint64 deleted = 0;
+    try {
+        deleted = deleteContents(ids);
+    } catch (const PenmarkError& e) {
+        logError("remove_missing_file_failed", {{"count", ids.size()}, {"error", e.message()}});
+        throw;
+    }
+    if (!m_state.missingFileIds.isEmpty()) dismissMissingFiles();
+    return deleted;
+}
+
+// ------------------------------------------------------------------ sections
+
+void ContentHubNotifier::setSectionStatus(const QString& sectionId, const QString& status) {
+    try {
+        m_sections.updateSectionStatus(sectionId, status);
+    } catch (const std::exception& e) {
+        logError("section_status_update_failed", {{"section_id", sectionId}, {"error", errorText(e)}});
+        throw PenmarkError("The section's status could not be saved: " + errorText(e));
+    }
+    logDebugEvent("section_status_updated", {{"section_id", sectionId}, {"status", status}});
+    ContentHubState next = nextState(m_state);
+    next.sectionStatuses.insert(sectionId, status);
+    publishHubState(next);
+}
+
+void ContentHubNotifier::reorderSections(int from, int to) {
+    const QStringList& current = m_state.orderedSections;
+    if (from < 0 || to < 0 || from >= current.size()) return;
+    QStringList order = current;
+    const QString moved = order.takeAt(from);
+    order.insert(std::min<qsizetype>(to, order.size()), moved);
+    if (order == current) return;
+    try {
+        m_sections.writeSectionOrder(order);
+    } catch (const std::exception& e) {
+        logError("sections_reorder_persist_failed", {{"error", errorText(e)}});
+        throw PenmarkError("The new order of the sections could not be saved: " + errorText(e));
+    }
+    logDebugEvent("sections_reordered_persisted", {{"section_count", order.size()}});
+    ContentHubState next = nextState(m_state);
+    next.orderedSections = order;
     publishHubState(next);
 }
 

@@ -135,8 +135,42 @@ public:
     // The rows of the ids as items, in the order of the ids; missing rows
     // are skipped.
     QList<ContentItem> loadItems(const QStringList& ids) const;
+    // Takes a section's items out of the state; its ids leave the missing
+    // files too, as those are told of loaded items only.
     void unloadSection(const QString& sectionId);
+
+    // ------------------------------------------------- missing files
+
+    // Looks, in a worker thread, whether the document file of each live
+    // loaded item of the section exists, and then publishes the ids whose
+    // file is gone in missingFileIds; an id whose file is back leaves the
+    // set. Ids whose section was unloaded meanwhile are left alone. Every
+    // load of a section runs it. missingFilesChecked() tells of the end.
+    void checkMissingFiles(const QString& sectionId);
+    // The check for one item being opened, on the spot: its id joins the
+    // set when its document file is gone. Gives whether it is gone.
+    bool noteIfFileMissing(const ContentItem& item);
+    // "Keep": the ids are forgotten, the books stay.
     void dismissMissingFiles();
+    // "Remove": the books whose files are gone are deleted from the library
+    // (rows and links, in one transaction; the documents are not touched),
+    // then the set is emptied. A failure keeps everything and throws
+    // PenmarkError with the message to show. Gives the rows deleted.
+    qint64 removeMissingFiles();
+
+    // ------------------------------------------------------ sections
+
+    // Writes the status on the section's row, then publishes it in
+    // sectionStatuses. A section without a row (one made in the hub only)
+    // gets it in the state alone. A failed write keeps the state and throws
+    // PenmarkError.
+    void setSectionStatus(const QString& sectionId, const QString& status);
+    // Moves the section at from to to (counted after its removal, limited
+    // to the list) in orderedSections: every row's order index is written
+    // as its new position, in one transaction, and then the order is
+    // published. Positions outside the list change nothing. A failed write
+    // keeps the old order and throws PenmarkError.
+    void reorderSections(int from, int to);
 
     // ------------------------------------------------------- statuses
 
@@ -154,12 +188,15 @@ public:
 
 signals:
     void loadStatusChanged();
+    // A missing-files check has published (or found nothing to change).
+    void missingFilesChecked();
 
 private:
     void runLoad(int generation, bool quiet);
     void setLoadStatus(LoadStatus status, const QString& error = {});
     void publishProgress(std::optional<std::pair<qint64, qint64>> progress);
     ContentHubState applyStatus(const ContentHubState& s, const QStringList& ids, ContentStatus status);
+    void applyMissingFileCheck(const QSet<QString>& checked, const QSet<QString>& missing);
 
     AppDatabase& m_db;
     mutable state::LongJobs m_ownJobs;

@@ -8,6 +8,8 @@
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
 
+#include <QFileInfo>
+
 namespace penmark {
 
 namespace {
@@ -41,8 +43,11 @@ const QStringList& folderImportExtensions() {
     return e;
 }
 
-bool importDocuments(ImportContext& ctx) {
-    const QStringList picked = pickDocuments(ctx.picker, documentImportExtensions());
+namespace {
+
+// The documents pipeline over chosen files: blocked types are refused,
+// documents the library holds are left out, the rest go to the review.
+bool importDocumentPaths(ImportContext& ctx, const QStringList& picked) {
     if (picked.isEmpty()) return false;
     QStringList allowed;
     for (const QString& p : picked)
@@ -63,6 +68,45 @@ bool importDocuments(ImportContext& ctx) {
         runDocumentImport(ctx, plan, progress);
     });
     return true;
+}
+
+} // namespace
+
+bool importDocuments(ImportContext& ctx) {
+    return importDocumentPaths(ctx, pickDocuments(ctx.picker, documentImportExtensions()));
+}
+
+bool importDroppedPaths(ImportContext& ctx, const QStringList& dropped) {
+    if (!ctx.ui.isMounted()) return false;
+    QStringList files, folders;
+    for (const QString& path : dropped) {
+        const QFileInfo info(path);
+        if (info.isDir()) folders << info.filePath();
+        else if (info.isFile()) files << info.filePath();
+    }
+    if (files.isEmpty() && folders.isEmpty()) return false;
+    logInfo("import_dropped_paths", {{"files", files.size()}, {"folders", folders.size()}});
+    QStringList candidates = files;
+    if (!folders.isEmpty()) {
+        ctx.ui.openScanProgress(QStringLiteral("Scanning folder"), false);
+        try {
+            for (const QString& folder : folders)
+                for (const ContentItem& item : scanFolderIntoItems(ctx, folder, folderImportExtensions(), {}))
+                    candidates << item.docPath;
+        } catch (const std::exception& e) {
+            ctx.ui.closeScanProgress();
+            ctx.ui.showNotice("Import failed: " + errorText(e));
+            return false;
+        }
+        ctx.ui.closeScanProgress();
+        if (!ctx.ui.isMounted()) return false;
+    }
+    candidates.removeDuplicates();
+    if (candidates.isEmpty()) {
+        ctx.ui.showNotice(kNothingNew);
+        return false;
+    }
+    return importDocumentPaths(ctx, candidates);
 }
 
 QList<ContentItem> scanFolderIntoItems(ImportContext& ctx, const QString& folder, const QStringList& extensions,

@@ -18,6 +18,11 @@ const QStringList& folderImportExtensions();
 // and opens the review with the documents pipeline. True when the review
 // was opened and has closed.
 bool importDocuments(ImportContext& ctx);
+// Files and folders dropped on a screen: the files as they are and the
+// documents found in the folders go through the documents pipeline (blocked
+// types refused, documents the library holds left out). True when the review
+// was opened and has closed; nothing happens for paths that are neither.
+bool importDroppedPaths(ImportContext& ctx, const QStringList& paths);
 // Picks a folder, scans it, keeps the files the library does not hold and
 // opens the review with the folder pipeline. True when the review was
 // opened and has closed.

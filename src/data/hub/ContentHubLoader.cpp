@@ -175,6 +175,7 @@ HubLoad ContentHubLoader::loadSectionMetadataOnly(const QList<Section>& rows, co
     s.sectionColors = r.sectionColorsMap;
     s.sectionSummaries = r.sectionSummariesMap;
     s.sectionStatuses = r.sectionStatusesMap;
+    s.sectionCreatedAt = r.sectionCreatedAtMap;
 
     QList<HubPageModel> pages;
     try {

@@ -37,6 +37,7 @@ SectionLoadResult SectionStore::sectionLoadResult(const QList<Section>& rows, co
         r.sectionColorsMap.insert(s.id, s.headerColor);
         r.sectionSummariesMap.insert(s.id, s.description);
         r.sectionStatusesMap.insert(s.id, s.status);
+        r.sectionCreatedAtMap.insert(s.id, s.createdAt);
     }
     return r;
 }
@@ -44,6 +45,17 @@ SectionLoadResult SectionStore::sectionLoadResult(const QList<Section>& rows, co
 SectionLoadResult SectionStore::loadSections() const { return sectionLoadResult(loadSectionRows(), loadLinks()); }
 
 void SectionStore::insertSection(const SectionsCompanion& section) const { m_db.insert(section); }
+
+bool SectionStore::updateSectionStatus(const QString& sectionId, const QString& status) const {
+    return m_db.executeChanges("UPDATE sections SET status = ? WHERE id = ?", {status, sectionId}) > 0;
+}
+
+void SectionStore::writeSectionOrder(const QStringList& orderedSectionIds) const {
+    m_db.transaction([&] {
+        for (int i = 0; i < orderedSectionIds.size(); ++i)
+            m_db.execute("UPDATE sections SET order_index = ? WHERE id = ?", {qint64(i), orderedSectionIds[i]});
+    });
+}
 
 qint64 SectionStore::nextOrderIndex(const QString& pageId) const {
     const auto v = m_db.scalar("SELECT MAX(order_index) FROM sections WHERE page_id = ?", {pageId});

@@ -29,6 +29,13 @@ public:
 
     // A plain insert; absent columns take their defaults.
     void insertSection(const SectionsCompanion& section) const;
+    // Sets the status column of the section's row; false when no row has
+    // the id (an ungrouped section, or one made in the hub only).
+    bool updateSectionStatus(const QString& sectionId, const QString& status) const;
+    // Each section's order index becomes its position in the list, in one
+    // transaction (a savepoint inside the caller's). Ids without a row
+    // change nothing.
+    void writeSectionOrder(const QStringList& orderedSectionIds) const;
     // The order index after every section of the page.
     qint64 nextOrderIndex(const QString& pageId) const;
     // Writes the link (now as its time); an existing link of the same key

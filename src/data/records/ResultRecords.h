@@ -125,6 +125,7 @@ struct SectionLoadResult {
     OptionalTextMap sectionColorsMap;
     OptionalTextMap sectionSummariesMap;
     OptionalTextMap sectionStatusesMap;
+    QHash<QString, QDateTime> sectionCreatedAtMap;
     bool operator==(const SectionLoadResult&) const = default;
 };
 
@@ -173,6 +174,9 @@ struct ContentHubState {
     OptionalTextMap sectionColors;
     OptionalTextMap sectionSummaries;
     OptionalTextMap sectionStatuses;
+    // When each section row was made; ungrouped sections have no row and so
+    // no entry.
+    QHash<QString, QDateTime> sectionCreatedAt;
     QStringList pendingRemovals;
     QSet<QString> missingFileIds;
     bool isBulkImporting = false;
@@ -229,7 +233,8 @@ PENMARK_RECORD(ConsolidationResult, &ConsolidationResult::sectionTitles,
 PENMARK_RECORD(SectionLoadResult, &SectionLoadResult::sections, &SectionLoadResult::orderedSections,
                &SectionLoadResult::sectionOrderMap, &SectionLoadResult::sectionTitlesMap,
                &SectionLoadResult::sectionPageMap, &SectionLoadResult::sectionColorsMap,
-               &SectionLoadResult::sectionSummariesMap, &SectionLoadResult::sectionStatusesMap)
+               &SectionLoadResult::sectionSummariesMap, &SectionLoadResult::sectionStatusesMap,
+               &SectionLoadResult::sectionCreatedAtMap)
 PENMARK_RECORD(SectionData, &SectionData::id, &SectionData::title, &SectionData::bookCount,
                &SectionData::previewCovers, &SectionData::recentlyOpenedCount,
                &SectionData::statusCounts, &SectionData::totalWordCount, &SectionData::status,
@@ -243,7 +248,8 @@ PENMARK_RECORD(ContentHubState, &ContentHubState::isLoaded, &ContentHubState::lo
                &ContentHubState::sectionBookCounts, &ContentHubState::sectionWordCounts,
                &ContentHubState::sectionStatusCounts, &ContentHubState::sectionPageMapping,
                &ContentHubState::sectionColors, &ContentHubState::sectionSummaries,
-               &ContentHubState::sectionStatuses, &ContentHubState::pendingRemovals,
+               &ContentHubState::sectionStatuses, &ContentHubState::sectionCreatedAt,
+               &ContentHubState::pendingRemovals,
                &ContentHubState::missingFileIds, &ContentHubState::isBulkImporting,
                &ContentHubState::bulkImportStage)
 PENMARK_RECORD(IconGlyph, &IconGlyph::codePoint, &IconGlyph::fontFamily)

@@ -147,7 +147,9 @@ private slots:
         lib.link("third", "d", 1);
         ContentHubNotifier hub(lib.db());
         loaded(hub);
+        QSignalSpy checked(&hub, &ContentHubNotifier::missingFilesChecked);
         hub.loadSection("novels");
+        QTRY_COMPARE(checked.count(), 1); // its files are not on this disk: published as missing
         const StatusCounts thirdBefore = hub.state().sectionStatusCounts.value("third");
 
         // A status change touches only the sections that hold the ids, and

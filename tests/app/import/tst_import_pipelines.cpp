@@ -110,6 +110,7 @@ private Q_SLOTS:
     void cleanup();
 
     void documentsPickDropsExecutables();
+    void droppedFilesAndFoldersGoThroughTheDocumentsPipeline();
     void folderImportWritesSectionsLinksAndReachesTheHub();
     void sameFolderAgainAfterARestartImportsNothing();
     void repickedDocumentKeepsTheWritersEdits();
@@ -178,6 +179,38 @@ void ImportPipelinesTest::documentsPickDropsExecutables() {
 
     m_picker.files = {};
     QVERIFY(!importDocuments(context())); // cancelled: nothing shown
+    QCOMPARE(m_ui.notices.size(), 1);
+}
+
+void ImportPipelinesTest::droppedFilesAndFoldersGoThroughTheDocumentsPipeline() {
+    const QString dir = m_root->path() + "/dropped";
+    for (const char* f : {"a.pdf", "b.EXE", "Drafts/c.docx", "Drafts/d.md", "Drafts/setup.exe"})
+        writeTestFile(dir + '/' + f);
+
+    // Nothing that is a file or a folder: no question, no notice.
+    QVERIFY(!importDroppedPaths(context(), {dir + "/gone.pdf"}));
+    QVERIFY(m_ui.notices.isEmpty() && m_ui.reviews.isEmpty() && m_ui.scanDialogs.isEmpty());
+
+    QVERIFY(importDroppedPaths(context(), {dir + "/a.pdf", dir + "/b.EXE", dir + "/Drafts", dir + "/gone.pdf"}));
+    QCOMPARE(m_ui.scanDialogs, QStringList({"Scanning folder"}));
+    QVERIFY(!m_ui.scanDialogOpen);
+    QCOMPARE(m_ui.notices.first(), QStringLiteral("1 executable file(s) blocked for security."));
+    QCOMPARE(m_ui.reviews.size(), 1);
+    QStringList offered = m_ui.reviews.first();
+    offered.sort();
+    QCOMPARE(offered, QStringList({dir + "/Drafts/c.docx", dir + "/Drafts/d.md", dir + "/a.pdf"}));
+    QCOMPARE(count(AppDatabase::instance(), "SELECT COUNT(*) FROM content_metadatas"), 3);
+
+    // The same drop again: the library holds them all.
+    m_ui.notices.clear();
+    m_ui.reviews.clear();
+    QVERIFY(!importDroppedPaths(context(), {dir + "/a.pdf", dir + "/Drafts"}));
+    QCOMPARE(m_ui.notices, QStringList({"No new files found \u2014 nothing imported."}));
+    QVERIFY(m_ui.reviews.isEmpty());
+
+    // A screen that is gone takes no drop.
+    m_ui.mounted = false;
+    QVERIFY(!importDroppedPaths(context(), {dir + "/b.EXE"}));
     QCOMPARE(m_ui.notices.size(), 1);
 }
 
