@@ -1,0 +1,187 @@
+#include "hub/EmptyLibraryPanel.h"
+
+#include "hub/HubPanels.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace penmark::hub {
+
+using namespace ui;
+
+namespace {
+constexpr char32_t kEmptyShelfIcon = 0xF160;
+constexpr char32_t kImportDocumentsIcon = 0xF478;
+constexpr char32_t kImportFolderIcon = 0xF091;
+constexpr char32_t kTipsIcon = 0xF0681;
+} // namespace
+
+// ------------------------------------------------------------------ card
+
+QuickActionCard::QuickActionCard(char32_t icon, const QString& title, const QString& subtitle, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("quick_action_card"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    const AppTheme& t = currentTheme();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(8);
+    column->addWidget(new icons::IconLabel(icon, 32, t.colors.primary, this), 0, Qt::AlignLeft);
+    m_title = new QLabel(title, this);
+    QFont tf = t.text.titleMedium.font(font());
+    tf.setWeight(QFont::DemiBold);
+    m_title->setFont(tf);
+    column->addWidget(m_title);
+    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setFont(t.text.bodyMedium.font(font()));
+    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
+    column->addWidget(m_subtitle);
+    restyle(false);
+}
+
+QString QuickActionCard::title() const { return m_title->text(); }
+QString QuickActionCard::subtitle() const { return m_subtitle->text(); }
+
+void QuickActionCard::restyle(bool hovered) {
+    const AppTheme& t = currentTheme();
+    const QColor base = t.colors.surfaceContainerLow;
+    setStyleSheet(QStringLiteral("#quick_action_card { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                      .arg(cssColor(hovered ? t.colors.surfaceContainerHigh : base),
+                           cssColor(hovered ? withOpacity(t.colors.primary, 0.4) : t.colors.outlineVariant)));
+}
+
+void QuickActionCard::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    QFrame::mouseReleaseEvent(e);
+}
+
+void QuickActionCard::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(e);
+}
+
+void QuickActionCard::enterEvent(QEnterEvent* e) {
+    restyle(true);
+    QFrame::enterEvent(e);
+}
+
+void QuickActionCard::leaveEvent(QEvent* e) {
+    restyle(false);
+    QFrame::leaveEvent(e);
+}
+
+// ----------------------------------------------------------------- panel
+
+EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("empty_library_panel"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    const AppTheme& t = currentTheme();
+    auto* content = new QWidget(this);
+    content->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(24, 32, 24, 32);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(0);
+    outer->addLayout(column);
+    outer->addStretch(1);
+
+    column->addWidget(new icons::IconLabel(kEmptyShelfIcon, 96, withOpacity(t.colors.primary, 0.5), content), 0,
+                      Qt::AlignHCenter);
+    column->addSpacing(24);
+    auto* heading = new QLabel(QStringLiteral("Your Library is Empty"), content);
+    heading->setObjectName(QStringLiteral("empty_library_heading"));
+    QFont hf = t.text.headlineMedium.font(font());
+    hf.setWeight(QFont::DemiBold);
+    heading->setFont(hf);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    column->addSpacing(12);
+    auto* text = new QLabel(QStringLiteral("Get started by importing your documents, books, and research materials."),
+                            content);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(t.text.bodyLarge.font(font()));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
+    column->addWidget(text);
+    column->addSpacing(32);
+
+    m_cardBox = new QWidget(content);
+    m_cardBox->setMaximumWidth(600);
+    m_cardRow = new QBoxLayout(QBoxLayout::LeftToRight, m_cardBox);
+    m_cardRow->setContentsMargins(0, 0, 0, 0);
+    m_cardRow->setSpacing(16);
+    m_cards << new QuickActionCard(kImportDocumentsIcon, QStringLiteral("Import Documents"),
+                                   QStringLiteral("Select individual files to add"), m_cardBox)
+            << new QuickActionCard(kImportFolderIcon, QStringLiteral("Import Folder"),
+                                   QStringLiteral("Scan entire folders at once"), m_cardBox);
+    for (QuickActionCard* card : m_cards) {
+        m_cardRow->addWidget(card, 1);
+        connect(card, &QuickActionCard::clicked, this, &EmptyLibraryPanel::importRequested);
+    }
+    column->addWidget(m_cardBox, 0, Qt::AlignHCenter);
+    column->addSpacing(32);
+
+    auto* tipsBox = new QFrame(content);
+    tipsBox->setObjectName(QStringLiteral("quick_tips"));
+    tipsBox->setMaximumWidth(600);
+    tipsBox->setStyleSheet(QStringLiteral("#quick_tips { background: %1; border-radius: 12px; }")
+                               .arg(cssColor(withOpacity(t.colors.primary, 0.05))));
+    auto* tipsColumn = new QVBoxLayout(tipsBox);
+    tipsColumn->setContentsMargins(20, 16, 20, 8);
+    tipsColumn->setSpacing(12);
+    auto* tipsHeader = new QHBoxLayout();
+    tipsHeader->setSpacing(8);
+    tipsHeader->addWidget(new icons::IconLabel(kTipsIcon, 20, t.colors.primary, tipsBox));
+    auto* tipsTitle = new QLabel(QStringLiteral("Quick Tips"), tipsBox);
+    QFont tt = t.text.titleSmall.font(font());
+    tt.setWeight(QFont::DemiBold);
+    tipsTitle->setFont(tt);
+    tipsHeader->addWidget(tipsTitle, 1);
+    tipsColumn->addLayout(tipsHeader);
+    const QList<std::pair<char32_t, QString>> tips = {
+        {0xE1FF, QStringLiteral("Double-click anywhere in the viewer to edit")},
+        {0xE364, QStringLiteral("Double-click section titles to rename them")},
+        {0xE567, QStringLiteral("Use full-text search to find content instantly")},
+        {0xE683, QStringLiteral("Customize your view with the options menu")}};
+    for (const auto& [icon, tip] : tips) {
+        auto* line = new TipLine(icon, tip, tipsBox);
+        tipsColumn->addWidget(line);
+        m_tips << line;
+    }
+    column->addWidget(tipsBox, 0, Qt::AlignHCenter);
+    setWidget(content);
+    placeCards();
+}
+
+QStringList EmptyLibraryPanel::tips() const {
+    QStringList out;
+    for (TipLine* t : m_tips) out << t->text();
+    return out;
+}
+
+bool EmptyLibraryPanel::cardsStacked() const { return m_cardRow->direction() == QBoxLayout::TopToBottom; }
+
+void EmptyLibraryPanel::placeCards() {
+    const int available = std::min(600, viewport()->width() - 48);
+    m_cardRow->setDirection(available >= kSideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_cardBox->setFixedWidth(std::max(200, available));
+}
+
+void EmptyLibraryPanel::resizeEvent(QResizeEvent* e) {
+    QScrollArea::resizeEvent(e);
+    placeCards();
+}
+
+} // namespace penmark::hub

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QScrollArea>
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+
+// What the Book Hub shows while the library holds nothing: an invitation to
+// import, two import cards and four tips.
+namespace penmark::hub {
+
+// A clickable card with an icon, a title and a subtitle.
+class QuickActionCard : public QFrame {
+    Q_OBJECT
+public:
+    QuickActionCard(char32_t icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    QString title() const;
+    QString subtitle() const;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void restyle(bool hovered);
+    QLabel* m_title;
+    QLabel* m_subtitle;
+};
+
+class EmptyLibraryPanel : public QScrollArea {
+    Q_OBJECT
+public:
+    // The cards stand side by side from this width of the pair on.
+    static constexpr int kSideBySideWidth = 520;
+
+    explicit EmptyLibraryPanel(QWidget* parent = nullptr);
+    QList<QuickActionCard*> importCards() const { return m_cards; }
+    // Whether the two cards stand one above the other.
+    bool cardsStacked() const;
+    QStringList tips() const;
+
+signals:
+    // Either card: the import choice.
+    void importRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeCards();
+    QList<QuickActionCard*> m_cards;
+    QBoxLayout* m_cardRow;
+    QWidget* m_cardBox;
+    QList<class TipLine*> m_tips;
+};
+
+} // namespace penmark::hub

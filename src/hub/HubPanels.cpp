@@ -1,0 +1,292 @@
+#include "hub/HubPanels.h"
+
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace penmark::hub {
+
+using namespace ui;
+
+// ------------------------------------------------------------ figure cell
+
+namespace {
+
+// The text in at most two lines, the second cut with an ellipsis.
+void drawTwoLines(QPainter& p, const QRectF& area, const QString& text, const QFont& font, Qt::Alignment align) {
+    const QFontMetricsF fm(font);
+    if (fm.horizontalAdvance(text) <= area.width()) {
+        p.setFont(font);
+        p.drawText(area, align | Qt::AlignVCenter, text);
+        return;
+    }
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(area.width());
+    layout.endLayout();
+    const QString head = text.left(first.textLength()).trimmed();
+    const QString rest = fm.elidedText(text.mid(first.textLength()).trimmed(), Qt::ElideRight, area.width());
+    p.setFont(font);
+    const double h = fm.height();
+    const double top = area.top() + std::max(0.0, (area.height() - 2 * h) / 2);
+    p.drawText(QRectF(area.left(), top, area.width(), h), align | Qt::AlignVCenter, head);
+    p.drawText(QRectF(area.left(), top + h, area.width(), h), align | Qt::AlignVCenter, rest);
+}
+
+} // namespace
+
+void paintFigureCell(QPainter& p, const QRectF& area, const FigureText& figure, const QFont& base) {
+    const AppTheme& t = currentTheme();
+    QFont label = base;
+    label.setPixelSize(11);
+    label.setWeight(QFont::Medium);
+    QFont value = base;
+    value.setPixelSize(figure.compact ? 13 : 18);
+    value.setWeight(QFont::Bold);
+    const double lh = QFontMetricsF(label).height();
+    const double vh = QFontMetricsF(value).height();
+    const double top = area.top() + std::max(0.0, (area.height() - lh - 2 - vh) / 2);
+    p.save();
+    p.setFont(label);
+    p.setPen(withOpacity(t.colors.onSurface, 0.7));
+    p.drawText(QRectF(area.left(), top, area.width(), lh), Qt::AlignHCenter | Qt::AlignVCenter,
+               QFontMetricsF(label).elidedText(figure.label, Qt::ElideRight, area.width()));
+    p.setPen(figure.compact ? t.colors.primary : t.colors.onSurface);
+    const double valueTop = top + lh + 2;
+    drawTwoLines(p, QRectF(area.left(), valueTop, area.width(), std::max(vh, area.bottom() - valueTop)), figure.value,
+                 value, Qt::AlignHCenter);
+    p.restore();
+}
+
+FigureCell::FigureCell(const FigureText& figure, QWidget* parent) : QWidget(parent), m_figure(figure) {}
+
+void FigureCell::setFigure(const FigureText& figure) {
+    m_figure = figure;
+    update();
+}
+
+void FigureCell::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paintFigureCell(p, rect(), m_figure, font());
+}
+
+// ---------------------------------------------------------- loading rows
+
+namespace {
+
+void drawSpinner(QPainter& p, const QRectF& box, double stroke, int angle, const QColor& color) {
+    p.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    const double inset = stroke / 2;
+    p.drawArc(box.adjusted(inset, inset, -inset, -inset), -angle * 16, 270 * 16);
+}
+
+} // namespace
+
+LoadingMoreRow::LoadingMoreRow(const QString& message, QWidget* parent) : QWidget(parent), m_message(message) {
+    setFixedHeight(kHeight);
+    m_spin.setInterval(50);
+    connect(&m_spin, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 30) % 360;
+        update();
+    });
+}
+
+void LoadingMoreRow::paintRow(QPainter& p, const QRectF& area, const QString& message, int angle, const QFont& base) {
+    const AppTheme& t = currentTheme();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF spinner(area.center().x() - 12, area.top() + 24, 24, 24);
+    drawSpinner(p, spinner, 2.5, angle, t.colors.primary);
+    QFont f = base;
+    f.setPixelSize(13);
+    f.setWeight(QFont::Medium);
+    p.setFont(f);
+    p.setPen(withOpacity(t.colors.onSurfaceVariant, 0.8));
+    p.drawText(QRectF(area.left(), spinner.bottom() + 12, area.width(), QFontMetricsF(f).height()),
+               Qt::AlignHCenter | Qt::AlignTop, message);
+    p.restore();
+}
+
+void LoadingMoreRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintRow(p, rect(), m_message, m_angle, font());
+}
+
+void LoadingMoreRow::showEvent(QShowEvent* e) {
+    m_spin.start();
+    QWidget::showEvent(e);
+}
+
+void LoadingMoreRow::hideEvent(QHideEvent* e) {
+    m_spin.stop();
+    QWidget::hideEvent(e);
+}
+
+// ------------------------------------------------------- organizing overlay
+
+OrganizingOverlay::OrganizingOverlay(QWidget* covered) : QWidget(covered), m_covered(covered) {
+    setObjectName(QStringLiteral("organizing_overlay"));
+    m_spin.setInterval(50);
+    connect(&m_spin, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 30) % 360;
+        update();
+    });
+    if (covered) {
+        covered->installEventFilter(this);
+        setGeometry(covered->rect());
+    }
+    hide();
+}
+
+void OrganizingOverlay::setMessage(const QString& message) {
+    m_message = message;
+    update();
+}
+
+QString OrganizingOverlay::shownMessage() const {
+    return m_message.isEmpty() ? QStringLiteral("Organizing content...") : m_message;
+}
+
+bool OrganizingOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_covered && event->type() == QEvent::Resize) setGeometry(m_covered->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void OrganizingOverlay::showEvent(QShowEvent* e) {
+    if (m_covered) setGeometry(m_covered->rect());
+    raise();
+    m_spin.start();
+    QWidget::showEvent(e);
+}
+
+void OrganizingOverlay::hideEvent(QHideEvent* e) {
+    m_spin.stop();
+    QWidget::hideEvent(e);
+}
+
+void OrganizingOverlay::paintEvent(QPaintEvent*) {
+    const AppTheme& t = currentTheme();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), withOpacity(t.colors.surface, 0.85));
+    QFont message = t.text.titleMedium.font(font());
+    QFont small = t.text.bodySmall.font(font());
+    const double mh = QFontMetricsF(message).height(), sh = QFontMetricsF(small).height();
+    const double block = 48 + 16 + mh + 8 + sh;
+    const double top = (height() - block) / 2;
+    drawSpinner(p, QRectF(width() / 2.0 - 24, top, 48, 48), 4, m_angle, t.colors.primary);
+    p.setFont(message);
+    p.setPen(t.colors.onSurface);
+    p.drawText(QRectF(0, top + 64, width(), mh), Qt::AlignHCenter | Qt::AlignTop, shownMessage());
+    p.setFont(small);
+    p.setPen(t.colors.onSurfaceVariant);
+    p.drawText(QRectF(0, top + 64 + mh + 8, width(), sh), Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("Please wait"));
+}
+
+// ---------------------------------------------------------- empty state
+
+ContentHubEmptyState::ContentHubEmptyState(QWidget* parent) : QWidget(parent) {
+    const AppTheme& t = currentTheme();
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch(1);
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("hub_empty_state"));
+    box->setFixedWidth(360);
+    box->setStyleSheet(QStringLiteral("#hub_empty_state { border: 1px solid %1; border-radius: 12px; }")
+                           .arg(cssColor(t.colors.outlineVariant)));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 32, 24, 32);
+    column->setSpacing(12);
+    column->addWidget(new icons::IconLabel(0xE2C7, 64, withOpacity(t.colors.onSurfaceVariant, 0.4), box), 0,
+                      Qt::AlignHCenter);
+    auto* heading = new QLabel(QStringLiteral("No content yet"), box);
+    heading->setFont(t.text.titleMedium.font(font()));
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    auto* text = new QLabel(QStringLiteral("Import documents or create new content to get started"), box);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
+    column->addWidget(text);
+    outer->addWidget(box, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+}
+
+// -------------------------------------------------------------- tip line
+
+TipLine::TipLine(char32_t icon, const QString& text, QWidget* parent) : QWidget(parent) {
+    const AppTheme& t = currentTheme();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 12);
+    row->setSpacing(12);
+    row->addWidget(new icons::IconLabel(icon, 16, t.colors.primary, this), 0, Qt::AlignTop);
+    m_text = new QLabel(text, this);
+    m_text->setWordWrap(true);
+    m_text->setFont(t.text.bodyMedium.font(font()));
+    row->addWidget(m_text, 1);
+}
+
+QString TipLine::text() const { return m_text->text(); }
+
+// ------------------------------------------------------- sort and filter
+
+bool filtersActive(const SortFilterState& s) {
+    return !s.selectedTags.isEmpty() || !s.selectedStatuses.isEmpty() || s.minWordCount.has_value() ||
+           s.maxWordCount.has_value();
+}
+
+SortFilterButton::SortFilterButton(QWidget* parent) : QToolButton(parent) {
+    setObjectName(QStringLiteral("sort_filter_button"));
+    setAutoRaise(true);
+    setIconSize(QSize(24, 24));
+    connect(this, &QToolButton::clicked, this, &SortFilterButton::openPanel);
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &SortFilterButton::refresh);
+    refresh();
+}
+
+void SortFilterButton::setState(const SortFilterState& state, bool filtersOffered) {
+    m_state = state;
+    m_filters = filtersOffered;
+    refresh();
+}
+
+void SortFilterButton::refresh() {
+    const AppTheme& t = currentTheme();
+    const bool active = filtersActive(m_state);
+    m_icon = m_filters ? (active ? kFilterActiveIcon : kFilterIcon) : kSortIcon;
+    setToolTip(m_filters ? QStringLiteral("Sort and Filter") : QStringLiteral("Sort"));
+    setIcon(icons::icon(m_icon, 24, active ? t.colors.primary : t.colors.onSurfaceVariant));
+}
+
+void SortFilterButton::openPanel() {
+    if (!m_factory) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("sort_filter_popup"));
+    auto* action = new QWidgetAction(&menu);
+    QWidget* panel = m_factory(&menu, m_state, [this](const SortFilterState& s) {
+        m_state = s;
+        refresh();
+        emit stateChanged(s);
+    }, m_tags, m_filters);
+    if (!panel) return;
+    panel->setMinimumWidth(m_filters ? 400 : 200);
+    panel->setMaximumWidth(m_filters ? 600 : 300);
+    panel->setMaximumHeight(500);
+    action->setDefaultWidget(panel);
+    menu.addAction(action);
+    menu.exec(mapToGlobal(QPoint(0, height())));
+}
+
+} // namespace penmark::hub

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "data/records/ResultRecords.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+
+// The small panels of the Book Hub: the figure of a card, the rows shown
+// while more items load, the overlay shown while content is organised, the
+// empty-hub notice, a tip line and the sort and filter button.
+namespace penmark::hub {
+
+// ------------------------------------------------------------ figure cell
+
+// A small label (11 px, weight 500, 70 % opacity) above a value (weight
+// 700, 18 px; compact: 13 px in the primary colour), at most two lines.
+struct FigureText {
+    QString label;
+    QString value;
+    bool compact = false;
+};
+void paintFigureCell(QPainter& p, const QRectF& area, const FigureText& figure, const QFont& base);
+
+class FigureCell : public QWidget {
+    Q_OBJECT
+public:
+    explicit FigureCell(const FigureText& figure = {}, QWidget* parent = nullptr);
+    void setFigure(const FigureText& figure);
+    const FigureText& figure() const { return m_figure; }
+    QSize sizeHint() const override { return {96, 48}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    FigureText m_figure;
+};
+
+// ---------------------------------------------------------- loading rows
+
+// A centred column of a 24 px spinner in the primary colour, 12 px, and the
+// message (13 px, weight 500, secondary text at 80 %), with 24 px above and
+// below. The hub lists show it with "Loading more books..." and "Loading
+// more sections...".
+class LoadingMoreRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadingMoreRow(const QString& message, QWidget* parent = nullptr);
+    QString message() const { return m_message; }
+    static constexpr int kHeight = 24 + 24 + 12 + 18 + 24;
+    QSize sizeHint() const override { return {240, kHeight}; }
+    // Paints the row into area, for views that draw it themselves.
+    static void paintRow(QPainter& p, const QRectF& area, const QString& message, int angle, const QFont& base);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QString m_message;
+    QTimer m_spin;
+    int m_angle = 0;
+};
+
+// A large spinner over the surface colour at 85 %: the message ("Organizing
+// content..." when it is empty) and "Please wait". It covers its parent.
+class OrganizingOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrganizingOverlay(QWidget* covered);
+    void setMessage(const QString& message);
+    QString shownMessage() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPointer<QWidget> m_covered;
+    QString m_message;
+    QTimer m_spin;
+    int m_angle = 0;
+};
+
+// "No content yet" in a narrow bordered box.
+class ContentHubEmptyState : public QWidget {
+    Q_OBJECT
+public:
+    explicit ContentHubEmptyState(QWidget* parent = nullptr);
+};
+
+// An icon in the primary colour beside a text that wraps.
+class TipLine : public QWidget {
+    Q_OBJECT
+public:
+    TipLine(char32_t icon, const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+
+private:
+    QLabel* m_text;
+};
+
+// ------------------------------------------------------- sort and filter
+
+// Whether any filter is set: tags, statuses or a word-count bound. The sort
+// and its direction do not count.
+bool filtersActive(const SortFilterState& s);
+
+// The button that opens the sort and filter panel below itself. With
+// filters offered (in a section): "Sort and Filter", its icon telling
+// whether a filter is active; otherwise "Sort". The panel is made by the
+// factory on each opening and lives in a pop-up 400 to 600 wide (200 to 300
+// without filters) and at most 500 high.
+class SortFilterButton : public QToolButton {
+    Q_OBJECT
+public:
+    using PanelFactory = std::function<QWidget*(QWidget* parent, const SortFilterState& state,
+                                                const std::function<void(const SortFilterState&)>& onChange,
+                                                const QSet<QString>& tags, bool filtersOffered)>;
+
+    explicit SortFilterButton(QWidget* parent = nullptr);
+    void setState(const SortFilterState& state, bool filtersOffered);
+    void setTags(const QSet<QString>& tags) { m_tags = tags; }
+    void setPanelFactory(PanelFactory factory) { m_factory = std::move(factory); }
+    bool hasPanel() const { return bool(m_factory); }
+    char32_t iconCodePoint() const { return m_icon; }
+    bool filtersOffered() const { return m_filters; }
+
+    static constexpr char32_t kFilterIcon = 0xF068;
+    static constexpr char32_t kFilterActiveIcon = 0xE27A;
+    static constexpr char32_t kSortIcon = 0xE5D2;
+
+signals:
+    void stateChanged(const penmark::SortFilterState& state);
+
+private:
+    void refresh();
+    void openPanel();
+
+    SortFilterState m_state;
+    bool m_filters = false;
+    QSet<QString> m_tags;
+    PanelFactory m_factory;
+    char32_t m_icon = kSortIcon;
+};
+
+} // namespace penmark::hub

@@ -1,0 +1,59 @@
+#include "hub/MissingFilesBanner.h"
+
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace penmark::hub {
+
+using namespace ui;
+
+QString missingFilesMessage(qint64 count) {
+    return "Detected " + QString::number(count) + " missing document file" + (count >= 2 ? "s" : "") +
+           ". Update location or remove?";
+}
+
+MissingFilesBanner::MissingFilesBanner(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("missing_files_banner"));
+    const AppTheme& t = currentTheme();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    row->addWidget(new icons::IconLabel(icons::warning, 24, t.colors.error, this), 0, Qt::AlignVCenter);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("missing_files_message"));
+    m_message->setWordWrap(true);
+    m_message->setFont(t.text.bodyMedium.font(font()));
+    // At most four lines.
+    m_message->setMaximumHeight(QFontMetrics(m_message->font()).lineSpacing() * 4);
+    row->addWidget(m_message, 1);
+    m_keep = new QPushButton(QStringLiteral("Keep"), this);
+    m_keep->setProperty("variant", QStringLiteral("text"));
+    m_update = new QPushButton(QStringLiteral("Update Location"), this);
+    m_update->setProperty("variant", QStringLiteral("tonal"));
+    m_update->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                                .arg(cssColor(t.colors.secondaryContainer), cssColor(t.colors.onSecondaryContainer)));
+    m_remove = new QPushButton(QStringLiteral("Remove"), this);
+    m_remove->setProperty("variant", QStringLiteral("filled"));
+    for (QPushButton* b : {m_keep, m_update, m_remove}) {
+        b->setCursor(Qt::PointingHandCursor);
+        row->addWidget(b, 0, Qt::AlignVCenter);
+    }
+    connect(m_keep, &QPushButton::clicked, this, &MissingFilesBanner::keepRequested);
+    connect(m_update, &QPushButton::clicked, this, &MissingFilesBanner::updateLocationRequested);
+    connect(m_remove, &QPushButton::clicked, this, &MissingFilesBanner::removeRequested);
+    setCount(0);
+}
+
+void MissingFilesBanner::setCount(qint64 count) { m_message->setText(missingFilesMessage(count)); }
+
+void MissingFilesBanner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const AppTheme& t = currentTheme();
+    p.fillRect(rect(), t.colors.errorContainer);
+}
+
+} // namespace penmark::hub
