@@ -101,10 +101,10 @@ private:
             int count = 0;
             try {
                 count = moved.result();
-            } catch (const PenmarkError& e) {
+            } catch (const std::exception& e) {
                 // A refusal or a failure: the writer is told, the other sessions follow.
-                logError("check_changes_session_failed", {{"dir", session.dirPath}, {"error", e.message()}});
-                if (ctx.ui.isMounted()) ctx.ui.showNotice(e.message());
+                logError("check_changes_session_failed", {{"dir", session.dirPath}, {"error", errorText(e)}});
+                if (ctx.ui.isMounted()) ctx.ui.showNotice(errorText(e));
                 return next();
             }
             if (!ctx.ui.isMounted()) return stop();

@@ -101,6 +101,7 @@ template <class T> QFuture<T> readyFuture(T value) {
 
 // Rethrows what the finished future failed with; nothing for a success.
 template <class T> void rethrowFailure(const QFuture<T>& f) {
+    Q_ASSERT(f.isFinished());
     QFuture<T> copy = f;
     copy.waitForFinished(); // finished already: only rethrows
 }
