@@ -443,7 +443,7 @@ void ImportPipelinesTest::startImportConfirmsLargeImportsAndKeepsTheDialogOnFail
 
 void ImportPipelinesTest::aSecondLongJobIsRefusedWhileAnImportRuns() {
     const QString dir = m_root->path() + "/Shelves";
-    for (int i = 0; i < 300; ++i) writeTestFile(QStringLiteral("%1/Part %2/d%3.md").arg(dir).arg(i % 3).arg(i));
+    for (int i = 0; i < 300; ++i) writeTestFile(QStringLiteral("%1/Shelf %2/d%3.md").arg(dir).arg(i % 3).arg(i));
     const QString other = m_root->path() + "/loose/other.md";
     writeTestFile(other);
     m_picker.folder = dir;
@@ -466,11 +466,11 @@ void ImportPipelinesTest::aSecondLongJobIsRefusedWhileAnImportRuns() {
                                                      return finishedFuture();
                                                  });
         QVERIFY(second.isFinished() && !second.result());
-        QFuture<void> status = m_rig.hub->bulkUpdateStatus({contentIdForPath(dir + "/Part 0/d0.md")},
+        QFuture<void> status = m_rig.hub->bulkUpdateStatus({contentIdForPath(dir + "/Shelf 0/d0.md")},
                                                           ContentStatus::completed);
         QVERIFY(status.isFinished());
         QVERIFY_THROWS_EXCEPTION(PenmarkError, status.waitForFinished());
-        QVERIFY_THROWS_EXCEPTION(PenmarkError, m_rig.hub->deleteContents({contentIdForPath(dir + "/Part 0/d0.md")}));
+        QVERIFY_THROWS_EXCEPTION(PenmarkError, m_rig.hub->deleteContents({contentIdForPath(dir + "/Shelf 0/d0.md")}));
     };
     QVERIFY(awaited(importFolder(context())));
     QVERIFY(asked > 1); // the write went on after the refusals
