@@ -129,7 +129,8 @@ private slots:
             QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), self));
             QVERIFY(QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                           QFile::ReadOther | QFile::ExeOther));
-            QVERIFY(QFile::setPermissions(self, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(self,
+                                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
             for (QString dir = QFileInfo(db()).absolutePath(); dir.startsWith(m_root->path()) && dir.size() > 1;
                  dir = QFileInfo(dir).absolutePath())
                 QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

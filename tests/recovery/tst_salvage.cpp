@@ -129,7 +129,8 @@ private:
 // A table's rows by rowid, as "col|col|..." text.
 QHash<qint64, QStringList> rowsByRowid(const Raw& db, const QString& table, const QString& columns) {
     QHash<qint64, QStringList> out;
-    for (const QStringList& r : db.all("SELECT rowid, " + columns + " FROM " + table)) out.insert(r[0].toLongLong(), r.mid(1));
+    for (const QStringList& r : db.all("SELECT rowid, " + columns + " FROM " + table))
+        out.insert(r[0].toLongLong(), r.mid(1));
     return out;
 }
 

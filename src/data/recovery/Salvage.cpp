@@ -40,7 +40,8 @@ SqlValue columnValue(sqlite3_stmt* st, int i) {
     case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st, i));
     case SQLITE_FLOAT: return sqlite3_column_double(st, i);
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                 sqlite3_column_bytes(st, i));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
     default: return SqlValue();
@@ -320,8 +321,9 @@ void copyBackupRows(AppDatabase& out, const Source& backup, SalvageReport& repor
         if (t == &schema::sectionItems() || !present.contains(t->name)) continue;
         const QStringList columns = shared(*t, present.value(t->name));
         const QStringList key = keyColumns(*t);
-        if (columns.isEmpty() || !std::all_of(key.begin(), key.end(), [&](const QString& k) { return columns.contains(k); }))
-            continue;
+        const bool keyed =
+            std::all_of(key.begin(), key.end(), [&](const QString& k) { return columns.contains(k); });
+        if (columns.isEmpty() || !keyed) continue;
         QStringList quotedKey;
         QList<int> keyAt;
         for (const QString& k : key) {
@@ -476,10 +478,12 @@ std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QStrin
     }
     try {
         const QList<SqlParams> version = source->rows(QStringLiteral("PRAGMA user_version"));
-        if (!version.isEmpty() && std::holds_alternative<qint64>(version.first().value(0)) &&
-            std::get<qint64>(version.first().value(0)) > schema::kSchemaVersion) {
+        const qint64 found = version.isEmpty() || !std::holds_alternative<qint64>(version.first().value(0))
+                                 ? 0
+                                 : std::get<qint64>(version.first().value(0));
+        if (found > schema::kSchemaVersion) {
             // A newer Penmark's library would lose what this one does not know.
-            logWarn("salvage_skipped_newer_schema", recoveryFields({{"version", std::get<qint64>(version.first().value(0))}}));
+            logWarn("salvage_skipped_newer_schema", recoveryFields({{"version", found}}));
             return std::nullopt;
         }
     } catch (const std::exception&) {
@@ -526,7 +530,9 @@ std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QStrin
         out.transaction([&] {
             QList<SqlParams> linkRows;
             out.forEachRow("SELECT " + kLinkColumns + " FROM section_items ORDER BY rowid", {},
-                           [&](const RowReader& r) { linkRows << SqlParams{r.value(0), r.value(1), r.value(2), r.value(3)}; });
+                           [&](const RowReader& r) {
+                               linkRows << SqlParams{r.value(0), r.value(1), r.value(2), r.value(3)};
+                           });
             const QList<Link> salvagedLinks = linksOf(linkRows);
             if (backup) {
                 copyBackupRows(out, *backup, report);
@@ -538,7 +544,8 @@ std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QStrin
             ensureDefaultPage(out);
             settleLinks(out, salvagedLinks, backupLinks, report.links);
         });
-        const auto books = out.scalar(QStringLiteral("SELECT COUNT(*) FROM content_metadatas WHERE deleted_at IS NULL"));
+        const auto books =
+            out.scalar(QStringLiteral("SELECT COUNT(*) FROM content_metadatas WHERE deleted_at IS NULL"));
         report.books = books && std::holds_alternative<qint64>(*books) ? std::get<qint64>(*books) : 0;
         FtsIndexMaintainer(out).rebuild(true);
         out.close();
