@@ -112,6 +112,9 @@ AppDatabase& startDatabase() {
     } catch (const std::exception& e) {
         logError("database_open_failed", {{"path", path}, {"error", errorText(e)}});
         if (AppDatabase::isInitialized() && !AppDatabase::instance().isOpen()) AppDatabase::resetInstance();
+        // The open sequence says which file and why (locked, cannot be
+        // written); that is what the writer is shown.
+        throw;
     }
     if (!AppDatabase::isInitialized())
         throw StateError(QStringLiteral("Database not initialized. Call AppDatabase.initialize() first."));

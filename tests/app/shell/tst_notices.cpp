@@ -49,6 +49,12 @@ private slots:
                                 << "We detected an issue with your library and successfully repaired it. Your data "
                                    "has been restored and everything is working normally."
                                 << QStringList{"Action Taken=Automatic repair"};
+        QTest::newRow("salvage")
+            << RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("salvage")).withRecoveredBooks(284)
+            << QColor("#2196F3")
+            << "We detected an issue with your library and repaired it: 284 books were recovered. The damaged "
+               "library has been kept safe, and our support team can help recover anything that is missing."
+            << QStringList{"Action Taken=Automatic repair", "Restored From=salvage", "Books Recovered=284"};
         QTest::newRow("backup")
             << RecoveryResult::success(RecoveryMethod::backup,
                                        QStringLiteral("C:\\Users\\ann\\Penmark\\Data\\backups\\backup_2024.backup"))
