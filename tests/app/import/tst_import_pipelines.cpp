@@ -196,10 +196,10 @@ void ImportPipelinesTest::droppedFilesAndFoldersGoThroughTheDocumentsPipeline() 
         writeTestFile(dir + '/' + f);
 
     // Nothing that is a file or a folder: no question, no notice.
-    QVERIFY(!awaited(importDroppedPaths(context(), {dir + "/gone.pdf"}))));
+    QVERIFY(!awaited(importDroppedPaths(context(), {dir + "/gone.pdf"})));
     QVERIFY(m_ui.notices.isEmpty() && m_ui.reviews.isEmpty() && m_ui.scanDialogs.isEmpty());
 
-    QVERIFY(awaited(importDroppedPaths(context(), {dir + "/a.pdf", dir + "/b.EXE", dir + "/Drafts", dir + "/gone.pdf"}))));
+    QVERIFY(awaited(importDroppedPaths(context(), {dir + "/a.pdf", dir + "/b.EXE", dir + "/Drafts", dir + "/gone.pdf"})));
     QCOMPARE(m_ui.scanDialogs, QStringList({"Scanning folder"}));
     QVERIFY(!m_ui.scanDialogOpen);
     QCOMPARE(m_ui.notices.first(), QStringLiteral("1 executable file(s) blocked for security."));
@@ -212,13 +212,13 @@ void ImportPipelinesTest::droppedFilesAndFoldersGoThroughTheDocumentsPipeline() 
     // The same drop again: the library holds them all.
     m_ui.notices.clear();
     m_ui.reviews.clear();
-    QVERIFY(!awaited(importDroppedPaths(context(), {dir + "/a.pdf", dir + "/Drafts"}))));
+    QVERIFY(!awaited(importDroppedPaths(context(), {dir + "/a.pdf", dir + "/Drafts"})));
     QCOMPARE(m_ui.notices, QStringList({"No new files found \u2014 nothing imported."}));
     QVERIFY(m_ui.reviews.isEmpty());
 
     // A screen that is gone takes no drop.
     m_ui.mounted = false;
-    QVERIFY(!awaited(importDroppedPaths(context(), {dir + "/b.EXE"}))));
+    QVERIFY(!awaited(importDroppedPaths(context(), {dir + "/b.EXE"})));
     QCOMPARE(m_ui.notices.size(), 1);
 }
 
