@@ -5,6 +5,8 @@
 #include "data/settings/Settings.h"
 
 #include <QPointer>
+#include <QPromise>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,42 @@ HubPagesState loadHubPages(AppDatabase& db) {
     // A default page that exists already (under another order) stays as it is.
     db.insert(page, InsertMode::ignore);
     return {readPages(), QString::fromLatin1(kDefaultPageId)};
+}
+
+void HubPagesNotifier::whenSettled(QObject* context, std::function<void()> then, int timeoutMs) {
+    if (!value().isLoading()) {
+        then();
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto once = [done, connection, then = std::move(then)] {
+        if (*done) return;
+        *done = true;
+        QObject::disconnect(*connection);
+        then();
+    };
+    *connection = connect(this, &HolderBase::changed, context, [this, once] {
+        if (!value().isLoading()) once();
+    });
+    if (timeoutMs >= 0) QTimer::singleShot(timeoutMs, context, once);
+}
+
+QFuture<void> HubPagesNotifier::selectHubPage(const QString& pageId) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    whenSettled(this, [this, promise, pageId] {
+        const AsyncValue<HubPagesState> current = value();
+        if (current.hasData()) {
+            HubPagesState next = current.data();
+            next.currentPageId = pageId;
+            set(AsyncValue<HubPagesState>::data(next));
+        } else {
+            promise->setException(std::make_exception_ptr(PenmarkError(current.error())));
+        }
+        promise->finish();
+    });
+    return promise->future();
 }
 
 const Provider<HubPagesHolder> hubPagesProvider("hubPagesProvider", [](Container& c) {

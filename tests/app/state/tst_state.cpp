@@ -120,6 +120,42 @@ private slots:
         QCOMPARE(m_library->db().scalar("SELECT COUNT(*) FROM hub_pages"), std::optional<SqlValue>(qint64(2)));
     }
 
+    void selectedPageIsCurrentUntilTheNextRun() {
+        m_library->db().execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES "
+                                "('p1', 'First', 0, 0), ('p2', 'Second', 1, 0)");
+        {
+            Container c({overrideDatabase(m_library->db())});
+            auto& pages = c.read(hubPagesProvider);
+            auto& current = c.read(currentPageIdProvider);
+            QSignalSpy told(&current, &HolderBase::changed);
+            // Asked while the pages load: it waits for them.
+            const QFuture<void> selected = pages.selectHubPage("p2");
+            QVERIFY(!selected.isFinished());
+            QTRY_VERIFY(selected.isFinished());
+            QCOMPARE(current.value(), QString("p2"));
+            QCOMPARE(pages.value().data().pages.size(), 2);
+            QCOMPARE(told.size(), 2); // the first page, then the chosen one
+
+            QVERIFY(pages.selectHubPage("p1").isFinished());
+            QCOMPARE(current.value(), QString("p1"));
+            pages.selectHubPage("not-a-page");
+            QCOMPARE(current.value(), QString("not-a-page"));
+            pages.selectHubPage("p2");
+        }
+        // Nothing was stored: a new run starts on the first page.
+        Container again({overrideDatabase(m_library->db())});
+        QTRY_COMPARE(again.value(currentPageIdProvider), QString("p1"));
+    }
+
+    void selectingAPageWhoseListFailedFails() {
+        AppDatabase::resetInstance();
+        Container c;
+        QFuture<void> selected = c.read(hubPagesProvider).selectHubPage("p2");
+        QTRY_VERIFY(selected.isFinished());
+        QVERIFY_THROWS_EXCEPTION(PenmarkError, selected.waitForFinished());
+        QVERIFY(c.read(hubPagesProvider).value().hasError());
+    }
+
     void pagesWithoutDatabaseShowTheFailure() {
         AppDatabase::resetInstance();
         Container c;
