@@ -271,13 +271,19 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
 
     // Paging: near the end of the scroll range, 80 more; the indicator
     // stays for one frame.
+    m_pagingCheck.setSingleShot(true);
+    m_pagingCheck.setInterval(0);
+    connect(&m_pagingCheck, &QTimer::timeout, this, &ContentGrid::advancePaging);
+    m_lookSync.setSingleShot(true);
+    m_lookSync.setInterval(0);
+    connect(&m_lookSync, &QTimer::timeout, this, &ContentGrid::syncLook);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        advancePaging();
+        m_pagingCheck.start();
         hideTooltip();
         const QPoint cursor = m_view->viewport()->mapFromGlobal(QCursor::pos());
         setHoveredRow(m_view->viewport()->rect().contains(cursor) ? m_view->rowAtCard(cursor) : -1);
     });
-    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { advancePaging(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, &m_pagingCheck, qOverload<>(&QTimer::start));
     m_loadingFallback.setSingleShot(true);
     m_loadingFallback.setInterval(100);
     connect(&m_loadingFallback, &QTimer::timeout, m_model, &ContentGridModel::finishLoadingMore);
@@ -290,7 +296,7 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
         } else {
             m_awaitingFrame = false;
             m_loadingFallback.stop();
-            QMetaObject::invokeMethod(this, &ContentGrid::advancePaging, Qt::QueuedConnection);
+            m_pagingCheck.start();
         }
     });
     connect(m_model, &ContentGridModel::rowsBuilt, this, [](int n) { noteCardBuilds(n); });
@@ -301,8 +307,10 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
         QMetaObject::invokeMethod(this, &ContentGrid::rebuildAfterReorder, Qt::QueuedConnection);
     });
 
+    // A publication writes the count, the ids and the mode one after the
+    // other: the cards are redrawn once, for all of them.
     connect(&holder, &SelectionHolder::selectionModeChanged, this, &ContentGrid::followHolderMode);
-    connect(&holder, &SelectionHolder::selectedIdsChanged, this, &ContentGrid::syncLook);
+    connect(&holder, &SelectionHolder::selectedIdsChanged, &m_lookSync, qOverload<>(&QTimer::start));
 
     // The display preferences.
     auto& hover = m_c.read(state::showHoverPreviewProvider);
@@ -374,8 +382,9 @@ void ContentGrid::relayout(bool force) {
     m_look.itemHeight = m_layout.itemHeight;
     // Qt lays cells out in whole pixels: each cell holds its card and the
     // gap after it, and the columns always fit the width.
+    // (A cell that would end exactly at the edge is wrapped to the next row.)
     const int cellWidth = m_layout.columns == 1 ? std::max(1, width)
-                                                : std::max(1, int(std::floor(double(width) / m_layout.columns)));
+                                                : std::max(1, (width - 1) / m_layout.columns);
     const QSize cell(cellWidth, std::max(1, int(std::ceil(m_layout.itemHeight))));
     m_delegate->setCellSize(cell);
     m_view->setGridSize(cell);
@@ -384,7 +393,10 @@ void ContentGrid::relayout(bool force) {
 }
 
 void ContentGrid::advancePaging() {
-    if (m_model->loadingMore() || !m_model->canFetchMore({})) return;
+    if (m_model->loadingMore() || !m_model->canFetchMore({}) || m_model->rowCount() == 0) return;
+    // Asking for the last card's place lays out what is still waiting, so
+    // the scroll range below is the one of the rows there are.
+    (void)m_view->visualRect(m_model->index(m_model->rowCount() - 1));
     const QScrollBar* bar = m_view->verticalScrollBar();
     if (bar->maximum() - bar->value() >= kLoadThreshold) return;
     m_model->fetchMore({});
@@ -435,7 +447,7 @@ bool ContentGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void ContentGrid::followHolderMode() {
     m_selection->followHolder();
-    syncLook();
+    m_lookSync.start();
 }
 
 void ContentGrid::syncLook() {

@@ -111,8 +111,8 @@ public:
     void showBookOptions(int row);
     void showContextMenu(int row, const QPoint& globalPos);
 
-    // The 16-px and frame steps of the grid run from the event loop; tests
-    // and the host may drive the paging themselves.
+    // Takes the next step of 80 when the end of the scroll range is less
+    // than 800 px away (the scroll position's changes ask for it).
     void advancePaging();
 
 signals:
@@ -162,6 +162,10 @@ private:
     QLabel* m_tooltip;
     QTimer m_tooltipTimer;
     QTimer m_loadingFallback;
+    // One paging check and one look update per turn of the event loop, run
+    // outside the model's and the holder's own notifications.
+    QTimer m_pagingCheck;
+    QTimer m_lookSync;
 
     OpenGuard m_guard;
     int m_reorderCounter = 0;

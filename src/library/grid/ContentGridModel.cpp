@@ -19,10 +19,14 @@ void ContentGridModel::setItems(const QList<ContentItem>& items) {
     bool sameIds = items.size() == m_items.size();
     for (qsizetype i = 0; sameIds && i < items.size(); ++i) sameIds = items[i].id == m_items[i].id;
     if (!sameIds) {
+        // Views fetch more from inside the reset's notifications when the
+        // scroll range collapses; no step is taken until the reset is over.
+        m_changing = true;
         beginResetModel();
         m_items = items;
         reindex();
         endResetModel();
+        m_changing = false;
         emit rowsBuilt(rowCount());
         return;
     }
@@ -106,7 +110,7 @@ Qt::ItemFlags ContentGridModel::flags(const QModelIndex& index) const {
 }
 
 bool ContentGridModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !m_loadingMore && m_visible < m_items.size();
+    return !parent.isValid() && !m_loadingMore && !m_changing && m_visible < m_items.size();
 }
 
 void ContentGridModel::fetchMore(const QModelIndex& parent) {
@@ -114,13 +118,15 @@ void ContentGridModel::fetchMore(const QModelIndex& parent) {
     const int from = rowCount();
     const int to = int(std::min<qsizetype>(qsizetype(m_visible) + kBatch, m_items.size()));
     m_loadingMore = true;
-    emit loadingMoreChanged(true);
     if (m_items.size() > kLogThreshold)
         logDebug(QStringLiteral("Virtual scroll: Loading items %1-%2 of %3").arg(from).arg(to).arg(m_items.size()),
                  QStringLiteral("Performance"));
+    m_changing = true;
     beginInsertRows({}, from, to - 1);
     m_visible = to;
     endInsertRows();
+    m_changing = false;
+    emit loadingMoreChanged(true);
     emit rowsBuilt(to - from);
 }
 
@@ -133,9 +139,11 @@ bool ContentGridModel::moveRows(const QModelIndex& sourceParent, int sourceRow, 
     if (destinationChild == sourceRow || destinationChild == sourceRow + 1) return false;
     if (!beginMoveRows({}, sourceRow, sourceRow, {}, destinationChild)) return false;
     const int to = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
+    m_changing = true;
     m_items.move(sourceRow, to);
     reindex();
     endMoveRows();
+    m_changing = false;
     emit rowMoved(sourceRow, to);
     return true;
 }

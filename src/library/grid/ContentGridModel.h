@@ -65,6 +65,7 @@ private:
     QHash<QString, int> m_rowOf;
     int m_visible = kBatch;
     bool m_loadingMore = false;
+    bool m_changing = false;
 };
 
 } // namespace penmark::grid
