@@ -1,0 +1,317 @@
+#include "library/grid/BookMenus.h"
+
+#include "app/hub/HubProviders.h"
+#include "app/notices/Notices.h"
+#include "data/library/LibraryUtils.h"
+#include "data/library/PortablePath.h"
+#include "data/log/Log.h"
+#include "library/common/OpenContent.h"
+#include "ui/AdaptiveDialogPresenter.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace penmark::grid {
+
+namespace {
+
+// The code points of the menus' icons.
+namespace glyphs {
+constexpr char32_t select = 0xE15A;
+constexpr char32_t optionsEdit = 0xF00D;
+constexpr char32_t optionsAddCover = 0xEE48;
+constexpr char32_t removeCover = 0xF0FA;
+constexpr char32_t optionsMove = 0xEFF8;
+constexpr char32_t changeStatus = 0xF14D;
+constexpr char32_t optionsDelete = 0xE1BB;
+constexpr char32_t cancel = 0xE16A;
+constexpr char32_t open = 0xF0034;
+constexpr char32_t contextEdit = 0xF6FB;
+constexpr char32_t contextAddCover = 0xF80D;
+constexpr char32_t contextMove = 0xF6E5;
+constexpr char32_t contextDelete = 0xF696;
+} // namespace glyphs
+
+MenuEntry option(BookOption o, const QString& label, char32_t icon, bool mirrored = false, bool danger = false) {
+    MenuEntry e;
+    e.option = o;
+    e.label = label;
+    e.icon = icon;
+    e.mirrored = mirrored;
+    e.danger = danger;
+    return e;
+}
+
+MenuEntry action(MenuAction a, char32_t icon, bool mirrored = false, bool danger = false) {
+    MenuEntry e;
+    e.action = a;
+    e.label = menuActionLabel(a);
+    e.icon = icon;
+    e.mirrored = mirrored;
+    e.danger = danger;
+    return e;
+}
+
+MenuEntry divider() {
+    MenuEntry e;
+    e.divider = true;
+    return e;
+}
+
+bool hasCover(const ContentItem& book) { return book.coverPath && !book.coverPath->isEmpty(); }
+
+void run(const std::function<void(const ContentItem&)>& f, const ContentItem& book) {
+    if (f) f(book);
+}
+
+QIcon menuIcon(char32_t codePoint, const QColor& color, bool mirrored) {
+    QPixmap pm = ui::icons::pixmap(codePoint, 24, color, 2.0);
+    if (mirrored && QGuiApplication::layoutDirection() == Qt::RightToLeft)
+        pm = pm.transformed(QTransform().scale(-1, 1));
+    return QIcon(pm);
+}
+
+// Tells the screen of a failed library change.
+void tell(QWidget* screen, const std::exception& e) {
+    if (!isMounted(screen)) return;
+    const auto* pe = dynamic_cast<const PenmarkError*>(&e);
+    showMessage(screen, pe ? pe->message() : QString::fromUtf8(e.what()));
+}
+
+} // namespace
+
+QString currentSectionOf(const ContentItem& book) {
+    if (book.series && !book.series->isEmpty()) return *book.series;
+    if (book.sectionId && !book.sectionId->isEmpty()) return *book.sectionId;
+    return kUngroupedPrefix + QStringLiteral("default-page");
+}
+
+QList<MenuEntry> bookOptionEntries(const ContentItem& book, const BookActions& a) {
+    QList<MenuEntry> out;
+    out << option(BookOption::select, QStringLiteral("Select"), glyphs::select);
+    if (a.edit) out << option(BookOption::edit, QStringLiteral("Edit"), glyphs::optionsEdit);
+    if (a.addCover) out << option(BookOption::addCover, QStringLiteral("Add Cover"), glyphs::optionsAddCover);
+    if (a.removeCover && hasCover(book))
+        out << option(BookOption::removeCover, QStringLiteral("Remove Cover"), glyphs::removeCover);
+    if (a.move) out << option(BookOption::move, QStringLiteral("Move to Section"), glyphs::optionsMove);
+    if (a.changeStatus)
+        out << option(BookOption::changeStatus, QStringLiteral("Change Status"), glyphs::changeStatus, true);
+    if (a.deleteBook) out << option(BookOption::deleteItem, QStringLiteral("Delete"), glyphs::optionsDelete, false, true);
+    out << option(BookOption::cancel, QStringLiteral("Cancel"), glyphs::cancel);
+    return out;
+}
+
+QList<MenuEntry> bookContextMenuEntries(const ContentItem& book, const BookActions& a) {
+    QList<MenuEntry> out;
+    out << action(MenuAction::select, glyphs::select) << divider() << action(MenuAction::open, glyphs::open, true);
+    if (a.edit) out << action(MenuAction::edit, glyphs::contextEdit);
+    if (a.addCover) out << action(MenuAction::addCover, glyphs::contextAddCover);
+    if (a.removeCover && hasCover(book)) out << action(MenuAction::removeCover, glyphs::removeCover);
+    if (a.move) out << divider() << action(MenuAction::move, glyphs::contextMove);
+    if (a.changeStatus) out << divider() << action(MenuAction::changeStatus, glyphs::changeStatus, true);
+    if (a.deleteBook) out << divider() << action(MenuAction::deleteItem, glyphs::contextDelete, false, true);
+    return out;
+}
+
+void handleBookOption(BookOption o, bool mounted, const ContentItem& book, const BookActions& a,
+                      const std::function<void()>& onSelect) {
+    if (!mounted) return;
+    switch (o) {
+    case BookOption::select:
+        if (onSelect) onSelect();
+        return;
+    case BookOption::edit: run(a.edit, book); return;
+    case BookOption::addCover: run(a.addCover, book); return;
+    case BookOption::removeCover: run(a.removeCover, book); return;
+    case BookOption::move: run(a.move, book); return;
+    case BookOption::changeStatus: run(a.changeStatus, book); return;
+    case BookOption::deleteItem: run(a.deleteBook, book); return;
+    case BookOption::cancel: return;
+    }
+}
+
+void handleMenuAction(MenuAction m, bool mounted, const ContentItem& book, const BookActions& a,
+                      const std::function<void()>& onSelect, const std::function<void()>& onOpen) {
+    if (!mounted) return;
+    switch (m) {
+    case MenuAction::select:
+        if (onSelect) onSelect();
+        return;
+    case MenuAction::open:
+        if (onOpen) onOpen();
+        return;
+    case MenuAction::edit: run(a.edit, book); return;
+    case MenuAction::addCover: run(a.addCover, book); return;
+    case MenuAction::removeCover: run(a.removeCover, book); return;
+    case MenuAction::move: run(a.move, book); return;
+    case MenuAction::changeStatus: run(a.changeStatus, book); return;
+    case MenuAction::deleteItem: run(a.deleteBook, book); return;
+    }
+}
+
+QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    const ui::AppTheme& theme = ui::currentTheme();
+    // 14 px above and below a 20 px line make the 48 px entries; the one
+    // danger entry is the menu's default item, drawn in its colour.
+    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 24px 14px 12px; }\n"
+                                       "QMenu::item:default { color: %1; font-weight: normal; }\n")
+                            .arg(dangerColor.name()));
+    for (const MenuEntry& e : entries) {
+        if (e.divider) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* act = menu->addAction(menuIcon(e.icon, e.danger ? dangerColor : theme.colors.onSurfaceVariant,
+                                                e.mirrored),
+                                       e.label);
+        if (e.option) act->setData(QVariant::fromValue(int(*e.option)));
+        else if (e.action) act->setData(QVariant::fromValue(100 + int(*e.action)));
+        if (e.danger) menu->setDefaultAction(act);
+    }
+    return menu;
+}
+
+void showBookContextMenu(const QPoint& globalPos, QWidget* screen, const ContentItem& book, const BookActions& a,
+                         const std::function<void()>& onSelect, const std::function<void()>& onOpen) {
+    QPointer<QWidget> guard(screen);
+    QMenu* menu = buildMenu(bookContextMenuEntries(book, a), QColor::fromRgba(kContextDeleteColor), screen);
+    menu->setObjectName(QStringLiteral("bookContextMenu"));
+    QAction* chosen = menu->exec(globalPos);
+    const int value = chosen ? chosen->data().toInt() : -1;
+    menu->deleteLater();
+    if (value < 100) return;
+    handleMenuAction(static_cast<MenuAction>(value - 100), guard && isMounted(guard), book, a, onSelect, onOpen);
+}
+
+void deleteBookWithConfirmation(QWidget* screen, state::Container& c, const ContentItem& book) {
+    if (!isMounted(screen)) return;
+    QPointer<QWidget> guard(screen);
+    const bool confirmed =
+        showConfirmDialog(QStringLiteral("Delete"), screen,
+                          QStringLiteral("This removes the book link from Content Hub. (Does not touch your files.)"),
+                          QStringLiteral("Delete ") + QString::number(1) + QStringLiteral(" book") + '?');
+    if (!confirmed || !guard || !isMounted(guard)) return;
+    try {
+        c.read(state::contentHubProvider).deleteContent(book.id);
+    } catch (const std::exception& e) {
+        tell(guard, e);
+    }
+}
+
+QList<ChoiceEntry> sectionChoices(const MoveContext& m, const QString& currentSection) {
+    QSet<QString> pages;
+    for (const QString& id : m.orderedSectionIds) pages.insert(m.sectionPageMapping.value(id));
+    QList<ChoiceEntry> out;
+    for (const QString& id : m.orderedSectionIds) {
+        QString label = m.sectionTitles.value(id, id);
+        if (pages.size() > 1) {
+            const QString page = m.sectionPageMapping.value(id);
+            label += QStringLiteral(" — ") + m.pageTitles.value(page, page);
+        }
+        out << ChoiceEntry{id, label, id == currentSection};
+    }
+    return out;
+}
+
+QList<ChoiceEntry> statusChoices() {
+    QList<ChoiceEntry> out;
+    for (WritingStatus s : kAllWritingStatuses) out << ChoiceEntry{writingStatusKey(s), writingStatusLabel(s), false};
+    return out;
+}
+
+std::optional<QString> chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEntry>& entries,
+                                      const QString& confirmLabel) {
+    if (!isMounted(context) || entries.isEmpty()) return std::nullopt;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* list = new QListWidget(content);
+    list->setObjectName(QStringLiteral("choiceList"));
+    for (const ChoiceEntry& e : entries) {
+        auto* row = new QListWidgetItem(e.label, list);
+        row->setData(Qt::UserRole, e.value);
+        if (e.current) {
+            // The place the book already is cannot be chosen again.
+            row->setFlags(row->flags() & ~Qt::ItemIsEnabled & ~Qt::ItemIsSelectable);
+            row->setText(e.label + QStringLiteral(" (current)"));
+        }
+    }
+    column->addWidget(list);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setProperty("variant", "text");
+    auto* confirm = new QPushButton(confirmLabel);
+    confirm->setProperty("variant", "filled");
+    confirm->setEnabled(false);
+    QObject::connect(list, &QListWidget::currentItemChanged, confirm,
+                     [confirm](QListWidgetItem* item) { confirm->setEnabled(item && (item->flags() & Qt::ItemIsEnabled)); });
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { ui::AdaptiveDialogPresenter::closeFrom(cancel); });
+    QObject::connect(confirm, &QPushButton::clicked, confirm, [confirm, list] {
+        if (QListWidgetItem* item = list->currentItem())
+            ui::AdaptiveDialogPresenter::closeFrom(confirm, item->data(Qt::UserRole));
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list](QListWidgetItem* item) {
+        if (item->flags() & Qt::ItemIsEnabled) ui::AdaptiveDialogPresenter::closeFrom(list, item->data(Qt::UserRole));
+    });
+    const std::optional<QVariant> answer = ui::AdaptiveDialogPresenter::present(title, context, content, {cancel, confirm});
+    if (!answer) return std::nullopt;
+    return answer->toString();
+}
+
+BookActions libraryBookActions(state::Container& c, QWidget* screen, std::function<MoveContext()> moveContext) {
+    QPointer<QWidget> guard(screen);
+    const auto mounted = [guard] { return guard && isMounted(guard); };
+    BookActions a;
+    a.edit = [&c, guard, mounted](const ContentItem& book) {
+        if (!mounted()) return;
+        try {
+            const state::EditContent& edit = c.read(state::editContentProvider).service();
+            if (edit) (void)edit(guard, c, contentItemToMetadata(book), mounted);
+        } catch (const std::exception& e) {
+            tell(guard, e);
+        }
+    };
+    a.move = [&c, guard, mounted, moveContext](const ContentItem& book) {
+        if (!mounted()) return;
+        const QString current = currentSectionOf(book);
+        const std::optional<QString> target = chooseFromList(
+            guard, QStringLiteral("Move to Section"), sectionChoices(moveContext ? moveContext() : MoveContext{}, current),
+            QStringLiteral("Move"));
+        if (!target || *target == current || !mounted()) return;
+        try {
+            c.read(state::contentHubProvider).moveContent(book.id, *target);
+        } catch (const std::exception& e) {
+            tell(guard, e);
+        }
+    };
+    a.changeStatus = [&c, guard, mounted](const ContentItem& book) {
+        if (!mounted()) return;
+        const auto ask = [guard](int count) {
+            return askStatus(count, [guard]() -> std::optional<ContentStatus> {
+                const std::optional<QString> key =
+                    chooseFromList(guard, QStringLiteral("Change Status"), statusChoices(), QStringLiteral("Apply"));
+                if (!key) return std::nullopt;
+                return writingStatusFromKey(*key);
+            });
+        };
+        try {
+            c.read(state::contentHubProvider)
+                .changeStatusFlow(mounted, ask, {book.id})
+                .onFailed(guard.data(), [guard](const std::exception& e) { tell(guard, e); });
+        } catch (const std::exception& e) {
+            tell(guard, e);
+        }
+    };
+    a.deleteBook = [&c, guard](const ContentItem& book) {
+        if (guard) deleteBookWithConfirmation(guard, c, book);
+    };
+    return a;
+}
+
+} // namespace penmark::grid

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "library/grid/CoverPictures.h"
+#include "library/grid/SelectionHolder.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QRectF>
+#include <QStyledItemDelegate>
+
+// Draws one book as a card: the 3:4 cover with radius 12 (the cover picture
+// or a placeholder), the hover layer, the status badge, the tick box in
+// selection mode, and the title below.
+namespace penmark::grid {
+
+// Where the parts of a card lie, from its top-left corner and size.
+struct CardGeometry {
+    QRectF card;      // the whole card: cover and title
+    QRectF cover;     // 3:4, at the top
+    QRectF title;     // below the cover, after 8 px
+    QRectF checkBox;  // selection mode: the cover's top-right corner
+    QRectF options;   // outside selection mode: the "Book options" button
+    static CardGeometry of(const QPointF& topLeft, double width, double height);
+};
+
+inline constexpr double kCoverRadius = 12;
+inline constexpr double kTitleGap = 8;
+inline constexpr int kTitleMaxLines = 4;
+inline constexpr int kCheckBoxSize = 24;
+inline constexpr int kOptionsButtonSize = 32;
+inline constexpr int kPlaceholderIconSize = 48;
+
+// The text word-wrapped to the width in at most maxLines lines, the last
+// one cut with an ellipsis when the text goes on.
+QStringList wrappedLines(const QString& text, const QFont& font, double width, int maxLines);
+
+// What every card of a grid is drawn with; the grid owns it.
+struct CardLook {
+    double itemWidth = 200;
+    double itemHeight = 200;
+    bool selectionMode = false;
+    IdSet selected;
+    int hoveredRow = -1;
+    bool showHoverPreview = true;
+    bool hideExtensions = false;
+    QColor accent;
+};
+
+class ContentCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    ContentCardDelegate(const CardLook* look, CoverPictures* pictures, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The cell the view lays out: the card and the gap after it.
+    void setCellSize(const QSize& cell) { m_cell = cell; }
+    QSize cellSize() const { return m_cell; }
+
+    // The pieces, for the grid and the cover tiles.
+    static void paintCover(QPainter* p, const QRectF& rect, const std::optional<QPixmap>& picture,
+                           const QColor& placeholderColor, int iconSize, double radius);
+    static void paintPlaceholder(QPainter* p, const QRectF& rect, const QColor& color, int iconSize);
+    static void paintStatusBadge(QPainter* p, const QPointF& topLeft, const QString& label, const QColor& color,
+                                 double scale);
+    static QSizeF statusBadgeSize(const QString& label, double scale);
+    static void paintCheckBox(QPainter* p, const QRectF& rect, bool ticked);
+
+private:
+    const CardLook* m_look;
+    QPointer<CoverPictures> m_pictures;
+    QSize m_cell{200, 200};
+};
+
+} // namespace penmark::grid

@@ -1,0 +1,249 @@
+#include "library/grid/CoverTile.h"
+
+#include "library/grid/ContentCardDelegate.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace penmark::grid {
+
+namespace {
+
+constexpr char32_t kEditGlyph = 0xE3C9;
+constexpr char32_t kCloseGlyph = 0xE5CD;
+constexpr char32_t kDeleteGlyph = 0xE872;
+
+QToolButton* iconButton(char32_t glyph, const QString& tooltip, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(ui::icons::icon(glyph, 24, ui::currentTheme().colors.onSurfaceVariant));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(tooltip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// The gradient over a cover: transparent at the top to black at 5 %.
+class CoverGradient : public QWidget {
+public:
+    using QWidget::QWidget;
+    double radius = 12;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0, 0, 0, 0));
+        g.setColorAt(1, QColor(0, 0, 0, 13));
+        QPainterPath path;
+        path.addRoundedRect(rect(), radius, radius);
+        p.fillPath(path, g);
+    }
+};
+
+// A label that shows its text in at most two lines, the second cut with an
+// ellipsis.
+class TwoLineLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QString full;
+    void refit() {
+        const QStringList lines = wrappedLines(full, font(), std::max(1, width()), 2);
+        setText(lines.join('\n'));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        refit();
+    }
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ cover tile
+
+CoverTile::CoverTile(QWidget* parent, CoverPictures* pictures)
+    : QWidget(parent), m_pictures(pictures ? pictures : &CoverPictures::shared()),
+      m_color(ui::currentTheme().colors.primary) {
+    setObjectName(QStringLiteral("coverTile"));
+    connect(m_pictures, &CoverPictures::pictureChanged, this, [this](const QString& id) {
+        if (id == m_id) update();
+    });
+}
+
+void CoverTile::setCover(const std::optional<QString>& coverPath, const QString& contentId) {
+    m_path = coverPath;
+    m_id = contentId;
+    if (hasCover() && m_pictures) (void)m_pictures->picture(m_id, *m_path); // ask early
+    update();
+}
+
+void CoverTile::setPlaceholder(const QColor& color, int iconSize) {
+    m_color = color;
+    m_iconSize = iconSize;
+    update();
+}
+
+void CoverTile::setCornerRadius(double radius) {
+    m_radius = radius;
+    update();
+}
+
+bool CoverTile::showsPicture() const {
+    return hasCover() && m_pictures && m_pictures->state(m_id, *m_path) == CoverPictures::State::ready;
+}
+
+void CoverTile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    std::optional<QPixmap> picture;
+    if (hasCover() && m_pictures) picture = m_pictures->picture(m_id, *m_path);
+    ContentCardDelegate::paintCover(&p, QRectF(rect()), picture, m_color, m_iconSize, m_radius);
+}
+
+// ------------------------------------------------------------ cover thumbnail
+
+BookCoverThumbnail::BookCoverThumbnail(QWidget* parent, CoverPictures* pictures) : QWidget(parent) {
+    setObjectName(QStringLiteral("bookCoverThumbnail"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tile = new CoverTile(this, pictures);
+    m_tile->setCornerRadius(12);
+    layout->addWidget(m_tile);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 50));
+    setGraphicsEffect(shadow);
+    auto* gradient = new CoverGradient(m_tile);
+    gradient->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_gradient = gradient;
+    m_gradient->hide();
+    struct Fit : QObject {
+        QWidget* tile;
+        QWidget* over;
+        Fit(QWidget* t, QWidget* o) : QObject(t), tile(t), over(o) { tile->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) over->setGeometry(tile->rect());
+            return false;
+        }
+    };
+    new Fit(m_tile, m_gradient);
+}
+
+void BookCoverThumbnail::setCover(const std::optional<QString>& coverPath, const QString& contentId) {
+    m_tile->setCover(coverPath, contentId);
+    m_gradient->setGeometry(m_tile->rect());
+    m_gradient->setVisible(m_tile->hasCover());
+}
+
+bool BookCoverThumbnail::showsGradient() const { return !m_gradient->isHidden(); }
+
+// ------------------------------------------------------------ details header
+
+BookDetailsHeader::BookDetailsHeader(Handlers handlers, QWidget* parent)
+    : QWidget(parent), m_handlers(std::move(handlers)) {
+    setObjectName(QStringLiteral("bookDetailsHeader"));
+    const ui::AppTheme& theme = ui::currentTheme();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    auto* title = new TwoLineLabel(this);
+    QFont f = theme.text.headlineSmall.font(title->font());
+    f.setWeight(QFont::Bold);
+    title->setFont(f);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title = title;
+    row->addWidget(m_title, 1, Qt::AlignVCenter);
+
+    m_field = new QLineEdit(this);
+    m_field->setPlaceholderText(QStringLiteral("Title"));
+    m_field->setAccessibleName(QStringLiteral("Title"));
+    row->addWidget(m_field, 1, Qt::AlignVCenter);
+
+    m_edit = iconButton(kEditGlyph, QStringLiteral("Edit details"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setProperty("variant", "text");
+    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save->setProperty("variant", "filled");
+    m_close = iconButton(kCloseGlyph, QStringLiteral("Close"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_edit, m_cancel, m_save, m_close})
+        row->addWidget(w, 0, Qt::AlignVCenter);
+
+    const auto call = [](const std::function<void()>& f) {
+        if (f) f();
+    };
+    connect(m_edit, &QToolButton::clicked, this, [this, call] { call(m_handlers.onEdit); });
+    connect(m_cancel, &QPushButton::clicked, this, [this, call] { call(m_handlers.onCancel); });
+    connect(m_save, &QPushButton::clicked, this, [this, call] { call(m_handlers.onSave); });
+    connect(m_close, &QToolButton::clicked, this, [this, call] { call(m_handlers.onClose); });
+    setEditing(false);
+}
+
+void BookDetailsHeader::setEditing(bool editing) {
+    m_editing = editing;
+    m_title->setVisible(!editing);
+    m_edit->setVisible(!editing);
+    m_field->setVisible(editing);
+    m_cancel->setVisible(editing);
+    m_save->setVisible(editing);
+}
+
+void BookDetailsHeader::setTitle(const QString& title) {
+    auto* label = static_cast<TwoLineLabel*>(m_title);
+    label->full = title;
+    label->setToolTip(title);
+    label->refit();
+}
+
+// ------------------------------------------------------------ shortcut tile
+
+ShortcutListTile::ShortcutListTile(const ShortcutItem& item, std::function<void()> onEdit,
+                                   std::function<void()> onDelete, QWidget* parent)
+    : QWidget(parent), m_item(item) {
+    setObjectName(QStringLiteral("shortcut_") + item.id);
+    const ui::AppTheme& theme = ui::currentTheme();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 8, 8);
+    row->setSpacing(16);
+    row->addWidget(new ui::icons::IconLabel(char32_t(item.icon.codePoint), 24, theme.colors.onSurfaceVariant, this));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* label = new QLabel(item.label, this);
+    label->setFont(theme.text.bodyLarge.font(label->font()));
+    texts->addWidget(label);
+    auto* url = new TwoLineLabel(this);
+    url->full = item.url;
+    url->setFont(theme.text.bodyMedium.font(url->font()));
+    url->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(theme.colors.onSurfaceVariant)));
+    url->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    url->refit();
+    m_url = url;
+    texts->addWidget(m_url);
+    row->addLayout(texts, 1);
+    m_edit = iconButton(kEditGlyph, QStringLiteral("Edit"), this);
+    m_delete = iconButton(kDeleteGlyph, QStringLiteral("Delete"), this);
+    row->addWidget(m_edit);
+    row->addWidget(m_delete);
+    connect(m_edit, &QToolButton::clicked, this, [f = std::move(onEdit)] {
+        if (f) f();
+    });
+    connect(m_delete, &QToolButton::clicked, this, [f = std::move(onDelete)] {
+        if (f) f();
+    });
+}
+
+} // namespace penmark::grid

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+// A row under a list that is growing: a 24 px spinning ring in the accent
+// colour, 12 px, and the message at 13 px, weight 500, in the secondary text
+// colour at 80 %, with 24 px above and below.
+namespace penmark::grid {
+
+class Spinner : public QWidget {
+public:
+    explicit Spinner(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {24, 24}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override { m_timer.start(); }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+class LoadingMoreIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadingMoreIndicator(const QString& message, QWidget* parent = nullptr);
+    QString message() const;
+
+private:
+    QLabel* m_label;
+};
+
+} // namespace penmark::grid

@@ -1,0 +1,191 @@
+#include "library/grid/SelectionBar.h"
+
+#include "library/grid/CardRules.h"
+#include "ui/ThemeManager.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace penmark::grid {
+
+namespace {
+
+QPointer<SelectionBar>& activeBar() {
+    static QPointer<SelectionBar> bar;
+    return bar;
+}
+
+QPushButton* textButton(const QString& text, QWidget* parent, const QString& color = {}) {
+    auto* b = new QPushButton(text, parent);
+    b->setProperty("variant", "text");
+    b->setCursor(Qt::PointingHandCursor);
+    if (!color.isEmpty()) b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(color));
+    return b;
+}
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+// Keeps the panel along the bottom of its window, 16 px from the edges.
+class BottomPlacement : public QObject {
+public:
+    BottomPlacement(QWidget* panel) : QObject(panel), m_panel(panel) {
+        panel->parentWidget()->installEventFilter(this);
+        place();
+    }
+    void place() {
+        QWidget* host = m_panel->parentWidget();
+        const int margin = 16;
+        const int width = std::max(0, host->width() - 2 * margin);
+        const int height = m_panel->sizeHint().height();
+        m_panel->setGeometry(margin, host->height() - height - margin, width, height);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_panel->parentWidget() && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    QWidget* m_panel;
+};
+
+} // namespace
+
+SelectionBarPanel::SelectionBarPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("selectionBar"));
+    const ui::AppTheme& theme = ui::currentTheme();
+    setStyleSheet(QStringLiteral("QFrame#selectionBar { background: %1; border-radius: 12px; }")
+                      .arg(ui::cssColor(theme.colors.surface)));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    setGraphicsEffect(shadow);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 10, 12, 10);
+    row->setSpacing(4);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("selectionCount"));
+    QFont f = theme.text.titleMedium.font(m_label->font());
+    f.setWeight(QFont::DemiBold);
+    m_label->setFont(f);
+    row->addWidget(m_label);
+    row->addStretch(1);
+    m_toggleAll = textButton(QString(), this);
+    m_move = textButton(QStringLiteral("Move"), this);
+    m_status = textButton(QStringLiteral("Change Status"), this);
+    m_delete = textButton(QStringLiteral("Delete"), this, QColor::fromRgba(kBarDeleteColor).name());
+    m_confirm = textButton(QStringLiteral("Confirm"), this);
+    m_cancel = textButton(QStringLiteral("Cancel"), this, ui::cssColor(theme.colors.onSurfaceVariant));
+    for (QPushButton* b : {m_toggleAll, m_move, m_status, m_delete, m_confirm, m_cancel}) row->addWidget(b);
+    connect(m_toggleAll, &QPushButton::clicked, this, [this] { call(m_content.onToggleAll); });
+    connect(m_move, &QPushButton::clicked, this, [this] { call(m_content.onMove); });
+    connect(m_status, &QPushButton::clicked, this, [this] { call(m_content.onChangeStatus); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { call(m_content.onDelete); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] { call(m_content.onConfirm); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { call(m_content.onCancel); });
+}
+
+void SelectionBarPanel::setContent(const SelectionBarContent& content) {
+    m_content = content;
+    m_label->setText(content.label);
+    m_toggleAll->setText(content.toggleAllLabel);
+    m_status->setVisible(bool(content.onChangeStatus));
+}
+
+QString SelectionBarPanel::label() const { return m_label->text(); }
+
+QStringList SelectionBarPanel::buttonTexts() const {
+    QStringList out;
+    for (QPushButton* b : {m_toggleAll, m_move, m_status, m_delete, m_confirm, m_cancel})
+        if (!b->isHidden()) out << b->text();
+    return out;
+}
+
+QPushButton* SelectionBarPanel::button(const QString& text) const {
+    for (QPushButton* b : {m_toggleAll, m_move, m_status, m_delete, m_confirm, m_cancel})
+        if (!b->isHidden() && b->text() == text) return b;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ the bar
+
+SelectionBar::SelectionBar(SelectionHolder* holder, std::function<QWidget*()> contextOf,
+                           std::function<int()> selectableCount, Actions actions, QString noun, QObject* parent)
+    : QObject(parent), m_holder(holder), m_contextOf(std::move(contextOf)),
+      m_selectableCount(std::move(selectableCount)), m_actions(std::move(actions)), m_noun(std::move(noun)) {
+    if (!holder) return;
+    connect(holder, &SelectionHolder::selectionModeChanged, this, [this](bool on) {
+        if (!m_contextOf || !m_contextOf()) return;
+        if (on) show();
+        else hide();
+    });
+    connect(holder, &SelectionHolder::selectedCountChanged, this, &SelectionBar::refresh);
+    connect(holder, &SelectionHolder::selectedIdsChanged, this, &SelectionBar::refresh);
+}
+
+SelectionBar::~SelectionBar() { hide(); }
+
+SelectionBar* SelectionBar::active() { return activeBar(); }
+
+SelectionBarContent SelectionBar::buildContent() const {
+    SelectionBarContent c;
+    if (!m_holder) return c;
+    const int selectable = m_selectableCount ? m_selectableCount() : 0;
+    const bool all = allSelected(int(m_holder->selectedIds().size()), selectable);
+    c.label = selectionCountLabel(m_holder->selectedCount(), m_noun);
+    c.toggleAllLabel = toggleAllLabel(int(m_holder->selectedIds().size()), selectable);
+    QPointer<SelectionHolder> holder = m_holder;
+    c.onToggleAll = [holder, all] {
+        if (!holder) return;
+        const auto& f = all ? holder->deselectAll : holder->selectAll;
+        if (f) f();
+    };
+    c.onMove = m_actions.onMove;
+    c.onDelete = m_actions.onDelete;
+    c.onChangeStatus = m_actions.onChangeStatus;
+    const auto leave = [holder] {
+        if (holder && holder->leaveSelectionMode) holder->leaveSelectionMode();
+    };
+    c.onCancel = leave;
+    // Confirm ends the selection as Cancel does: the actions have run.
+    c.onConfirm = leave;
+    return c;
+}
+
+void SelectionBar::show() {
+    QWidget* context = m_contextOf ? m_contextOf() : nullptr;
+    if (!context) return;
+    if (SelectionBar* other = activeBar(); other && other != this) other->hide();
+    hide();
+    QWidget* window = context->window();
+    auto* panel = new SelectionBarPanel(window);
+    m_panel = panel;
+    new BottomPlacement(panel);
+    panel->setContent(buildContent());
+    panel->show();
+    panel->raise();
+    activeBar() = this;
+}
+
+void SelectionBar::hide() {
+    if (m_panel) {
+        m_panel->hide();
+        m_panel->deleteLater();
+        m_panel = nullptr;
+    }
+    if (activeBar() == this) activeBar() = nullptr;
+}
+
+void SelectionBar::refresh() {
+    if (!m_panel) return;
+    if (m_contextOf && !m_contextOf()) return;
+    m_panel->setContent(buildContent());
+}
+
+} // namespace penmark::grid

@@ -1,0 +1,245 @@
+// The content grid on real widgets: its columns, its paging, clicks and the
+// selection bar, the open guard, the rows a selection change repaints, and
+// reordering.
+#include "GridRig.h"
+#include "library/grid/LoadingMoreIndicator.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace penmark;
+using namespace penmark::grid;
+using namespace penmark::test;
+
+namespace {
+
+// Sizes the grid so the cards have exactly this width to share.
+void setAvailableWidth(GridRig& rig, int width) {
+    rig.window->resize(rig.window->width() + width - rig.grid->availableWidth(), rig.window->height());
+    QTRY_COMPARE(rig.grid->availableWidth(), width);
+}
+
+void runSteps(GridRig& rig, const QString& steps) {
+    for (const QString& step : steps.split(';', Qt::SkipEmptyParts)) {
+        const QStringList w = step.trimmed().split(' ');
+        const int row = w.size() > 1 ? w[1].toInt() : -1;
+        if (w[0] == "hold") rig.hold(row);
+        else if (w[0] == "click") rig.click(row);
+        else if (w[0] == "shift") rig.click(row, Qt::ShiftModifier);
+        else if (w[0] == "toggle") QTest::mouseClick(rig.bar->panel()->button(rig.bar->panel()->buttonTexts().first()), Qt::LeftButton);
+        else if (w[0] == "empty") {
+            const QRectF last = rig.grid->cardRect(rig.grid->model()->rowCount() - 1);
+            QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, QPoint(int(last.right()) + 40, int(last.center().y())));
+        } else QFAIL(qPrintable("unknown step " + w[0]));
+        // Clicks publish 16 ms later.
+        QTest::qWait(30);
+    }
+}
+
+} // namespace
+
+class GridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutFollowsTheWidthAndCardSize() {
+        GridRig rig(20);
+        setAvailableWidth(rig, 1000);
+        QTRY_COMPARE(rig.grid->gridLayout().columns, 4);
+        QCOMPARE(rig.grid->gridLayout().itemWidth, 241.0);
+        QVERIFY(qAbs(rig.grid->gridLayout().itemHeight - 369.333) < 0.001);
+        const auto top = [&](int row) { return rig.grid->view()->visualRect(rig.grid->model()->index(row)).top(); };
+        QTRY_COMPARE(top(3), top(0));
+        QVERIFY(top(4) > top(0));
+        QVERIFY(rig.grid->cardRect(3).right() <= 1000);
+        QCOMPARE(rig.grid->cardRect(1).width(), 241.0);
+
+        // A new card size measures again at the same width.
+        rig.grid->setInputs(rig.inputs(rig.items(), 200));
+        QTRY_COMPARE(rig.grid->gridLayout().columns, 6);
+        QTRY_COMPARE(top(5), top(0));
+        QVERIFY(top(6) > top(0));
+
+        // Narrower than one card: one column as wide as the width.
+        setAvailableWidth(rig, 140);
+        QTRY_COMPARE(rig.grid->gridLayout().columns, 1);
+        QCOMPARE(rig.grid->gridLayout().itemWidth, 140.0);
+    }
+
+    void pagingGrowsByEightyNearTheEnd() {
+        GridRig rig(170);
+        ContentGridModel* model = rig.grid->model();
+        QScrollBar* bar = rig.grid->view()->verticalScrollBar();
+        // Each step: the rows there are now, and whether the indicator shows.
+        QStringList steps;
+        connect(model, &ContentGridModel::loadingMoreChanged, this, [&](bool on) {
+            steps << QStringLiteral("%1 %2 %3").arg(model->rowCount()).arg(on ? "loading" : "done")
+                         .arg(rig.grid->loadingIndicator()->isVisible() ? "shown" : "hidden");
+        });
+        QTest::qWait(50);
+        QCOMPARE(model->rowCount(), 80);
+        QCOMPARE(rig.grid->loadingIndicator()->message(), QString("Loading more books..."));
+        for (int expected : {160, 170}) {
+            QTRY_VERIFY(!model->loadingMore() && bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+            QTRY_COMPARE(model->rowCount(), expected);
+        }
+        QTRY_VERIFY(!model->loadingMore());
+        bar->setValue(bar->maximum());
+        QTest::qWait(50);
+        QCOMPARE(steps, QStringList({"160 loading shown", "160 done hidden", "170 loading shown", "170 done hidden"}));
+        QVERIFY(!model->canFetchMore({}));
+    }
+
+    void clicksAndTheSelectionBar_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("long press") << "hold 2" << "1 book selected | Select All";
+        QTest::newRow("plain click adds") << "hold 2; click 5" << "2 books selected | Select All";
+        QTest::newRow("shift-click takes the range") << "hold 2; shift 6" << "5 books selected | Select All";
+        QTest::newRow("deselecting the last keeps the mode") << "hold 2; click 2" << "0 books selected | Select All";
+        QTest::newRow("shift-click without an anchor") << "hold 2; click 2; shift 4" << "1 book selected | Select All";
+        QTest::newRow("select all") << "hold 0; toggle" << "12 books selected | Deselect All";
+        QTest::newRow("deselect all") << "hold 0; toggle; toggle" << "0 books selected | Select All";
+        QTest::newRow("a click beside the cards leaves") << "hold 1; empty" << "none";
+        QTest::newRow("a click outside selection mode") << "click 3" << "none";
+    }
+    void clicksAndTheSelectionBar() {
+        QFETCH(QString, steps);
+        QFETCH(QString, bar);
+        GridRig rig(12);
+        runSteps(rig, steps);
+        QCOMPARE(rig.barText(), bar);
+        if (bar == "none") QVERIFY(!rig.holder.selectionMode());
+        QCOMPARE(rig.opened, steps == "click 3" ? QStringList{"b003"} : QStringList());
+    }
+
+    void theBarFollowsTheItems() {
+        GridRig rig(12);
+        runSteps(rig, "hold 0; click 1; click 2; click 3; click 4");
+        QCOMPARE(rig.barText(), QString("5 books selected | Select All"));
+        QCOMPARE(rig.bar->panel()->buttonTexts(),
+                 QStringList({"Select All", "Move", "Change Status", "Delete", "Confirm", "Cancel"}));
+
+        QList<ContentItem> items = rig.items();
+        items.removeAt(3);
+        items.removeAt(1);
+        rig.grid->setInputs(rig.inputs(items));
+        QTRY_COMPARE(rig.barText(), QString("3 books selected | Select All"));
+        QVERIFY(rig.holder.selectionMode());
+
+        // After books went, a Shift-click takes its range among those left
+        // (from b004, now the third card).
+        runSteps(rig, "shift 6");
+        QCOMPARE(rig.barText(), QString("7 books selected | Select All"));
+        // The anchor's book goes: a Shift-click is a plain click, never a
+        // range past the end.
+        items = items.mid(0, 6);
+        rig.grid->setInputs(rig.inputs(items));
+        QTRY_COMPARE(rig.barText(), QString("6 books selected | Deselect All"));
+        runSteps(rig, "shift 1");
+        QCOMPARE(rig.barText(), QString("5 books selected | Select All"));
+        // Every selected book goes.
+        rig.grid->setInputs(rig.inputs(rig.items().mid(9)));
+        QTRY_COMPARE(rig.barText(), QString("none"));
+        QVERIFY(!rig.holder.selectionMode());
+
+        rig.grid->setInputs(rig.inputs({}));
+        QTRY_COMPARE(rig.barText(), QString("none"));
+        QVERIFY(rig.grid->emptyPlaceholder()->isVisible());
+        // Confirm leaves selection mode as Cancel does.
+        rig.grid->setInputs(rig.inputs(rig.items()));
+        runSteps(rig, "hold 0");
+        QTest::mouseClick(rig.bar->panel()->button("Confirm"), Qt::LeftButton);
+        QTRY_COMPARE(rig.barText(), QString("none"));
+    }
+
+    void oneOpenPerFourHundredMilliseconds() {
+        GridRig rig(6);
+        rig.click(1);
+        QCOMPARE(rig.opened, QStringList{"b001"});
+        QTest::qWait(300);
+        rig.click(2);
+        QCOMPARE(rig.opened, QStringList{"b001"});
+        QTest::qWait(150);
+        rig.click(2);
+        QCOMPARE(rig.opened, QStringList({"b001", "b002"}));
+        // A double click opens once.
+        QTest::qWait(450);
+        const QPoint p = rig.cardPoint(4);
+        QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(rig.viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(rig.viewport(), Qt::LeftButton, {}, p);
+        QCOMPARE(rig.opened, QStringList({"b001", "b002", "b004"}));
+    }
+
+    void aSelectionChangeRepaintsItsOwnCards() {
+        GridRig rig(30);
+        QSignalSpy spy(rig.grid->model(), &QAbstractItemModel::dataChanged);
+        rig.hold(4);
+        QTRY_VERIFY(rig.holder.selectionMode());
+        // Entering selection mode redraws every card once.
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(spy.at(0).at(1).toModelIndex().row(), rig.grid->model()->rowCount() - 1);
+        spy.clear();
+        rig.click(9);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toModelIndex().row(), 9);
+        QCOMPARE(spy.at(0).at(1).toModelIndex().row(), 9);
+        // Clicking it again within the debounce changes nothing in the end.
+        spy.clear();
+        rig.click(12);
+        rig.click(12);
+        QTest::qWait(40);
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void hoverShowsTheOptionsButtonAndTheTooltip() {
+        GridRig rig(6);
+        QTest::mouseMove(rig.viewport(), rig.cardPoint(2));
+        QToolButton* options = rig.grid->optionsButton();
+        QTRY_VERIFY(options->isVisible());
+        QCOMPARE(options->toolTip(), QString("Book options"));
+        QVERIFY(rig.grid->cardRect(2).contains(QRectF(options->geometry())));
+        QCOMPARE(rig.grid->shownTooltip(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.grid->shownTooltip(), QString("Title: Title b002"), 1500);
+        // In selection mode the card shows no button.
+        rig.hold(2);
+        QTRY_VERIFY(!options->isVisible());
+    }
+
+    void aDropShowsTheHostsOrder() {
+        GridRig rig(5);
+        QList<std::pair<int, int>> moves;
+        int started = 0, ended = 0;
+        rig.grid->onReorder = [&](int from, int to) { moves << std::pair{from, to}; };
+        rig.grid->onReorderStarted = [&](int) { ++started; };
+        rig.grid->onReorderEnded = [&] { ++ended; };
+        const QStringList before = rig.grid->model()->itemIds();
+
+        // A host that keeps its list: the card goes back.
+        QVERIFY(rig.grid->model()->moveRow({}, 1, {}, 4));
+        QCOMPARE(moves, (QList<std::pair<int, int>>{{1, 3}}));
+        QTRY_COMPARE(ended, 1);
+        QCOMPARE(rig.grid->reorderCounter(), 1);
+        QCOMPARE(rig.grid->model()->itemIds(), before);
+
+        // A host that takes the new order shows it.
+        rig.grid->onReorder = [&](int from, int to) {
+            QList<ContentItem> items = rig.grid->inputs().items;
+            items.move(from, to);
+            rig.grid->setInputs(rig.inputs(items));
+        };
+        QVERIFY(rig.grid->model()->moveRow({}, 0, {}, 2));
+        QTRY_COMPARE(ended, 2);
+        QCOMPARE(rig.grid->model()->itemIds(), QStringList({"b001", "b000", "b002", "b003", "b004"}));
+        // Onto itself is no move.
+        QVERIFY(!rig.grid->model()->moveRow({}, 2, {}, 3));
+        QCOMPARE(started, 0);
+    }
+};
+
+QTEST_MAIN(GridTest)
+#include "tst_grid.moc"
