@@ -53,7 +53,11 @@ void ImportFileListModel::reset() {
     const auto& groups = m_state->groups();
     for (int g = 0; g < groups.size(); ++g)
         for (int r = 0; r < groups.at(g).files.size(); ++r) m_where.insert(groups.at(g).files.at(r), {g, r});
-    m_fetched = fetchTarget(0);
+    // A regrouping keeps as many sections available as the writer had
+    // scrolled through.
+    m_fetched = m_reachedEnd ? int(groups.size())
+                             : std::min(int(groups.size()), std::max(m_scrolledThrough, fetchTarget(0)));
+    m_reachedEnd = m_reachedEnd || (!groups.isEmpty() && m_fetched == groups.size());
 }
 
 void ImportFileListModel::refreshAll() {
@@ -109,6 +113,8 @@ void ImportFileListModel::fetchMore(const QModelIndex& parent) {
     const int to = fetchTarget(m_fetched);
     beginInsertRows({}, m_fetched, to - 1);
     m_fetched = to;
+    m_scrolledThrough = std::max(m_scrolledThrough, to);
+    m_reachedEnd = m_reachedEnd || to == m_state->groups().size();
     endInsertRows();
 }
 

@@ -66,6 +66,8 @@ private:
 
     QPointer<ImportReviewState> m_state;
     int m_fetched = 0;
+    int m_scrolledThrough = 0;
+    bool m_reachedEnd = false;
     // Each listed file's category and row in it.
     QHash<QString, QPair<int, int>> m_where;
     // Titles shown, kept until the file's title or the grouping changes.
