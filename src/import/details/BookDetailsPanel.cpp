@@ -6,6 +6,7 @@
 #include "import/common/Spinner.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -110,11 +111,9 @@ QLabel* sectionLabel(const QString& text, QWidget* parent) {
 }
 
 QPushButton* smallButton(const QString& text, char32_t icon, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setProperty("variant", "text");
+    auto* b = new ui::TextButton(text, parent);
     b->setIcon(ui::icons::icon(icon, 18, currentTheme().colors.primary));
     b->setIconSize(QSize(18, 18));
-    b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 

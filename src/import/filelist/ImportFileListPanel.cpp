@@ -7,6 +7,7 @@
 #include "import/review/ImportReviewState.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -71,12 +72,10 @@ ImportFileListPanel::ImportFileListPanel(ImportReviewState* state, QWidget* pare
     titleRow->addWidget(m_counts);
     headerColumn->addLayout(titleRow);
     auto* buttonRow = new QHBoxLayout();
-    m_selectAll = new QPushButton(header);
+    m_selectAll = new ui::TextButton(QString(), header);
     m_selectAll->setObjectName(QStringLiteral("import_select_all"));
-    m_selectAll->setProperty("variant", "text");
     m_selectAll->setFont(t.text.labelMedium.font(font()));
     m_selectAll->setIconSize(QSize(16, 16));
-    m_selectAll->setCursor(Qt::PointingHandCursor);
     connect(m_selectAll, &QPushButton::clicked, this, [this] {
         if (m_state) m_state->toggleAll();
     });

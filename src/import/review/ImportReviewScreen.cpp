@@ -7,6 +7,8 @@
 #include "import/review/ImportReviewState.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/EmptyState.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -53,23 +55,11 @@ ImportReviewScreen::ImportReviewScreen(const QStringList& files, QWidget* parent
     rowLayout->addWidget(m_details, 1);
     m_body->addWidget(row);
 
-    auto* empty = new QWidget(m_body);
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch(1);
-    emptyLayout->addWidget(new ui::icons::IconLabel(icons::kNoMatchingFiles, 64, withOpacity(c.onSurfaceVariant, 0.4),
-                                                    empty),
-                           0, Qt::AlignHCenter);
-    emptyLayout->addSpacing(16);
-    m_emptyTitle = new QLabel(QStringLiteral("No files match the selected file types"), empty);
-    m_emptyTitle->setFont(currentTheme().text.titleMedium.font(font()));
-    m_emptyTitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(withOpacity(c.onSurface, 0.7))));
-    emptyLayout->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    emptyLayout->addSpacing(8);
-    m_emptyHint = new QLabel(QStringLiteral("Enable at least one file type to see files"), empty);
-    m_emptyHint->setFont(currentTheme().text.bodyMedium.font(font()));
-    m_emptyHint->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(withOpacity(c.onSurface, 0.5))));
-    emptyLayout->addWidget(m_emptyHint, 0, Qt::AlignHCenter);
-    emptyLayout->addStretch(1);
+    auto* empty = new ui::EmptyState(icons::kNoMatchingFiles, QStringLiteral("No files match the selected file types"),
+                                     QStringLiteral("Enable at least one file type to see files"), m_body);
+    empty->setObjectName(QStringLiteral("import_review_empty"));
+    m_emptyTitle = empty->heading();
+    m_emptyHint = empty->body();
     m_body->addWidget(empty);
     column->addWidget(m_body, 1);
     column->addWidget(buildBottomBar());
@@ -156,19 +146,15 @@ QWidget* ImportReviewScreen::buildBottomBar() {
     auto* idle = new QWidget(m_bottom);
     auto* idleRow = new QHBoxLayout(idle);
     idleRow->setContentsMargins(0, 0, 0, 0);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), idle);
+    m_cancel = new ui::TextButton(QStringLiteral("Cancel"), idle);
     m_cancel->setObjectName(QStringLiteral("import_review_cancel"));
-    m_cancel->setProperty("variant", "text");
     m_cancel->setIcon(ui::icons::icon(icons::kCancel, 18, c.primary));
-    m_cancel->setCursor(Qt::PointingHandCursor);
     connect(m_cancel, &QPushButton::clicked, this, &ImportReviewScreen::closeScreen);
     idleRow->addWidget(m_cancel);
     idleRow->addStretch(1);
-    m_import = new QPushButton(idle);
+    m_import = new ui::FilledButton(QString(), idle);
     m_import->setObjectName(QStringLiteral("import_review_import"));
-    m_import->setProperty("variant", "filled");
     m_import->setIcon(ui::icons::icon(icons::kImportButton, 18, c.onPrimary));
-    m_import->setCursor(Qt::PointingHandCursor);
     connect(m_import, &QPushButton::clicked, this, &ImportReviewScreen::startImport);
     idleRow->addWidget(m_import);
     m_bottom->addWidget(idle);
