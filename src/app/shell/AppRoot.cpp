@@ -1,6 +1,7 @@
 #include "app/shell/AppRoot.h"
 
 #include "ui/ThemeManager.h"
+#include "ui/widgets/SnackBar.h"
 #include "app/state/Container.h"
 #include "app/state/Providers.h"
 
@@ -17,6 +18,7 @@ AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_shell = new ShellLayout(this);
     layout->addWidget(m_shell);
+    m_snackBars = new SnackBarHost(this);
     applyTheme();
 }
 

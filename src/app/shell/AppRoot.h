@@ -9,10 +9,15 @@ namespace penmark::state {
 class Container;
 }
 
+namespace penmark::ui {
+class SnackBarHost;
+}
+
 namespace penmark::shell {
 
 // The application's main window: title "Penmark", the theme built from the
-// theme mode and the font scale, and the shell as its only page.
+// theme mode and the font scale, and the shell as its only page. Short
+// messages (ui::showSnackBar) show at its bottom while it lives.
 class AppRoot : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +35,7 @@ public:
     void bind(state::Container& container);
 
     ShellLayout* shell() const { return m_shell; }
+    ui::SnackBarHost* snackBars() const { return m_snackBars; }
     // The frame's key, "app_" + the scale: a new scale rebuilds the frame.
     QString frameKey() const;
 
@@ -38,6 +44,7 @@ private:
     ThemeMode m_mode = ThemeMode::system;
     double m_scale = 1.0;
     ShellLayout* m_shell;
+    ui::SnackBarHost* m_snackBars;
 };
 
 } // namespace penmark::shell
