@@ -3,13 +3,14 @@
 #include "app/hub/ContentHubNotifier.h"
 #include "app/import/FilePicker.h"
 #include "data/log/Log.h"
+#include "ui/SnackBarSink.h"
 
 namespace penmark {
 
-bool relinkItem(ContentHubNotifier& hub, FilePicker& picker, const QString& id, const RelinkNotices& notices) {
+bool relinkItem(ContentHubNotifier& hub, FilePicker& picker, const QString& id) {
     const std::optional<ContentItem> item = hub.findContentById(id);
     if (!item) {
-        if (notices.error) notices.error(QStringLiteral("Content not found."));
+        ui::showSnackBar(QStringLiteral("Content not found."));
         return false;
     }
     const QString quoted = '"' + item->title + '"';
@@ -19,11 +20,11 @@ bool relinkItem(ContentHubNotifier& hub, FilePicker& picker, const QString& id, 
         hub.relinkDocument(id, *path);
     } catch (const std::exception& e) {
         logError("update_file_location_failed", {{"id", id}, {"error", errorText(e)}});
-        if (notices.error) notices.error("Failed to update file location: " + errorText(e));
+        ui::showSnackBar("Failed to update file location: " + errorText(e));
         return false;
     }
     logInfo("file_location_updated", {{"id", id}, {"title", item->title}, {"new_path", *path}});
-    if (notices.message) notices.message("File location updated for " + quoted, kRelinkedNoticeMs);
+    ui::showSnackBar("File location updated for " + quoted, kRelinkedNoticeMs);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // library file: what is written, what the hub shows, what survives a restart.
 #include "HubFixture.h"
 #include "ScriptedPicker.h"
+#include "SnackBarRecorder.h"
 #include "app/hub/ContentHubNotifier.h"
 #include "app/import/Relink.h"
 
@@ -121,25 +122,25 @@ private Q_SLOTS:
         ContentHubState missing = hub.state();
         missing.missingFileIds = {"a"};
         hub.publishHubState(missing);
-        QStringList errors, messages;
-        const RelinkNotices notices{[&](const QString& t) { errors << t; },
-                                    [&](const QString& t, int ms) { messages << t + '@' + QString::number(ms); }};
+        SnackBarRecorder bars;
         ScriptedPicker picker;
 
         // Cancelled: nothing changes, and the caller hears so.
-        QVERIFY(!relinkItem(hub, picker, "a", notices));
+        QVERIFY(!relinkItem(hub, picker, "a"));
         QCOMPARE(picker.lastTitle, QStringLiteral("Select document file for \"Title a\""));
         QVERIFY(hub.state().missingFileIds.contains("a"));
 
-        QVERIFY(!relinkItem(hub, picker, "nobody", notices));
-        QCOMPARE(errors, QStringList{"Content not found."});
+        QVERIFY(bars.shown.isEmpty());
+        QVERIFY(!relinkItem(hub, picker, "nobody"));
+        QCOMPARE(bars.texts(), QStringList{"Content not found."});
 
         picker.file = QStringLiteral("/new/place/a.md");
-        QVERIFY(relinkItem(hub, picker, "a", notices));
+        QVERIFY(relinkItem(hub, picker, "a"));
         QVERIFY(!hub.state().missingFileIds.contains("a"));
         QCOMPARE(hub.findContentById("a")->docPath, QStringLiteral("/new/place/a.md"));
         QCOMPARE(lib.text("SELECT doc_path FROM content_metadatas WHERE id = 'a'"), QStringLiteral("/new/place/a.md"));
-        QCOMPARE(messages, QStringList{"File location updated for \"Title a\"@2000"});
+        QCOMPARE(bars.shown.last().text, QStringLiteral("File location updated for \"Title a\""));
+        QCOMPARE(bars.shown.last().durationMs, 2000);
     }
 
     void aRelinkThatCannotBeWrittenKeepsTheItemMissing() {
@@ -153,12 +154,12 @@ private Q_SLOTS:
         hub.publishHubState(missing);
         lib.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON content_metadatas "
                          "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
-        QStringList errors;
+        SnackBarRecorder bars;
         ScriptedPicker picker;
         picker.file = QStringLiteral("/new/place/a.md");
-        QVERIFY(!relinkItem(hub, picker, "a", {[&](const QString& t) { errors << t; }, {}}));
-        QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().startsWith("Failed to update file location: "));
+        QVERIFY(!relinkItem(hub, picker, "a"));
+        QCOMPARE(bars.shown.size(), 1);
+        QVERIFY(bars.texts().first().startsWith("Failed to update file location: "));
         QVERIFY(hub.state().missingFileIds.contains("a"));
         QCOMPARE(hub.findContentById("a")->docPath, QStringLiteral("/old/place/a.md"));
     }
