@@ -5,6 +5,7 @@
 #include "import/details/BookDetailsPanel.h"
 #include "import/filelist/ImportFileListPanel.h"
 #include "import/review/ImportReviewState.h"
+#include "import/tags/TagNamePrompt.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
@@ -72,11 +73,13 @@ ImportReviewScreen::ImportReviewScreen(const QStringList& files, QWidget* parent
     };
     m_details->onCategoryChanged = [this](const QString& v) { m_state->changeCategory(v); };
     m_details->onStatusChanged = [this](const QString& v) { m_state->changeStatus(v); };
+    askTag = [this](TagAnswer answer) { askTagName(this, std::move(answer)); };
     m_details->onAddTag = [this] {
         if (!askTag) return;
         QPointer<ImportReviewScreen> self(this);
-        const std::optional<QString> tag = askTag();
-        if (self && tag) m_state->addTag(*tag);
+        askTag([self](const std::optional<QString>& tag) {
+            if (self && self->m_open && tag) self->m_state->addTag(*tag);
+        });
     };
     m_details->onRemoveTag = [this](const QString& tag) { m_state->removeTag(tag); };
     m_details->onSelectCover = [this] {

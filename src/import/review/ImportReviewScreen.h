@@ -35,10 +35,11 @@ public:
     BookDetailsPanel* details() const { return m_details; }
 
     // The host's part. The import button hands the plan to onStart; the
-    // cover and tag buttons ask through pickCover and askTag.
+    // cover button asks pickCover for an image. The tag button asks askTag,
+    // the "Add Tag" prompt unless replaced, which answers later.
     std::function<void(const ImportSummaryResult& plan)> onStart;
     std::function<std::optional<QString>()> pickCover;
-    std::function<std::optional<QString>()> askTag;
+    std::function<void(std::function<void(const std::optional<QString>&)> answer)> askTag;
 
     // Presses the import button: the plan of the checked files goes to
     // onStart.

@@ -197,7 +197,7 @@ void ReviewTest::bulkEditsReachTheSelection() {
     QCOMPARE(d->statusDot(), orange);
 
     // A tag and a category go to the three, the focused file z3 included.
-    s.askTag = [] { return std::optional<QString>("  saga "); };
+    s.askTag = [](auto answer) { answer(QString("  saga ")); };
     d->addTagButton()->click();
     QCOMPARE(s.state()->tags("/lib/Zebra/z2.md"), QStringList{"saga"});
     QCOMPARE(s.state()->tags("/lib/apple/a2.md"), QStringList{});
