@@ -1,5 +1,6 @@
 #include "import/tags/BookTagsPanel.h"
 #include "import/tags/TagNamePrompt.h"
+#include "Presented.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,10 +19,7 @@ QStringList tags(int n) {
     return out;
 }
 
-QWidget* openPresentation() {
-    QWidget* w = QApplication::activeModalWidget();
-    return w && w->isVisible() ? w : nullptr;
-}
+QWidget* openPresentation() { return presented(); }
 
 } // namespace
 
@@ -59,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         panel->moreChip()->click();
         QTRY_VERIFY(openPresentation());
-        QCOMPARE(openPresentation()->windowTitle(), QStringLiteral("All Tags"));
+        QCOMPARE(presentedTitle(), QStringLiteral("All Tags"));
         QWidget* list = panel->allTagsList();
         QVERIFY(list);
         QCOMPARE(list->findChildren<QFrame*>("book_tag_chip").size(), 9);
@@ -122,7 +120,7 @@ private Q_SLOTS:
         panel->addChip()->click();
         QTRY_VERIFY(openPresentation());
         QWidget* prompt = openPresentation();
-        QCOMPARE(prompt->windowTitle(), QStringLiteral("Add Tag"));
+        QCOMPARE(presentedTitle(), QStringLiteral("Add Tag"));
         auto* field = prompt->findChild<QLineEdit*>("tag_name_field");
         QCOMPARE(field->placeholderText(), QStringLiteral("Enter tag name"));
         QTest::keyClicks(field, typed);
