@@ -8,7 +8,7 @@ QWidget* present(QWidget* context, Presentation p, Answer done) {
     ui::PresentOptions options;
     options.form = p.sheet ? ui::PresentOptions::Form::sheet : ui::PresentOptions::Form::adaptive;
     options.dismissOnClickOutside = p.dismissible;
-    options.dismissOnEscape = p.dismissible;
+    options.dismissOnEscape = p.escapeCloses;
     return ui::AdaptiveDialogPresenter::open(p.title, context, p.content, p.actions, std::move(done), options);
 }
 

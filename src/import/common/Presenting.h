@@ -18,8 +18,9 @@ struct Presentation {
     QString title;
     QWidget* content = nullptr;           // owned by the presentation
     QList<QAbstractButton*> actions;      // owned by the presentation
-    bool dismissible = true;              // a click outside or Escape closes it with no value
+    bool dismissible = true;              // a click outside closes it with no value
     bool sheet = false;                   // a bottom sheet rather than a dialog
+    bool escapeCloses = true;             // Escape closes it with no value
 };
 
 using Answer = std::function<void(const std::optional<QVariant>& value)>;
