@@ -5,6 +5,7 @@
 #include "ui/MessageDialog.h"
 #include "app/startup/ErrorHandlers.h"
 #include "app/startup/InstanceLock.h"
+#include "app/startup/PlatformLog.h"
 #include "app/startup/StartupNotices.h"
 #include "app/startup/WindowSetup.h"
 #include "app/hub/HubProviders.h"
@@ -111,6 +112,9 @@ AppDatabase& startDatabase() {
     } catch (const std::exception& e) {
         logError("database_open_failed", {{"path", path}, {"error", errorText(e)}});
         if (AppDatabase::isInitialized() && !AppDatabase::instance().isOpen()) AppDatabase::resetInstance();
+        // The open sequence says which file and why (locked, cannot be
+        // written); that is what the writer is shown.
+        throw;
     }
     if (!AppDatabase::isInitialized())
         throw StateError(QStringLiteral("Database not initialized. Call AppDatabase.initialize() first."));
@@ -182,6 +186,7 @@ Startup::Outcome Startup::run() {
     // The toolkit is ready; nothing is shown before the last step.
     step("handlers");
     ErrorHandlers::install();
+    bindPlatformLog();
 
     step("log");
     try {

@@ -101,9 +101,8 @@ private:
 
 // Finishes an interrupted repair (a checked clean copy), opens the library,
 // validates the full-text index under its maintenance lock and opens the
-// settings store. Returns the open database; throws StateError "Database
-// not initialized. Call AppDatabase.initialize() first." when none could be
-// opened.
+// settings store. Returns the open database; when none could be opened,
+// throws the open sequence's message for the writer (which names the file).
 AppDatabase& startDatabase();
 
 // Ends the run so that Penmark starts again: the event loop is left, and

@@ -239,6 +239,36 @@ private slots:
         QCOMPARE(countsDifferFromDatabase(lib.db(), hub.state()), QString());
     }
 
+    void aSecondLongJobIsRefusedUntilTheFirstEnds() {
+        HubLibrary lib;
+        smallLibrary(lib);
+        ContentHubNotifier hub(lib.db());
+        loaded(hub);
+        const QFuture<void> status = hub.bulkUpdateStatus({"a", "b", "d"}, ContentStatus::completed);
+        QVERIFY(hub.longJobs().busy());
+        const QString refusal = state::LongJobs::refusal(state::kStatusJob);
+        try {
+            hub.deleteContents({"c"});
+            QFAIL("a delete ran beside a status change");
+        } catch (const PenmarkError& e) {
+            QCOMPARE(e.message(), refusal);
+        }
+        const QFuture<int> reorganise = hub.reorganizeByPathCategories({"/lib/Essays/a.docx"});
+        QVERIFY(reorganise.isFinished());
+        QCOMPARE(failureOf(reorganise), refusal);
+        QCOMPARE(failureOf(hub.bulkUpdateStatus({"c"}, ContentStatus::idea)), refusal);
+
+        QVERIFY(finish(status));
+        QVERIFY(failureOf(status).isEmpty());
+        QVERIFY(!hub.longJobs().busy());
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM content_metadatas WHERE status = 'completed'"), qint64(3));
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM sections"), qint64(2));
+        QCOMPARE(hub.deleteContent("c"), qint64(1));
+        QCOMPARE(describe(hub.state()),
+                 QStringList({"Novels@default-page=a,b", "Poems@default-page=d", "Ungrouped@default-page="}));
+        QCOMPARE(countsDifferFromDatabase(lib.db(), hub.state()), QString());
+    }
+
     void aSupersededLoadPublishesNothing() {
         HubLibrary lib;
         smallLibrary(lib);

@@ -6,6 +6,7 @@
 #include "app/shell/LibraryRepairNotice.h"
 #include "ui/MessageDialog.h"
 #include "ui/ThemeManager.h"
+#include "platform/Desktop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,6 +49,12 @@ private slots:
                                 << "We detected an issue with your library and successfully repaired it. Your data "
                                    "has been restored and everything is working normally."
                                 << QStringList{"Action Taken=Automatic repair"};
+        QTest::newRow("salvage")
+            << RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("salvage")).withRecoveredBooks(284)
+            << QColor("#2196F3")
+            << "We detected an issue with your library and repaired it: 284 books were recovered. The damaged "
+               "library has been kept safe, and our support team can help recover anything that is missing."
+            << QStringList{"Action Taken=Automatic repair", "Restored From=salvage", "Books Recovered=284"};
         QTest::newRow("backup")
             << RecoveryResult::success(RecoveryMethod::backup,
                                        QStringLiteral("C:\\Users\\ann\\Penmark\\Data\\backups\\backup_2024.backup"))
@@ -109,6 +116,13 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), path);
         QCOMPARE(confirmed, QStringLiteral("Path copied to clipboard"));
+
+        auto opener = std::make_unique<platform::RecordingDesktopOpener>();
+        auto* calls = &opener->calls;
+        platform::installDesktopOpener(std::move(opener));
+        notice.openFolderButton()->click();
+        QCOMPARE(*calls, QStringList{"show " + path});
+        platform::installDesktopOpener(nullptr);
     }
 
     void restartClosesTheNoticeThenRestarts() {

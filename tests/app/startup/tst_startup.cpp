@@ -254,6 +254,37 @@ private slots:
         startup.shutdown();
     }
 
+    void aLibraryLockedAfterTheChecksStopsStartUpWithTheLockedMessage() {
+        TempDataRoot root;
+        ensureDataFolders();
+        const QString path = databaseFilePath();
+        testlib::makeLibrary(path, 20);
+        const QByteArray digest = testlib::digestOf(path);
+        // The checks pass; then another program starts writing.
+        sqlite3* other = nullptr;
+        StartupSteps steps;
+        steps.runHealthChecks = [&] {
+            StartupSteps::defaults().runHealthChecks();
+            sqlite3_open(path.toUtf8().constData(), &other);
+            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        };
+        Startup startup(steps);
+        QString told;
+        onNextModal([&](QWidget* w) {
+            for (auto* l : w->findChildren<QLabel*>()) told += l->text() + '\n';
+        }, 10);
+        QCOMPARE(startup.run(), Startup::Outcome::failed);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QVERIFY(!startup.root());
+        QVERIFY(!AppDatabase::isInitialized());
+        QVERIFY2(told.contains(QStringLiteral("is locked by another program")), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(path)), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("Database not initialized")), qPrintable(told));
+        QCOMPARE(testlib::digestOf(path), digest);
+        startup.shutdown();
+    }
+
     void restartReleasesTheLibraryBeforeTheNewStart() {
         TempDataRoot root;
         Startup startup;

@@ -1,6 +1,7 @@
 #include "TestLibrary.h"
 
 #include "app/state/Container.h"
+#include "app/state/Preferences.h"
 #include "app/state/Providers.h"
 #include "app/state/ScreenStartValues.h"
 #include "data/db/AppDatabase.h"
@@ -120,6 +121,42 @@ private slots:
         QCOMPARE(m_library->db().scalar("SELECT COUNT(*) FROM hub_pages"), std::optional<SqlValue>(qint64(2)));
     }
 
+    void selectedPageIsCurrentUntilTheNextRun() {
+        m_library->db().execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES "
+                                "('p1', 'First', 0, 0), ('p2', 'Second', 1, 0)");
+        {
+            Container c({overrideDatabase(m_library->db())});
+            auto& pages = c.read(hubPagesProvider);
+            auto& current = c.read(currentPageIdProvider);
+            QSignalSpy told(&current, &HolderBase::changed);
+            // Asked while the pages load: it waits for them.
+            const QFuture<void> selected = pages.selectHubPage("p2");
+            QVERIFY(!selected.isFinished());
+            QTRY_VERIFY(selected.isFinished());
+            QCOMPARE(current.value(), QString("p2"));
+            QCOMPARE(pages.value().data().pages.size(), 2);
+            QCOMPARE(told.size(), 2); // the first page, then the chosen one
+
+            QVERIFY(pages.selectHubPage("p1").isFinished());
+            QCOMPARE(current.value(), QString("p1"));
+            pages.selectHubPage("not-a-page");
+            QCOMPARE(current.value(), QString("not-a-page"));
+            pages.selectHubPage("p2");
+        }
+        // Nothing was stored: a new run starts on the first page.
+        Container again({overrideDatabase(m_library->db())});
+        QTRY_COMPARE(again.value(currentPageIdProvider), QString("p1"));
+    }
+
+    void selectingAPageWhoseListFailedFails() {
+        AppDatabase::resetInstance();
+        Container c;
+        QFuture<void> selected = c.read(hubPagesProvider).selectHubPage("p2");
+        QTRY_VERIFY(selected.isFinished());
+        QVERIFY_THROWS_EXCEPTION(PenmarkError, selected.waitForFinished());
+        QVERIFY(c.read(hubPagesProvider).value().hasError());
+    }
+
     void pagesWithoutDatabaseShowTheFailure() {
         AppDatabase::resetInstance();
         Container c;
@@ -215,6 +252,26 @@ private slots:
         read(c);
         settle();
         QCOMPARE(read(c), expected);
+    }
+
+    void preferenceTableIsConsistent() {
+        QSet<QString> keys, storedNames;
+        for (const PreferenceInfo& p : allPreferences()) {
+            QVERIFY2(!keys.contains(p.key) && !storedNames.contains(p.storedName), qPrintable(p.storedName));
+            keys.insert(p.key);
+            storedNames.insert(p.storedName);
+            if (p.range) {
+                const double d = p.defaultText.toDouble();
+                QVERIFY2(p.range->min <= d && d <= p.range->max, qPrintable(p.key));
+            }
+        }
+        // Each default survives its own codec.
+        const auto roundTrip = [](const auto& p) { return p.valueOf(p.encode(p.defaultValue)) == p.defaultValue; };
+        QVERIFY(roundTrip(prefs::themeMode) && roundTrip(prefs::fontScale) && roundTrip(prefs::libraryViewMode));
+        QVERIFY(roundTrip(prefs::cardSize) && roundTrip(prefs::bookCardSize) && roundTrip(prefs::backupInterval));
+        QVERIFY(roundTrip(prefs::shortcutsBarVisible) && roundTrip(prefs::hideEmptySections));
+        QVERIFY(roundTrip(prefs::showHoverPreview) && roundTrip(prefs::showTooltips) && roundTrip(prefs::hideExtensions));
+        QVERIFY(prefs::showHoverPreview.valueOf(std::nullopt));
     }
 
     void fontScaleFollowsTheStore() {

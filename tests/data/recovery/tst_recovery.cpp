@@ -89,7 +89,8 @@ class TestRecovery : public QObject {
             QCOMPARE(r.packagePath(), app() + "/Recovery/Packages/" + package);
             // No half-made replacement is left for a later start to pick up.
             for (const char* side : {".clean", ".repair_temp", ".fts_repair_temp", ".restore_tmp", ".incoming",
-                                     ".fresh_tmp", "-journal", "-wal"})
+                                     ".fresh_tmp", ".salvage_source", ".salvage_backup", ".salvage_tmp", "-journal",
+                                     "-wal"})
                 QVERIFY2(!QFileInfo::exists(db() + side), side);
         }();
         if (QTest::currentTestFailed()) return none;
@@ -118,12 +119,13 @@ private slots:
         const StartupCheckOutcome out = runStartupHealthChecks();
         QVERIFY(!out.blockingError);
         QVERIFY(out.recovery);
-        const RecoveryMethod method = out.recovery->method();
-        QVERIFY2(method == RecoveryMethod::repair || method == RecoveryMethod::backup, qPrintable(enumName(method)));
-        const Package p = expectRecoveredLibrary(*out.recovery, method);
+        // What still reads is kept, the backup fills in the rest.
+        const Package p = expectRecoveredLibrary(*out.recovery, RecoveryMethod::repair);
+        QCOMPARE(out.recovery->restoredFrom(), QStringLiteral("salvage"));
+        QCOMPARE(out.recovery->recoveredBooks(), 400);
+        QCOMPARE(bookCount(db()), 400);
         QCOMPARE(digestOf(app() + "/Recovery/Corrupted/" + only(filesIn(app() + "/Recovery/Corrupted", "*.db"))),
                  damaged);
-        if (method == RecoveryMethod::backup) QCOMPARE(bookCount(db()), 400);
         QCOMPARE(p.names.filter("logs_"),
                  (QStringList{"logs_log_2030-01-05.log", "logs_log_2030-01-04.log", "logs_log_2030-01-03.log"}));
         for (QFile::Permissions perms : p.logPermissions)
@@ -132,7 +134,7 @@ private slots:
         QVERIFY(!pendingRecoveryOutcome());
     }
 
-    void damagedContentIsRestoredFromTheNewestGoodBackup() {
+    void damagedContentIsFilledInFromTheNewestGoodBackup() {
         makeLibrary(db(), 300);
         const auto older = backup::createUnifiedBackup(false);
         QVERIFY(older);
@@ -152,13 +154,17 @@ private slots:
         addBooks(db(), 5, 400);
         zeroRootPage(db(), "content_metadatas");
 
+        // Every book stood under the zeroed root: all 300 come from the older
+        // backup, the settings from the damaged file; the five books added
+        // since are lost with the page.
         const RecoveryResult r = recoverDatabase(db(), false);
-        const Package p = expectRecoveredLibrary(r, RecoveryMethod::backup);
-        QCOMPARE(r.restoredFrom(), *older);
+        const Package p = expectRecoveredLibrary(r, RecoveryMethod::repair);
+        QCOMPARE(r.restoredFrom(), QStringLiteral("salvage"));
+        QCOMPARE(r.recoveredBooks(), 300);
         QCOMPARE(bookCount(db()), 300);
+        QCOMPARE(rawValue(db(), "SELECT value FROM app_settings WHERE key = 'theme_mode_v1'"), QStringLiteral("2"));
         QVERIFY(p.names.contains("corrupted_database.db"));
-        QVERIFY(!p.names.contains("repair_attempt.db"));
-        QVERIFY(p.info.contains("Repaired DB: N/A\n"));
+        QVERIFY(p.names.contains("repair_attempt.db"));
         QCOMPARE(backup::listBackups().size(), 3); // nothing pruned or replaced
 
         // The restored library opens with a valid index.
@@ -210,10 +216,15 @@ private slots:
         // A file where the Recovery folder must go: the damaged library
         // cannot be preserved, so nothing may replace it.
         writeFile(app() + "/Recovery", "in the way");
+        const QByteArray before = digestOf(db());
         const StartupCheckOutcome out = runStartupHealthChecks();
         QVERIFY(out.recovery);
         QVERIFY(!out.recovery->isSuccess());
-        QVERIFY(filesIn(backupsFolder(), "emergency_*").size() <= 1);
+        QCOMPARE(filesIn(backupsFolder(), "emergency_*").size(), 1);
+        QCOMPARE(digestOf(db()), before);
+        // Start-up stops there, naming the file, instead of opening it.
+        QVERIFY(out.blockingError);
+        QVERIFY2(out.blockingError->contains(QDir::toNativeSeparators(db())), qPrintable(*out.blockingError));
     }
 
     void missingOrEmptyDatabaseWithABackupIsRestored_data() {
