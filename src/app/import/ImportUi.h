@@ -40,10 +40,11 @@ public:
     virtual void openScanProgress(const QString& title, bool withCounters) = 0;
     virtual void updateScanProgress(int found, std::optional<int> total) = 0;
     virtual void closeScanProgress() = 0;
+    // The questions return at once; the future ends with the answer.
     // "No new files": true only for "Reorganize".
-    virtual bool confirmReorganize() = 0;
+    virtual QFuture<bool> confirmReorganize() = 0;
     // "Large Import Detected": true only for "Yes, Continue".
-    virtual bool confirmLargeImport(int count) = 0;
+    virtual QFuture<bool> confirmLargeImport(int count) = 0;
     // Opens the import review with the candidates and returns at once; the
     // future ends when the review has closed. Its start action runs
     // startImport with the import function.
