@@ -227,6 +227,27 @@ QString AppTheme::styleSheet() const {
              "QFrame[surface=\"snackbar\"] { background: %1; border-radius: 12px; }\n"
              "QFrame[surface=\"snackbar\"] QLabel { color: %2; }\n")
              .arg(rgba(c.inverseSurface), rgba(c.onInverseSurface));
+    // The widget kit: destructive buttons, clickable cards, dialogs, the
+    // search pill and secondary text.
+    s += QStringLiteral(
+             "QPushButton[variant=\"filled\"][tone=\"error\"] { background: %1; color: %2; }\n"
+             "QPushButton[variant=\"filled\"][tone=\"error\"]:hover, "
+             "QPushButton[variant=\"filled\"][tone=\"error\"]:focus { background: %3; }\n"
+             "QPushButton[variant=\"text\"][tone=\"error\"] { color: %1; }\n"
+             "QPushButton[variant=\"text\"][tone=\"error\"]:hover, "
+             "QPushButton[variant=\"text\"][tone=\"error\"]:focus { background: %4; }\n")
+             .arg(rgba(c.error), rgba(c.onError), rgba(overlay(c.error, c.onError, 0.08)),
+                  rgba(withOpacity(c.error, 0.08)));
+    s += QStringLiteral(
+             "QFrame[surface=\"card\"][hovered=\"true\"] { background: %1; }\n"
+             "QFrame[surface=\"dialog\"] { background: %2; border-radius: 16px; }\n"
+             "QFrame[surface=\"search\"] { background: %3; border: 1px solid %4; border-radius: 20px; }\n"
+             "QFrame[surface=\"search\"][focused=\"true\"] { border: 2px solid %5; }\n"
+             "QFrame[surface=\"search\"] QLineEdit { background: transparent; border: none; padding: 0; }\n"
+             "QLabel[textRole=\"secondary\"] { color: %6; }\n")
+             .arg(rgba(overlay(c.surfaceContainerLow, c.onSurface, 0.08)), rgba(c.surfaceContainerHigh),
+                  rgba(withOpacity(c.surfaceContainerHighest, 0.5)), rgba(withOpacity(c.outlineVariant, 0.5)),
+                  rgba(c.primary), rgba(c.onSurfaceVariant));
     // Slim scroll bars.
     s += QStringLiteral(
              "QScrollArea { background: transparent; border: none; }\n"

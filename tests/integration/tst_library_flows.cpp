@@ -6,6 +6,7 @@
 #include "app/hub/ContentHubNotifier.h"
 #include "app/import/FilePicker.h"
 #include "app/import/ImportEntryPoints.h"
+#include "app/import/ImportFlow.h"
 #include "app/import/ImportHubBinding.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
@@ -49,8 +50,8 @@ public:
     void openScanProgress(const QString&, bool) override {}
     void updateScanProgress(int, std::optional<int>) override {}
     void closeScanProgress() override {}
-    bool confirmReorganize() override { return false; }
-    bool confirmLargeImport(int) override { return true; }
+    QFuture<bool> confirmReorganize() override { return readyFuture(false); }
+    QFuture<bool> confirmLargeImport(int) override { return readyFuture(true); }
     QFuture<void> openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
         reviews << paths;
         ImportSummaryResult plan;

@@ -153,7 +153,15 @@ std::optional<LightboxView> ContentHubNotifier::stepLightbox(bool stillShown, co
 
 // ------------------------------------------------------------- item changes
 
-void ContentHubNotifier::updateContent(const ContentItem& edited) {
+void ContentHubNotifier::updateContent(const ContentItem& edited) { storeContent(edited, false); }
+
+void ContentHubNotifier::relinkDocument(const QString& id, const QString& docPath) {
+    const std::optional<ContentItem> item = findContentById(id);
+    if (!item) throw PenmarkError(QStringLiteral("Content not found."));
+    storeContent(item->copyWith({.docPath = docPath}), true);
+}
+
+void ContentHubNotifier::storeContent(const ContentItem& edited, bool found) {
     const std::optional<ContentItem> previous = findContentById(edited.id);
     try {
         const std::optional<ContentMetadata> stored = m_contents.getById(edited.id);
@@ -189,6 +197,7 @@ void ContentHubNotifier::updateContent(const ContentItem& edited) {
     ContentHubState next = CrudManager::replaceItem(m_state, edited);
     if (before != after) next = recountSectionTallies(next, sectionsListing(next, {edited.id}), m_tallies);
     if (m_itemIndex.contains(edited.id)) m_itemIndex.insert(edited.id, {edited.id, edited.title});
+    if (found) next.missingFileIds.remove(edited.id);
     publishHubState(next);
 }
 
@@ -229,15 +238,23 @@ void ContentHubNotifier::bulkMoveContent(const QStringList& ids, const QString& 
                 kMoveSource);
 }
 
-QString ContentHubNotifier::createCategorySection(const QString& title) {
+std::optional<QString> ContentHubNotifier::createSection(const QString& name, const QString& pageId) {
+    const QString title = name.trimmed();
+    if (title.isEmpty()) return std::nullopt;
+    for (auto it = m_state.sectionTitles.cbegin(); it != m_state.sectionTitles.cend(); ++it)
+        if (it.value() == title) return std::nullopt;
+    return createCategorySection(title, pageId.isEmpty() ? kDefaultPageId : pageId);
+}
+
+QString ContentHubNotifier::createCategorySection(const QString& title, const QString& pageId) {
     const QString id = newUuid();
     const QDateTime createdAt = currentTime();
     try {
         m_sections.insertSection(SectionsCompanion{.id = id,
                                                    .title = title,
                                                    .description = std::optional<QString>(QString()),
-                                                   .pageId = kDefaultPageId,
-                                                   .orderIndex = m_sections.nextOrderIndex(kDefaultPageId),
+                                                   .pageId = pageId,
+                                                   .orderIndex = m_sections.nextOrderIndex(pageId),
                                                    .createdAt = createdAt});
     } catch (const std::exception& e) {
         logError("contenthub_section_creation_failed", {{"category", title}, {"error", errorText(e)}});
@@ -253,7 +270,7 @@ QString ContentHubNotifier::createCategorySection(const QString& title) {
     next.orderedSections.insert(at, id);
     next.sectionTitles.insert(id, title);
     next.sectionOrder.insert(id, {});
-    next.sectionPageMapping.insert(id, kDefaultPageId);
+    next.sectionPageMapping.insert(id, pageId);
     next.sectionBookCounts.insert(id, 0);
     next.sectionWordCounts.insert(id, 0);
     next.sectionStatusCounts.insert(id, {});

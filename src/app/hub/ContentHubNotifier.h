@@ -96,15 +96,25 @@ public:
 
     // Saves an edited item, then puts it in the state.
     void updateContent(const ContentItem& edited);
+    // A loaded item's document found again at a new path: the path is
+    // written first, then the item is published with it and no longer
+    // counts as missing. Throws "Content not found." for an id that is not
+    // loaded, and what broke the write.
+    void relinkDocument(const QString& id, const QString& docPath);
     // The word count of the first section listing the id, recounted.
     void refreshSectionWordCount(const QString& id);
     // Files the items under the target (a section of the state): links and
     // series in one transaction, then the state.
     void bulkMoveContent(const QStringList& ids, const QString& target);
     void moveContent(const QString& id, const QString& target) { bulkMoveContent({id}, target); }
-    // A section on the default page: its row first, then the state. Gives
-    // its id.
-    QString createCategorySection(const QString& title);
+    // A section on a page (the default page unless given): its row first,
+    // then the state, where it stands before the first ungrouped section.
+    // Gives its id.
+    QString createCategorySection(const QString& title, const QString& pageId = QStringLiteral("default-page"));
+    // The writer's new section: the name trimmed; nothing for an empty name
+    // or one that is already a section's title (same case). Gives the new
+    // section's id when one was made; throws when its row cannot be written.
+    std::optional<QString> createSection(const QString& name, const QString& pageId);
     // Files every live book whose document path has a category under the
     // section of that title, made first when there is none; moves in batches
     // of 50. Gives the number of books handed to the moves. While another
@@ -192,6 +202,7 @@ signals:
     void missingFilesChecked();
 
 private:
+    void storeContent(const ContentItem& edited, bool found);
     void runLoad(int generation, bool quiet);
     void setLoadStatus(LoadStatus status, const QString& error = {});
     void publishProgress(std::optional<std::pair<qint64, qint64>> progress);

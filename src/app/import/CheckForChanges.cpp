@@ -94,9 +94,15 @@ private:
                 });
             return when<void>(review, [this](const QFuture<void>&) { next(); });
         }
-        const bool reorganize = ctx.ui.confirmReorganize();
-        if (!ctx.ui.isMounted()) return stop();
-        if (!reorganize || !ctx.reorganizeByPathCategories) return next();
+        when<bool>(ctx.ui.confirmReorganize(), [this, session](const QFuture<bool>& answer) {
+            const bool reorganize = answeredYes(answer);
+            if (!ctx.ui.isMounted()) return stop();
+            if (!reorganize || !ctx.reorganizeByPathCategories) return next();
+            reorganizeSession(session);
+        });
+    }
+
+    void reorganizeSession(const ImportSession& session) {
         when<int>(ctx.reorganizeByPathCategories(session), [this, session](const QFuture<int>& moved) {
             int count = 0;
             try {

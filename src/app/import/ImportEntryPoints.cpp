@@ -249,11 +249,12 @@ QFuture<bool> importDroppedPaths(ImportContext& ctx, const QStringList& dropped)
     return flow->future();
 }
 
-QFuture<bool> startImport(ImportContext& ctx, std::shared_ptr<ImportDialogControl> dialog,
-                          const ImportSummaryResult& plan, const ImportFunction& onImport) {
-    if (!idleOrTold(ctx)) return readyFuture(false);
+namespace {
+
+// The import itself, once any question was answered.
+QFuture<bool> runImport(ImportContext& ctx, std::shared_ptr<ImportDialogControl> dialog,
+                        const ImportSummaryResult& plan, const ImportFunction& onImport) {
     const int n = plan.filePaths.size();
-    if (n > kLargeImportThreshold && !ctx.ui.confirmLargeImport(n)) return readyFuture(false);
     // The question may have let another job start.
     state::LongJobs::Job job;
     try {
@@ -295,6 +296,23 @@ QFuture<bool> startImport(ImportContext& ctx, std::shared_ptr<ImportDialogContro
             if (dialog->isShown()) dialog->close();
             flow->succeed(true);
         });
+    });
+    return flow->future();
+}
+
+} // namespace
+
+QFuture<bool> startImport(ImportContext& ctx, std::shared_ptr<ImportDialogControl> dialog,
+                          const ImportSummaryResult& plan, const ImportFunction& onImport) {
+    if (!idleOrTold(ctx)) return readyFuture(false);
+    const int n = plan.filePaths.size();
+    if (n <= kLargeImportThreshold) return runImport(ctx, dialog, plan, onImport);
+    auto flow = std::make_shared<Flow<bool>>(flowContext(ctx));
+    flow->when<bool>(ctx.ui.confirmLargeImport(n), [&ctx, flow, dialog, plan, onImport](const QFuture<bool>& answer) {
+        // No, or the question closed any other way: the screen stays as it was.
+        if (!answeredYes(answer) || !dialog->isShown()) return flow->succeed(false);
+        flow->when<bool>(runImport(ctx, dialog, plan, onImport),
+                         [flow](const QFuture<bool>& done) { flow->succeed(done.result()); });
     });
     return flow->future();
 }

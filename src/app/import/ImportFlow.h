@@ -99,6 +99,16 @@ template <class T> QFuture<T> readyFuture(T value) {
     return p.future();
 }
 
+// The answer of a finished question: no for a question that closed without
+// one or failed.
+inline bool answeredYes(const QFuture<bool>& f) {
+    try {
+        return f.isFinished() && f.resultCount() > 0 && f.result();
+    } catch (...) {
+        return false;
+    }
+}
+
 // Rethrows what the finished future failed with; nothing for a success.
 template <class T> void rethrowFailure(const QFuture<T>& f) {
     Q_ASSERT(f.isFinished());

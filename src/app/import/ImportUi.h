@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/ResultRecords.h"
+#include "ui/SnackBarSink.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -34,15 +35,16 @@ public:
     virtual bool isMounted() = 0;
     // A transient notice at the bottom of the window (4 seconds); the one on
     // show is hidden first.
-    virtual void showNotice(const QString& text) = 0;
+    virtual void showNotice(const QString& text) { ui::showSnackBar(text); }
     // The non-dismissible scanning dialog: title only, or with counters.
     virtual void openScanProgress(const QString& title, bool withCounters) = 0;
     virtual void updateScanProgress(int found, std::optional<int> total) = 0;
     virtual void closeScanProgress() = 0;
+    // The questions return at once; the future ends with the answer.
     // "No new files": true only for "Reorganize".
-    virtual bool confirmReorganize() = 0;
+    virtual QFuture<bool> confirmReorganize() = 0;
     // "Large Import Detected": true only for "Yes, Continue".
-    virtual bool confirmLargeImport(int count) = 0;
+    virtual QFuture<bool> confirmLargeImport(int count) = 0;
     // Opens the import review with the candidates and returns at once; the
     // future ends when the review has closed. Its start action runs
     // startImport with the import function.

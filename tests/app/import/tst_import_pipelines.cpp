@@ -6,6 +6,7 @@
 #include "app/import/CheckForChanges.h"
 #include "app/import/FilePicker.h"
 #include "app/import/ImportEntryPoints.h"
+#include "app/import/ImportFlow.h"
 #include "app/import/ImportHubBinding.h"
 #include "app/hub/ContentHubNotifier.h"
 #include "app/hub/Steps.h"
@@ -72,11 +73,11 @@ public:
     }
     void updateScanProgress(int, std::optional<int>) override {}
     void closeScanProgress() override { scanDialogOpen = false; }
-    bool confirmReorganize() override {
+    QFuture<bool> confirmReorganize() override {
         ++reorganizeAsked;
-        return reorganizeAnswer;
+        return readyFuture(reorganizeAnswer);
     }
-    bool confirmLargeImport(int) override { return largeAnswer; }
+    QFuture<bool> confirmLargeImport(int) override { return readyFuture(largeAnswer); }
     // Closes when the import it started has ended.
     QFuture<void> openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
         reviews << paths;

@@ -1,0 +1,161 @@
+#include "import/tags/BookTagsPanel.h"
+
+#include "import/ImportIcons.h"
+#include "import/common/FlowLayout.h"
+#include "import/common/Presenting.h"
+#include "import/tags/TagNamePrompt.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace penmark::import {
+
+using ui::cssColor;
+using ui::currentTheme;
+using ui::withOpacity;
+
+namespace {
+
+QPushButton* actionChip(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setProperty("variant", "chip");
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+QWidget* makeTagChip(const QString& tag, const std::function<void()>& onDelete, QWidget* parent) {
+    const auto& c = currentTheme().colors;
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(QStringLiteral("book_tag_chip"));
+    chip->setProperty("tag", tag);
+    chip->setStyleSheet(QStringLiteral("QFrame#book_tag_chip { background: transparent; border: 1px solid %1; "
+                                       "border-radius: 8px; }")
+                            .arg(cssColor(withOpacity(c.outlineVariant, 0.8))));
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(10, 3, onDelete ? 4 : 10, 3);
+    row->setSpacing(2);
+    auto* label = new QLabel(tag, chip);
+    label->setFont(currentTheme().text.labelMedium.font(chip->font()));
+    row->addWidget(label);
+    if (onDelete) {
+        auto* remove = new QToolButton(chip);
+        remove->setObjectName(QStringLiteral("book_tag_delete"));
+        remove->setIcon(ui::icons::icon(icons::kClose, 14, c.onSurfaceVariant));
+        remove->setIconSize(QSize(14, 14));
+        remove->setToolTip(QStringLiteral("Delete"));
+        QObject::connect(remove, &QToolButton::clicked, chip, onDelete);
+        row->addWidget(remove);
+    }
+    return chip;
+}
+
+BookTagsPanel::BookTagsPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("book_tags_panel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_add = actionChip(QStringLiteral("Add Tag"), this);
+    m_add->setObjectName(QStringLiteral("book_tags_add"));
+    m_add->setIcon(ui::icons::icon(icons::kAdd, 16, currentTheme().colors.primary));
+    connect(m_add, &QPushButton::clicked, this, &BookTagsPanel::addTagFlow);
+    column->addWidget(m_add, 0, Qt::AlignLeft);
+    m_empty = new QLabel(QStringLiteral("No tags yet."), this);
+    m_empty->setProperty("textRole", QStringLiteral("secondary"));
+    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(currentTheme().colors.onSurfaceVariant)));
+    column->addWidget(m_empty);
+    auto* chips = new QWidget(this);
+    m_flow = new FlowLayout(chips, 6, 6);
+    column->addWidget(chips);
+    askTag = [this](auto answer) { askTagName(this, std::move(answer)); };
+    rebuild();
+}
+
+void BookTagsPanel::setInputs(const BookTagsInputs& inputs) {
+    if (m_built && inputs == m_in) return;
+    m_in = inputs;
+    rebuild();
+}
+
+void BookTagsPanel::rebuild() {
+    m_built = true;
+    m_flow->clear();
+    m_more = nullptr;
+    m_add->setVisible(m_in.editing);
+    const QStringList& tags = shownTags();
+    m_empty->setVisible(tags.isEmpty());
+    for (int i = 0; i < std::min<int>(int(tags.size()), kInlineTags); ++i) {
+        const QString tag = tags.at(i);
+        std::function<void()> remove;
+        if (m_in.editing)
+            remove = [this, tag] {
+                if (onRemove) onRemove(tag);
+            };
+        m_flow->addWidget(makeTagChip(tag, remove, m_flow->parentWidget()));
+    }
+    if (tags.size() > kInlineTags) {
+        m_more = actionChip("+" + QString::number(tags.size() - kInlineTags), m_flow->parentWidget());
+        m_more->setObjectName(QStringLiteral("book_tags_more"));
+        connect(m_more, &QPushButton::clicked, this, &BookTagsPanel::openAllTags);
+        m_flow->addWidget(m_more);
+    }
+    m_flow->parentWidget()->setVisible(!tags.isEmpty());
+}
+
+QList<QWidget*> BookTagsPanel::tagChips() const {
+    QList<QWidget*> out;
+    for (int i = 0; i < m_flow->count(); ++i) {
+        QWidget* w = m_flow->itemAt(i)->widget();
+        if (w && w->objectName() == QLatin1String("book_tag_chip")) out << w;
+    }
+    return out;
+}
+
+void BookTagsPanel::addTagFlow() {
+    if (!askTag) return;
+    QPointer<BookTagsPanel> self(this);
+    askTag([self](const std::optional<QString>& tag) {
+        if (!self || !tag) return;
+        const QString name = tag->trimmed();
+        if (!name.isEmpty() && self->onAdd) self->onAdd(name);
+    });
+}
+
+void BookTagsPanel::openAllTags() {
+    // Built from the tags of this moment; it does not follow later changes.
+    auto* content = new QWidget();
+    content->setObjectName(QStringLiteral("all_tags_list"));
+    auto* flow = new FlowLayout(content, 6, 6);
+    const bool editing = m_in.editing;
+    QPointer<BookTagsPanel> self(this);
+    for (const QString& tag : shownTags()) {
+        std::function<void()> remove;
+        if (editing)
+            remove = [self, tag, content] {
+                if (!self) return;
+                if (self->onRemove) self->onRemove(tag);
+                if (self && self->m_in.edited.isEmpty()) closePresented(content);
+            };
+        QWidget* chip = makeTagChip(tag, remove, content);
+        if (editing) {
+            // The chip that was deleted leaves the list.
+            QObject::connect(chip->findChild<QToolButton*>(), &QToolButton::clicked, chip, [chip] { chip->hide(); });
+        }
+        flow->addWidget(chip);
+    }
+    auto* close = new ui::TextButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("all_tags_close"));
+    connect(close, &QPushButton::clicked, close, [close] { closePresented(close); });
+    m_allTags = content;
+    present(this, {QStringLiteral("All Tags"), content, {close}, true, false}, [](const std::optional<QVariant>&) {});
+}
+
+} // namespace penmark::import
