@@ -2,10 +2,10 @@
 
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace penmark::hub {
@@ -27,59 +27,56 @@ DeleteSectionTexts deleteSectionTexts(int sections, qint64 books) {
     return t;
 }
 
-DeleteSectionDialog::DeleteSectionDialog(int sections, qint64 books, QWidget* parent)
-    : QWidget(parent), m_texts(deleteSectionTexts(sections, books)) {
+void askDeleteSection(QWidget* context, int sections, qint64 books, std::function<void(SectionDeleteChoice)> done) {
+    if (sections <= 0) {
+        QTimer::singleShot(0, [done] {
+            if (done) done(SectionDeleteChoice::cancel);
+        });
+        return;
+    }
+    const DeleteSectionTexts texts = deleteSectionTexts(sections, books);
     const AppTheme& t = currentTheme();
-    auto* column = new QVBoxLayout(this);
+    auto* body = new QWidget();
+    body->setObjectName(QStringLiteral("delete_section"));
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* body = new QLabel(m_texts.body, this);
-    body->setObjectName(QStringLiteral("delete_section_body"));
-    body->setWordWrap(true);
     const QString secondary = QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant));
-    if (!m_texts.question) body->setStyleSheet(secondary);
-    column->addWidget(body);
-    if (m_texts.question) {
-        auto* question = new QLabel(*m_texts.question, this);
+    auto* text = new QLabel(texts.body, body);
+    text->setObjectName(QStringLiteral("delete_section_body"));
+    text->setWordWrap(true);
+    if (!texts.question) text->setStyleSheet(secondary);
+    column->addWidget(text);
+    if (texts.question) {
+        auto* question = new QLabel(*texts.question, body);
         question->setObjectName(QStringLiteral("delete_section_question"));
         question->setStyleSheet(secondary);
         column->addWidget(question);
     }
-    column->addSpacing(16);
 
-    auto* row = new QHBoxLayout();
-    row->setSpacing(8);
-    auto* remove = new QPushButton(m_texts.deleteLabel, this);
+    QList<QAbstractButton*> actions;
+    auto answer = [](QPushButton* b, SectionDeleteChoice c) {
+        QObject::connect(b, &QPushButton::clicked, b,
+                         [b, c] { AdaptiveDialogPresenter::closeFrom(b, QVariant::fromValue(int(c))); });
+    };
+    auto* remove = new FilledButton(texts.deleteLabel);
     remove->setObjectName(QStringLiteral("delete_section_and_books"));
-    remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
-                              .arg(cssColor(t.colors.error), cssColor(t.colors.onError)));
-    connect(remove, &QPushButton::clicked, this, [this] { emit answered(SectionDeleteChoice::deleteSectionAndBooks); });
-    row->addWidget(remove);
-    row->addStretch(1);
-    if (m_texts.offersSectionOnly) {
-        auto* only = new QPushButton(QStringLiteral("Delete Section Only"), this);
+    remove->setDestructive(true);
+    answer(remove, SectionDeleteChoice::deleteSectionAndBooks);
+    actions << remove;
+    if (texts.offersSectionOnly) {
+        auto* only = new FilledButton(QStringLiteral("Delete Section Only"));
         only->setObjectName(QStringLiteral("delete_section_only"));
-        only->setProperty("variant", QStringLiteral("filled"));
-        connect(only, &QPushButton::clicked, this, [this] { emit answered(SectionDeleteChoice::deleteSectionOnly); });
-        row->addWidget(only);
+        answer(only, SectionDeleteChoice::deleteSectionOnly);
+        actions << only;
     }
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new TextButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("delete_section_cancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    connect(cancel, &QPushButton::clicked, this, [this] { emit answered(SectionDeleteChoice::cancel); });
-    row->addWidget(cancel);
-    column->addLayout(row);
-}
-
-SectionDeleteChoice askDeleteSection(QWidget* context, int sections, qint64 books) {
-    if (sections <= 0) return SectionDeleteChoice::cancel;
-    auto* content = new DeleteSectionDialog(sections, books);
-    const QString title = content->texts().title;
-    QObject::connect(content, &DeleteSectionDialog::answered, content, [content](SectionDeleteChoice c) {
-        AdaptiveDialogPresenter::closeFrom(content, QVariant::fromValue(int(c)));
+    answer(cancel, SectionDeleteChoice::cancel);
+    actions << cancel;
+    AdaptiveDialogPresenter::open(texts.title, context, body, actions, [done](const std::optional<QVariant>& v) {
+        if (done) done(v ? SectionDeleteChoice(v->toInt()) : SectionDeleteChoice::cancel);
     });
-    const std::optional<QVariant> answer = AdaptiveDialogPresenter::present(title, context, content);
-    return answer ? SectionDeleteChoice(answer->toInt()) : SectionDeleteChoice::cancel;
 }
 
 } // namespace penmark::hub

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 // The question asked before sections are deleted: whether their books go
@@ -24,23 +24,10 @@ struct DeleteSectionTexts {
 // "This section contains 1 book." / "... 5 books.".
 DeleteSectionTexts deleteSectionTexts(int sections, qint64 books);
 
-// The dialog's content and buttons: the delete button in the error colours
-// at the start, "Delete Section Only" (with books) and "Cancel" at the end.
-class DeleteSectionDialog : public QWidget {
-    Q_OBJECT
-public:
-    DeleteSectionDialog(int sections, qint64 books, QWidget* parent = nullptr);
-    const DeleteSectionTexts& texts() const { return m_texts; }
-
-signals:
-    void answered(penmark::hub::SectionDeleteChoice choice);
-
-private:
-    DeleteSectionTexts m_texts;
-};
-
-// Asks and gives the answer; cancel at once for no sections, and when the
-// dialog is dismissed.
-SectionDeleteChoice askDeleteSection(QWidget* context, int sections, qint64 books);
+// Asks, without waiting: the delete button in the error colours, "Delete
+// Section Only" (with books) and "Cancel". done hears the answer; cancel at
+// once for no sections, and when the dialog is dismissed. The book count is
+// the database's (the hub's tallies), never the loaded items'.
+void askDeleteSection(QWidget* context, int sections, qint64 books, std::function<void(SectionDeleteChoice)> done);
 
 } // namespace penmark::hub

@@ -3,6 +3,7 @@
 #include "hub/HubPanels.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/EmptyState.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -87,35 +88,12 @@ EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     const AppTheme& t = currentTheme();
-    auto* content = new QWidget(this);
+    auto* content = new EmptyState(kEmptyShelfIcon, QStringLiteral("Your Library is Empty"),
+                                   QStringLiteral("Get started by importing your documents, books, and research "
+                                                  "materials."),
+                                   this);
+    m_state = content;
     content->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(24, 32, 24, 32);
-    outer->addStretch(1);
-    auto* column = new QVBoxLayout();
-    column->setSpacing(0);
-    outer->addLayout(column);
-    outer->addStretch(1);
-
-    column->addWidget(new icons::IconLabel(kEmptyShelfIcon, 96, withOpacity(t.colors.primary, 0.5), content), 0,
-                      Qt::AlignHCenter);
-    column->addSpacing(24);
-    auto* heading = new QLabel(QStringLiteral("Your Library is Empty"), content);
-    heading->setObjectName(QStringLiteral("empty_library_heading"));
-    QFont hf = t.text.headlineMedium.font(font());
-    hf.setWeight(QFont::DemiBold);
-    heading->setFont(hf);
-    heading->setAlignment(Qt::AlignCenter);
-    column->addWidget(heading);
-    column->addSpacing(12);
-    auto* text = new QLabel(QStringLiteral("Get started by importing your documents, books, and research materials."),
-                            content);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setFont(t.text.bodyLarge.font(font()));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
-    column->addWidget(text);
-    column->addSpacing(32);
 
     m_cardBox = new QWidget(content);
     m_cardBox->setMaximumWidth(600);
@@ -130,8 +108,7 @@ EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
         m_cardRow->addWidget(card, 1);
         connect(card, &QuickActionCard::clicked, this, &EmptyLibraryPanel::importRequested);
     }
-    column->addWidget(m_cardBox, 0, Qt::AlignHCenter);
-    column->addSpacing(32);
+    content->addContent(m_cardBox);
 
     auto* tipsBox = new QFrame(content);
     tipsBox->setObjectName(QStringLiteral("quick_tips"));
@@ -160,7 +137,7 @@ EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
         tipsColumn->addWidget(line);
         m_tips << line;
     }
-    column->addWidget(tipsBox, 0, Qt::AlignHCenter);
+    content->addContent(tipsBox);
     setWidget(content);
     placeCards();
 }

@@ -8,6 +8,10 @@
 class QBoxLayout;
 class QLabel;
 
+namespace penmark::ui {
+class EmptyState;
+}
+
 // What the Book Hub shows while the library holds nothing: an invitation to
 // import, two import cards and four tips.
 namespace penmark::hub {
@@ -43,6 +47,7 @@ public:
 
     explicit EmptyLibraryPanel(QWidget* parent = nullptr);
     QList<QuickActionCard*> importCards() const { return m_cards; }
+    ui::EmptyState* state() const { return m_state; }
     // Whether the two cards stand one above the other.
     bool cardsStacked() const;
     QStringList tips() const;
@@ -56,6 +61,7 @@ protected:
 
 private:
     void placeCards();
+    ui::EmptyState* m_state;
     QList<QuickActionCard*> m_cards;
     QBoxLayout* m_cardRow;
     QWidget* m_cardBox;

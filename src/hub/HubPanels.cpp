@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/EmptyState.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -80,7 +81,7 @@ void FigureCell::paintEvent(QPaintEvent*) {
     paintFigureCell(p, rect(), m_figure, font());
 }
 
-// ---------------------------------------------------------- loading rows
+// -------------------------------------------------------------- spinners
 
 namespace {
 
@@ -92,46 +93,6 @@ void drawSpinner(QPainter& p, const QRectF& box, double stroke, int angle, const
 }
 
 } // namespace
-
-LoadingMoreRow::LoadingMoreRow(const QString& message, QWidget* parent) : QWidget(parent), m_message(message) {
-    setFixedHeight(kHeight);
-    m_spin.setInterval(50);
-    connect(&m_spin, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 30) % 360;
-        update();
-    });
-}
-
-void LoadingMoreRow::paintRow(QPainter& p, const QRectF& area, const QString& message, int angle, const QFont& base) {
-    const AppTheme& t = currentTheme();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF spinner(area.center().x() - 12, area.top() + 24, 24, 24);
-    drawSpinner(p, spinner, 2.5, angle, t.colors.primary);
-    QFont f = base;
-    f.setPixelSize(13);
-    f.setWeight(QFont::Medium);
-    p.setFont(f);
-    p.setPen(withOpacity(t.colors.onSurfaceVariant, 0.8));
-    p.drawText(QRectF(area.left(), spinner.bottom() + 12, area.width(), QFontMetricsF(f).height()),
-               Qt::AlignHCenter | Qt::AlignTop, message);
-    p.restore();
-}
-
-void LoadingMoreRow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    paintRow(p, rect(), m_message, m_angle, font());
-}
-
-void LoadingMoreRow::showEvent(QShowEvent* e) {
-    m_spin.start();
-    QWidget::showEvent(e);
-}
-
-void LoadingMoreRow::hideEvent(QHideEvent* e) {
-    m_spin.stop();
-    QWidget::hideEvent(e);
-}
 
 // ------------------------------------------------------- organizing overlay
 
@@ -203,23 +164,14 @@ ContentHubEmptyState::ContentHubEmptyState(QWidget* parent) : QWidget(parent) {
     outer->addStretch(1);
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("hub_empty_state"));
-    box->setFixedWidth(360);
+    box->setFixedWidth(400);
     box->setStyleSheet(QStringLiteral("#hub_empty_state { border: 1px solid %1; border-radius: 12px; }")
                            .arg(cssColor(t.colors.outlineVariant)));
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 32, 24, 32);
-    column->setSpacing(12);
-    column->addWidget(new icons::IconLabel(0xE2C7, 64, withOpacity(t.colors.onSurfaceVariant, 0.4), box), 0,
-                      Qt::AlignHCenter);
-    auto* heading = new QLabel(QStringLiteral("No content yet"), box);
-    heading->setFont(t.text.titleMedium.font(font()));
-    heading->setAlignment(Qt::AlignCenter);
-    column->addWidget(heading);
-    auto* text = new QLabel(QStringLiteral("Import documents or create new content to get started"), box);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
-    column->addWidget(text);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_state = new EmptyState(kIcon, QStringLiteral("No content yet"),
+                             QStringLiteral("Import documents or create new content to get started"), box);
+    column->addWidget(m_state);
     outer->addWidget(box, 0, Qt::AlignHCenter);
     outer->addStretch(1);
 }

@@ -9,9 +9,13 @@
 #include <QWidget>
 #include <functional>
 
-// The small panels of the Book Hub: the figure of a card, the rows shown
-// while more items load, the overlay shown while content is organised, the
-// empty-hub notice, a tip line and the sort and filter button.
+// The small panels of the Book Hub: the figure of a card, the overlay shown
+// while content is organised, the empty-hub notice, a tip line and the sort
+// and filter button.
+namespace penmark::ui {
+class EmptyState;
+}
+
 namespace penmark::hub {
 
 // ------------------------------------------------------------ figure cell
@@ -42,31 +46,6 @@ private:
 
 // ---------------------------------------------------------- loading rows
 
-// A centred column of a 24 px spinner in the primary colour, 12 px, and the
-// message (13 px, weight 500, secondary text at 80 %), with 24 px above and
-// below. The hub lists show it with "Loading more books..." and "Loading
-// more sections...".
-class LoadingMoreRow : public QWidget {
-    Q_OBJECT
-public:
-    explicit LoadingMoreRow(const QString& message, QWidget* parent = nullptr);
-    QString message() const { return m_message; }
-    static constexpr int kHeight = 24 + 24 + 12 + 18 + 24;
-    QSize sizeHint() const override { return {240, kHeight}; }
-    // Paints the row into area, for views that draw it themselves.
-    static void paintRow(QPainter& p, const QRectF& area, const QString& message, int angle, const QFont& base);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    QString m_message;
-    QTimer m_spin;
-    int m_angle = 0;
-};
-
 // A large spinner over the surface colour at 85 %: the message ("Organizing
 // content..." when it is empty) and "Please wait". It covers its parent.
 class OrganizingOverlay : public QWidget {
@@ -93,7 +72,12 @@ private:
 class ContentHubEmptyState : public QWidget {
     Q_OBJECT
 public:
+    static constexpr char32_t kIcon = 0xE2C7;
     explicit ContentHubEmptyState(QWidget* parent = nullptr);
+    ui::EmptyState* state() const { return m_state; }
+
+private:
+    ui::EmptyState* m_state;
 };
 
 // An icon in the primary colour beside a text that wraps.

@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -27,21 +28,21 @@ MissingFilesBanner::MissingFilesBanner(QWidget* parent) : QWidget(parent) {
     m_message->setObjectName(QStringLiteral("missing_files_message"));
     m_message->setWordWrap(true);
     m_message->setFont(t.text.bodyMedium.font(font()));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onErrorContainer)));
     // At most four lines.
     m_message->setMaximumHeight(QFontMetrics(m_message->font()).lineSpacing() * 4);
     row->addWidget(m_message, 1);
-    m_keep = new QPushButton(QStringLiteral("Keep"), this);
-    m_keep->setProperty("variant", QStringLiteral("text"));
+    m_keep = new TextButton(QStringLiteral("Keep"), this);
+    m_keep->setObjectName(QStringLiteral("missing_files_keep"));
+    // The tonal button: the secondary container with its text colour.
     m_update = new QPushButton(QStringLiteral("Update Location"), this);
-    m_update->setProperty("variant", QStringLiteral("tonal"));
+    m_update->setObjectName(QStringLiteral("missing_files_update"));
+    m_update->setCursor(Qt::PointingHandCursor);
     m_update->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
                                 .arg(cssColor(t.colors.secondaryContainer), cssColor(t.colors.onSecondaryContainer)));
-    m_remove = new QPushButton(QStringLiteral("Remove"), this);
-    m_remove->setProperty("variant", QStringLiteral("filled"));
-    for (QPushButton* b : {m_keep, m_update, m_remove}) {
-        b->setCursor(Qt::PointingHandCursor);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
+    m_remove = new FilledButton(QStringLiteral("Remove"), this);
+    m_remove->setObjectName(QStringLiteral("missing_files_remove"));
+    for (QPushButton* b : {m_keep, m_update, m_remove}) row->addWidget(b, 0, Qt::AlignVCenter);
     connect(m_keep, &QPushButton::clicked, this, &MissingFilesBanner::keepRequested);
     connect(m_update, &QPushButton::clicked, this, &MissingFilesBanner::updateLocationRequested);
     connect(m_remove, &QPushButton::clicked, this, &MissingFilesBanner::removeRequested);

@@ -5,12 +5,13 @@
 #include "data/records/WritingStatus.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace penmark::hub {
@@ -30,8 +31,9 @@ QString sectionStatusKeyFor(const std::optional<QString>& stored) {
     return writingStatusKey(WritingStatus::empty);
 }
 
-SectionStatusDialog::SectionStatusDialog(const QString& startKey, QWidget* parent)
+SectionStatusChoice::SectionStatusChoice(const QString& startKey, QWidget* parent)
     : QWidget(parent), m_key(sectionStatusKeyFor(startKey)) {
+    setObjectName(QStringLiteral("section_status"));
     const AppTheme& t = currentTheme();
     setFixedWidth(300);
     auto* column = new QVBoxLayout(this);
@@ -67,24 +69,9 @@ SectionStatusDialog::SectionStatusDialog(const QString& startKey, QWidget* paren
     });
     row->addWidget(m_choices, 1);
     column->addWidget(box);
-    column->addSpacing(12);
-
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("section_status_cancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    auto* save = new QPushButton(QStringLiteral("Save"), this);
-    save->setObjectName(QStringLiteral("section_status_save"));
-    save->setProperty("variant", QStringLiteral("filled"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] { emit answered(std::nullopt); });
-    connect(save, &QPushButton::clicked, this, [this] { emit answered(m_key); });
 }
 
-bool SectionStatusDialog::eventFilter(QObject* watched, QEvent* event) {
+bool SectionStatusChoice::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_dot && event->type() == QEvent::Paint) {
         QPainter p(m_dot);
         p.setRenderHint(QPainter::Antialiasing);
@@ -96,28 +83,34 @@ bool SectionStatusDialog::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-std::optional<QString> askSectionStatus(QWidget* context, const QString& startKey) {
-    auto* content = new SectionStatusDialog(startKey);
-    QObject::connect(content, &SectionStatusDialog::answered, content, [content](const std::optional<QString>& key) {
-        AdaptiveDialogPresenter::closeFrom(content, key ? std::optional<QVariant>(*key) : std::nullopt);
-    });
-    const std::optional<QVariant> answer =
-        AdaptiveDialogPresenter::present(QStringLiteral("Change Section Status"), context, content);
-    if (!answer) return std::nullopt;
-    return answer->toString();
+void askSectionStatus(QWidget* context, const QString& startKey, StatusAnswer done) {
+    auto* choice = new SectionStatusChoice(startKey);
+    auto* cancel = new TextButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("section_status_cancel"));
+    auto* save = new FilledButton(QStringLiteral("Save"));
+    save->setObjectName(QStringLiteral("section_status_save"));
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { AdaptiveDialogPresenter::closeFrom(cancel); });
+    QObject::connect(save, &QPushButton::clicked, save,
+                     [save, choice] { AdaptiveDialogPresenter::closeFrom(save, choice->chosenKey()); });
+    AdaptiveDialogPresenter::open(QStringLiteral("Change Section Status"), context, choice, {cancel, save},
+                                  [done](const std::optional<QVariant>& v) {
+                                      if (done) done(v ? std::optional<QString>(v->toString()) : std::nullopt);
+                                  });
 }
 
 void changeSectionStatusFlow(QWidget* screen, ContentHubNotifier& hub, const QString& sectionId,
-                             const std::optional<QString>& stored,
-                             const std::function<std::optional<QString>(QWidget*, const QString&)>& ask) {
+                             const std::optional<QString>& stored, const AskSectionStatus& ask) {
     if (!isMounted(screen)) return;
-    const std::optional<QString> answer = ask(screen, sectionStatusKeyFor(stored));
-    if (!answer || !isMounted(screen)) return;
-    try {
-        hub.setSectionStatus(sectionId, *answer);
-    } catch (const PenmarkError& e) {
-        showMessage(screen, e.message());
-    }
+    QPointer<QWidget> view = screen;
+    QPointer<ContentHubNotifier> holder = &hub;
+    ask(screen, sectionStatusKeyFor(stored), [view, holder, sectionId](const std::optional<QString>& answer) {
+        if (!answer || !view || !isMounted(view) || !holder) return;
+        try {
+            holder->setSectionStatus(sectionId, *answer);
+        } catch (const PenmarkError& e) {
+            showMessage(view, e.message());
+        }
+    });
 }
 
 } // namespace penmark::hub

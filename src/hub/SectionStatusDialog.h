@@ -22,19 +22,15 @@ QColor statusDotColour(const QString& key);
 // keys, "empty" otherwise (none, "active" and the like).
 QString sectionStatusKeyFor(const std::optional<QString>& stored);
 
-// The content: "Status", and a bordered row of the dot and the drop-down;
-// "Cancel" and "Save" below.
-class SectionStatusDialog : public QWidget {
+// The content: "Status", and a bordered row of the dot and the drop-down of
+// the seven statuses.
+class SectionStatusChoice : public QWidget {
     Q_OBJECT
 public:
-    explicit SectionStatusDialog(const QString& startKey, QWidget* parent = nullptr);
+    explicit SectionStatusChoice(const QString& startKey, QWidget* parent = nullptr);
     QString chosenKey() const { return m_key; }
     QColor dotColour() const { return statusDotColour(m_key); }
     QComboBox* choices() const { return m_choices; }
-
-signals:
-    // The chosen key on "Save", none on "Cancel".
-    void answered(std::optional<QString> key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,16 +41,18 @@ private:
     QWidget* m_dot;
 };
 
-// Shows the dialog and gives the chosen key, none when cancelled or
-// dismissed.
-std::optional<QString> askSectionStatus(QWidget* context, const QString& startKey);
+using StatusAnswer = std::function<void(const std::optional<QString>& key)>;
+
+// Shows the dialog, without waiting; done hears the chosen key on "Save"
+// (also when it is the starting key), none on "Cancel" or dismissal.
+void askSectionStatus(QWidget* context, const QString& startKey, StatusAnswer done);
+
+using AskSectionStatus = std::function<void(QWidget* context, const QString& startKey, StatusAnswer done)>;
 
 // The section status flow: while the screen is shown, asks with the stored
-// status as the start and writes the answer (even the same key again).
-// A failed write is told on the screen.
+// status as the start and, when the screen is still shown, writes the
+// answer (even the same key again). A failed write is told on the screen.
 void changeSectionStatusFlow(QWidget* screen, ContentHubNotifier& hub, const QString& sectionId,
-                             const std::optional<QString>& stored,
-                             const std::function<std::optional<QString>(QWidget*, const QString&)>& ask =
-                                 askSectionStatus);
+                             const std::optional<QString>& stored, const AskSectionStatus& ask = askSectionStatus);
 
 } // namespace penmark::hub

@@ -637,6 +637,33 @@ void ContentHubNotifier::reorderSections(int from, int to) {
     publishHubState(next);
 }
 
+void ContentHubNotifier::reorderBooks(const QString& sectionId, int from, int to) {
+    IdListMap order = m_state.sectionOrder;
+    const QStringList before = order.value(sectionId);
+    reorderInSection(order, sectionId, from, to);
+    const QStringList after = order.value(sectionId);
+    if (after == before) return;
+    try {
+        m_sections.writeSectionItemOrder(sectionId, after);
+    } catch (const std::exception& e) {
+        logError("books_reorder_persist_failed", {{"section_id", sectionId}, {"error", errorText(e)}});
+        throw PenmarkError("The new order of the books could not be saved: " + errorText(e));
+    }
+    logDebugEvent("books_reordered_persisted", {{"section_id", sectionId}, {"book_count", after.size()}});
+    ContentHubState next = nextState(m_state);
+    next.sectionOrder = order;
+    if (next.loadedSections.contains(sectionId)) {
+        // The loaded list follows the new order.
+        QHash<QString, ContentItem> byId;
+        for (const ContentItem& item : next.loadedSections.value(sectionId)) byId.insert(item.id, item);
+        QList<ContentItem> items;
+        for (const QString& id : after)
+            if (auto it = byId.constFind(id); it != byId.constEnd()) items << *it;
+        next.loadedSections.insert(sectionId, items);
+    }
+    publishHubState(next);
+}
+
 // ------------------------------------------------------------------ statuses
 
 ContentHubState ContentHubNotifier::applyStatus(const ContentHubState& s, const QStringList& ids,

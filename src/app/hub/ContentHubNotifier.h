@@ -181,6 +181,12 @@ public:
     // published. Positions outside the list change nothing. A failed write
     // keeps the old order and throws PenmarkError.
     void reorderSections(int from, int to);
+    // Moves a book of the section from one place to another (counted after
+    // its removal): every link's position is written, in one transaction,
+    // then the section's order and its loaded list are published. Places
+    // outside the list change nothing; a failed write keeps the state and
+    // throws PenmarkError.
+    void reorderBooks(const QString& sectionId, int from, int to);
 
     // ------------------------------------------------------- statuses
 

@@ -57,6 +57,14 @@ void SectionStore::writeSectionOrder(const QStringList& orderedSectionIds) const
     });
 }
 
+void SectionStore::writeSectionItemOrder(const QString& sectionId, const QStringList& contentIds) const {
+    m_db.transaction([&] {
+        for (int i = 0; i < contentIds.size(); ++i)
+            m_db.execute("UPDATE section_items SET position = ? WHERE section_id = ? AND content_id = ?",
+                         {qint64(i), sectionId, contentIds[i]});
+    });
+}
+
 qint64 SectionStore::nextOrderIndex(const QString& pageId) const {
     const auto v = m_db.scalar("SELECT MAX(order_index) FROM sections WHERE page_id = ?", {pageId});
     return v && std::holds_alternative<qint64>(*v) ? std::get<qint64>(*v) + 1 : 0;

@@ -36,6 +36,9 @@ public:
     // transaction (a savepoint inside the caller's). Ids without a row
     // change nothing.
     void writeSectionOrder(const QStringList& orderedSectionIds) const;
+    // Each link of the section takes its position in the list, in one
+    // transaction (a savepoint inside the caller's).
+    void writeSectionItemOrder(const QString& sectionId, const QStringList& contentIds) const;
     // The order index after every section of the page.
     qint64 nextOrderIndex(const QString& pageId) const;
     // Writes the link (now as its time); an existing link of the same key

@@ -1,7 +1,7 @@
 #include "library/bookhub/SectionGrid.h"
 
 #include "data/library/LibraryUtils.h"
-#include "hub/HubPanels.h"
+#include "library/grid/LoadingMoreIndicator.h"
 #include "ui/ThemeManager.h"
 
 #include <QApplication>
@@ -120,11 +120,8 @@ SectionGridView::SectionGridView(QWidget* parent) : QAbstractItemView(parent), m
         m_press->held = true;
         viewport()->update();
     });
-    m_spin.setInterval(50);
-    connect(&m_spin, &QTimer::timeout, this, [this] {
-        m_spinAngle = (m_spinAngle + 30) % 360;
-        viewport()->update();
-    });
+    m_loading = new grid::LoadingMoreIndicator(QStringLiteral("Loading more sections..."), viewport());
+    m_loading->hide();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { relayout(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { relayout(); });
@@ -196,6 +193,7 @@ void SectionGridView::setSelectedIds(const QStringList& ids) {
 void SectionGridView::relayout() {
     m_metrics = sectionGridMetrics(viewport()->width(), m_cardSize);
     updateGeometries();
+    placeLoadingLine();
     viewport()->update();
     maybeLoadMore();
 }
@@ -204,7 +202,7 @@ double SectionGridView::contentHeight() const {
     const int rows = (m_model->visibleCount() + m_metrics.columns - 1) / m_metrics.columns;
     double h = kGridInsetTop + kGridInsetBottom;
     if (rows > 0) h += rows * m_metrics.cellHeight + (rows - 1) * kGridSpacing;
-    if (m_loadingMore) h += LoadingMoreRow::kHeight;
+    if (m_loadingMore) h += m_loading->sizeHint().height();
     return h;
 }
 
@@ -281,7 +279,21 @@ QModelIndex SectionGridView::moveCursor(CursorAction action, Qt::KeyboardModifie
     return m_model->index(std::clamp(row, 0, count - 1));
 }
 
-void SectionGridView::scrollContentsBy(int, int) { viewport()->update(); }
+void SectionGridView::scrollContentsBy(int, int) {
+    placeLoadingLine();
+    viewport()->update();
+}
+
+void SectionGridView::placeLoadingLine() {
+    if (!m_loadingMore) {
+        m_loading->hide();
+        return;
+    }
+    const int rows = (m_model->visibleCount() + m_metrics.columns - 1) / m_metrics.columns;
+    const double top = kGridInsetTop + rows * (m_metrics.cellHeight + kGridSpacing) - verticalOffset();
+    m_loading->setGeometry(0, int(top), viewport()->width(), m_loading->sizeHint().height());
+    m_loading->show();
+}
 
 void SectionGridView::resizeEvent(QResizeEvent* event) {
     QAbstractItemView::resizeEvent(event);
@@ -296,12 +308,12 @@ void SectionGridView::maybeLoadMore() {
     if (bar->maximum() - bar->value() >= kLoadMoreDistance) return;
     if (m_model->visibleCount() >= m_model->sections().size()) return;
     m_loadingMore = true;
-    m_spin.start();
     m_model->showMore();
+    placeLoadingLine();
     // The loading line stays for a frame, then the grid settles again.
     QTimer::singleShot(16, this, [this] {
         m_loadingMore = false;
-        m_spin.stop();
+        m_loading->hide();
         updateGeometries();
         viewport()->update();
         maybeLoadMore();
@@ -339,12 +351,6 @@ void SectionGridView::paintEvent(QPaintEvent* event) {
             continue;
         }
         paintSectionCard(p, cell, inputFor(row), font());
-    }
-    if (m_loadingMore) {
-        const int rows = (count + m_metrics.columns - 1) / m_metrics.columns;
-        const double top = kGridInsetTop + rows * (m_metrics.cellHeight + kGridSpacing) - verticalOffset();
-        LoadingMoreRow::paintRow(p, QRectF(0, top, viewport()->width(), LoadingMoreRow::kHeight),
-                                 QStringLiteral("Loading more sections..."), m_spinAngle, font());
     }
     if (m_dragRow && *m_dragRow < count) {
         const QRect cell = cellRect(*m_dragRow);
@@ -416,6 +422,10 @@ void SectionGridView::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     m_press.reset();
+    if (press.row < 0 && !press.cancelled && rowAt(e->position().toPoint()) < 0) {
+        emit emptyTapped();
+        return;
+    }
     if (press.row < 0 || press.cancelled || rowAt(e->position().toPoint()) != press.row) return;
     if (press.held) {
         startSelectionWith(press.row);

@@ -97,6 +97,7 @@ public:
 
     SectionGridMetrics metrics() const { return m_metrics; }
     bool isLoadingMore() const { return m_loadingMore; }
+    QWidget* loadingLine() const { return m_loading; }
     bool isDragging() const { return m_dragRow.has_value(); }
     // The cell of a row in viewport coordinates.
     QRect cellRect(int row) const;
@@ -120,6 +121,8 @@ signals:
     void menuRequested(const QString& sectionId, const QPoint& globalPos);
     // A card was dropped on another: positions in the ordered section ids.
     void reorderRequested(int from, int to);
+    // A click beside the cards.
+    void emptyTapped();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -148,6 +151,7 @@ private:
     int dropRowAt(const QPoint& viewportPos) const;
     void relayout();
     void maybeLoadMore();
+    void placeLoadingLine();
     void publish();
     void beginDrag();
     void endDrag(const QPoint& at);
@@ -160,8 +164,7 @@ private:
     bool m_settled = false;
     bool m_loadingMore = false;
     bool m_menuOffered = false;
-    int m_spinAngle = 0;
-    QTimer m_spin;
+    QWidget* m_loading;
 
     QSet<QString> m_selected;
     QStringList m_selectedOrder;

@@ -1,0 +1,302 @@
+#include "library/bookhub/BookHubScreen.h"
+
+#include "app/hub/HubProviders.h"
+#include "app/notices/Notices.h"
+#include "app/state/LongJobs.h"
+#include "app/state/Providers.h"
+#include "app/import/FilePicker.h"
+#include "data/library/LibraryUtils.h"
+#include "hub/EmptyLibraryPanel.h"
+#include "hub/HubPanels.h"
+#include "hub/MissingFilesBanner.h"
+#include "import/missing/MissingFileLocationsDialog.h"
+#include "library/bookhub/BookHubHooks.h"
+#include "library/bookhub/OverviewRules.h"
+#include "library/bookhub/PageOverview.h"
+#include "library/bookhub/SectionDetailView.h"
+#include "ui/AdaptiveDialogPresenter.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/EmptyState.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace penmark::library {
+
+namespace {
+constexpr char32_t kBackIcon = 0xE5C4;
+constexpr char32_t kLoadFailedIcon = 0xE001;
+
+QStringList localPaths(const QMimeData* mime) {
+    QStringList out;
+    if (!mime) return out;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) out << url.toLocalFile();
+    return out;
+}
+} // namespace
+
+BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
+    : QWidget(parent), m_c(c), m_hub(c.read(state::contentHubProvider)) {
+    setObjectName(QStringLiteral("book_hub"));
+    setAcceptDrops(true);
+    const ui::AppTheme& t = ui::currentTheme();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The header's slot: the way back and the sort and filter button; the
+    // search bar and the view switches join it with their screens.
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("library_header"));
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(8, 8, 16, 8);
+    header->setSpacing(8);
+    m_back = new QToolButton(m_header);
+    m_back->setObjectName(QStringLiteral("header_back"));
+    m_back->setIcon(ui::icons::icon(kBackIcon, 24, t.colors.onSurface));
+    m_back->setIconSize(QSize(24, 24));
+    m_back->setCursor(Qt::PointingHandCursor);
+    header->addWidget(m_back);
+    header->addStretch(1);
+    m_sort = new hub::SortFilterButton(m_header);
+    m_sort->setPanelFactory(bookHubHooks().sortFilterPanel);
+    header->addWidget(m_sort);
+    column->addWidget(m_header);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (openSectionId()) closeSection();
+        else m_c.read(state::globalSearchProvider).set({});
+    });
+    connect(m_sort, &hub::SortFilterButton::stateChanged, this, [this](const SortFilterState& s) {
+        const QString key = openSectionId().value_or(kOverviewSortKey);
+        auto& map = m_c.read(state::sectionSortFilterProvider);
+        state::SortFilterMap next = map.value();
+        next.insert(key, s);
+        map.set(next);
+    });
+
+    m_banner = new hub::MissingFilesBanner(this);
+    m_banner->hide();
+    column->addWidget(m_banner);
+    connect(m_banner, &hub::MissingFilesBanner::keepRequested, this, [this] { m_hub.dismissMissingFiles(); });
+    connect(m_banner, &hub::MissingFilesBanner::updateLocationRequested, this,
+            [this] { import::showMissingFileLocations(this, m_hub, filePicker()); });
+    connect(m_banner, &hub::MissingFilesBanner::removeRequested, this, [this] {
+        try {
+            m_hub.removeMissingFiles();
+        } catch (const PenmarkError& e) {
+            showMessage(this, e.message());
+        }
+    });
+
+    m_main = new QStackedWidget(this);
+    column->addWidget(m_main, 1);
+    m_slots = new QStackedWidget(m_main);
+    m_slots->setObjectName(QStringLiteral("hub_slots"));
+    m_overview = new PageOverview(c, m_overviewSelection, [this](const QString& id) { openSection(id); }, m_slots);
+    m_slots->addWidget(m_overview);
+    m_noSection = new QWidget(m_slots);
+    m_slots->addWidget(m_noSection);
+    m_main->addWidget(m_slots);
+    m_emptyLibrary = new hub::EmptyLibraryPanel(m_main);
+    connect(m_emptyLibrary, &hub::EmptyLibraryPanel::importRequested, this, [this] {
+        if (const auto& choice = bookHubHooks().importChoice) choice(this, m_c);
+    });
+    m_main->addWidget(m_emptyLibrary);
+    m_failed = new ui::EmptyState(kLoadFailedIcon, QStringLiteral("The library could not be loaded"), QString(), m_main);
+    m_failed->setAction(QStringLiteral("Retry"), [this] { m_hub.load(); });
+    m_main->addWidget(m_failed);
+
+    m_organizing = new hub::OrganizingOverlay(m_main);
+    state::LongJobs& jobs = m_hub.longJobs();
+    connect(&jobs, &state::HolderBase::changed, this, [this, &jobs] {
+        m_organizing->setVisible(jobs.running() == state::kReorganizeJob);
+    });
+
+    if (const auto& make = bookHubHooks().actionsButton) {
+        QPointer<BookHubScreen> self(this);
+        m_actions = make(this, c, [self] { return self && self->isVisible(); },
+                         [self]() -> std::optional<QString> { return self ? self->openSectionId() : std::nullopt; });
+        if (m_actions) m_actions->setParent(this);
+    }
+
+    connect(&m_hub, &state::HolderBase::changed, this, &BookHubScreen::refresh);
+    connect(&m_hub, &state::HolderBase::changed, this, &BookHubScreen::followBookCounts);
+    connect(&m_hub, &ContentHubNotifier::loadStatusChanged, this, &BookHubScreen::refresh);
+    connect(&c.read(state::hubPagesProvider), &state::HolderBase::changed, this, &BookHubScreen::refresh);
+    connect(&c.read(state::selectedSectionIdProvider), &state::HolderBase::changed, this,
+            &BookHubScreen::followOpenSection);
+    connect(&c.read(state::hubResetSignalProvider), &state::HolderBase::changed, this, &BookHubScreen::onHubReset);
+    connect(&c.read(state::globalSearchProvider), &state::HolderBase::changed, this, &BookHubScreen::refreshHeader);
+    connect(&c.read(state::sectionSortFilterProvider), &state::HolderBase::changed, this,
+            &BookHubScreen::refreshHeader);
+    qApp->installEventFilter(this);
+
+    m_lastCounts = m_hub.state().sectionBookCounts;
+    followOpenSection();
+    refresh();
+}
+
+BookHubScreen::~BookHubScreen() { qApp->removeEventFilter(this); }
+
+std::optional<QString> BookHubScreen::openSectionId() const { return m_c.value(state::selectedSectionIdProvider); }
+
+void BookHubScreen::openSection(const QString& sectionId) {
+    if (m_sectionSelection.leaveSelectionMode) m_sectionSelection.leaveSelectionMode();
+    m_c.read(state::selectedSectionIdProvider).set(sectionId);
+}
+
+void BookHubScreen::closeSection() {
+    if (m_sectionSelection.leaveSelectionMode) m_sectionSelection.leaveSelectionMode();
+    m_c.read(state::selectedSectionIdProvider).set(std::nullopt);
+}
+
+void BookHubScreen::followOpenSection() {
+    const std::optional<QString> id = openSectionId();
+    if (m_detail && (!id || m_detail->sectionId() != *id)) {
+        // A new section builds a new view; the one left unloads its items.
+        m_slots->removeWidget(m_detail);
+        delete m_detail;
+    }
+    if (id && !m_detail) {
+        m_detail = new SectionDetailView(m_c, *id, m_sectionSelection, m_slots);
+        m_slots->addWidget(m_detail);
+    }
+    m_slots->setCurrentWidget(id ? static_cast<QWidget*>(m_detail) : m_overview);
+    refreshHeader();
+}
+
+void BookHubScreen::followBookCounts() {
+    const QHash<QString, qint64>& counts = m_hub.state().sectionBookCounts;
+    if (counts == m_lastCounts) return;
+    m_lastCounts = counts;
+    // An ungrouped section whose books have all gone closes after this turn.
+    const std::optional<QString> id = openSectionId();
+    if (id && isUngroupedSectionId(*id) && counts.value(*id, 0) == 0) {
+        QPointer<BookHubScreen> self(this);
+        const QString open = *id;
+        QTimer::singleShot(0, this, [self, open] {
+            if (self && self->openSectionId() == open) self->closeSection();
+        });
+    }
+}
+
+void BookHubScreen::onHubReset() {
+    if (openSectionId()) closeSection();
+    else if (!m_c.value(state::globalSearchProvider).isEmpty()) m_c.read(state::globalSearchProvider).set({});
+}
+
+void BookHubScreen::refresh() {
+    const ContentHubState& s = m_hub.state();
+    const auto status = m_hub.loadStatus();
+    if (status == ContentHubNotifier::LoadStatus::failed) {
+        m_shows = Shows::loadFailed;
+        m_failed->body()->setText(m_hub.loadError());
+        m_failed->body()->setVisible(true);
+        m_main->setCurrentWidget(m_failed);
+    } else if (isLibraryEmpty(s, m_c.value(state::hubPagesProvider))) {
+        m_shows = Shows::emptyLibrary;
+        m_main->setCurrentWidget(m_emptyLibrary);
+    } else {
+        m_shows = Shows::sections;
+        m_main->setCurrentWidget(m_slots);
+    }
+    m_banner->setVisible(!s.missingFileIds.isEmpty());
+    m_banner->setCount(s.missingFileIds.size());
+    refreshHeader();
+}
+
+void BookHubScreen::refreshHeader() {
+    const std::optional<QString> id = openSectionId();
+    const bool searching = !m_c.value(state::globalSearchProvider).isEmpty();
+    m_back->setVisible(id || searching);
+    m_back->setToolTip(id ? QStringLiteral("Back to Overview") : QStringLiteral("Back to Sections"));
+    const QString key = id.value_or(kOverviewSortKey);
+    m_sort->setState(m_c.value(state::sectionSortFilterProvider).value(key, SortFilterState{}), id.has_value());
+    QSet<QString> tags;
+    const ContentHubState& s = m_hub.state();
+    const QList<ContentItem> items = id ? sectionItems(s, *id) : collectContentItems(s);
+    for (const ContentItem& item : items)
+        for (const QString& tag : item.tags.value_or(QStringList())) tags.insert(tag);
+    m_sort->setTags(tags);
+    m_sort->setVisible(m_sort->hasPanel() && m_shows == Shows::sections);
+    m_header->setVisible(m_back->isVisibleTo(m_header) || m_sort->isVisibleTo(m_header));
+}
+
+grid::SelectionHolder& BookHubScreen::activeSelection() {
+    return openSectionId() ? m_sectionSelection : m_overviewSelection;
+}
+
+bool BookHubScreen::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    grid::SelectionHolder& holder = activeSelection();
+    if (ctrl && key == Qt::Key_F) {
+        if (m_searchFocus) m_searchFocus->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    if (ctrl && key == Qt::Key_A && holder.selectionMode()) {
+        if (holder.selectAll) holder.selectAll();
+        return true;
+    }
+    if (key == Qt::Key_Escape && holder.selectionMode()) {
+        if (holder.leaveSelectionMode) holder.leaveSelectionMode();
+        return true;
+    }
+    return false;
+}
+
+bool BookHubScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        // Keys of this window only, and none while a dialog holds it.
+        if (target && target->window() == window() && !ui::AdaptiveDialogPresenter::current()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (handleKey(key->key(), key->modifiers())) return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BookHubScreen::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void BookHubScreen::dragMoveEvent(QDragMoveEvent* event) {
+    if (!localPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void BookHubScreen::dropEvent(QDropEvent* event) {
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    if (const auto& import = bookHubHooks().importDropped) import(this, m_c, paths);
+}
+
+void BookHubScreen::placeFloating() {
+    if (!m_actions) return;
+    const QSize size = m_actions->sizeHint();
+    m_actions->setGeometry(width() - size.width() - 24, height() - size.height() - 24, size.width(), size.height());
+    m_actions->raise();
+}
+
+void BookHubScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeFloating();
+}
+
+void BookHubScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ui::currentTheme().colors.surface);
+}
+
+} // namespace penmark::library

@@ -1,0 +1,278 @@
+#include "library/bookhub/PageOverview.h"
+
+#include "app/hub/HubProviders.h"
+#include "app/notices/Notices.h"
+#include "app/shell/BusyOverlay.h"
+#include "app/startup/MainThreadWatchdog.h"
+#include "app/state/Providers.h"
+#include "data/library/LibraryUtils.h"
+#include "hub/EmptyLibraryPanel.h"
+#include "hub/HubPanels.h"
+#include "hub/PageNavigationBar.h"
+#include "hub/SectionStatusDialog.h"
+#include "import/common/Spinner.h"
+#include "library/bookhub/BookHubHooks.h"
+#include "library/bookhub/OverviewRules.h"
+#include "library/bookhub/SectionGrid.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace penmark::library {
+
+namespace {
+constexpr char32_t kSelectIcon = 0xE15A;
+constexpr char32_t kMoveToPageIcon = 0xE638;
+constexpr char32_t kDeleteIcon = 0xE1BB;
+constexpr char32_t kCancelIcon = 0xE16A;
+} // namespace
+
+PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
+                           std::function<void(const QString&)> openSection, QWidget* parent)
+    : QWidget(parent), m_c(c), m_hub(c.read(state::contentHubProvider)), m_holder(&holder),
+      m_openSection(std::move(openSection)) {
+    setObjectName(QStringLiteral("overview"));
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_loading = new QWidget(this);
+    auto* spin = new QVBoxLayout(m_loading);
+    spin->addStretch(1);
+    spin->addWidget(new import::Spinner(40, m_loading), 0, Qt::AlignHCenter);
+    spin->addStretch(1);
+    m_stack->addWidget(m_loading);
+
+    m_grid = new SectionGridView(this);
+    m_stack->addWidget(m_grid);
+    m_emptyLibrary = new hub::EmptyLibraryPanel(this);
+    m_stack->addWidget(m_emptyLibrary);
+    m_emptyPage = new hub::ContentHubEmptyState(this);
+    m_stack->addWidget(m_emptyPage);
+
+    m_pageBar = new hub::PageNavigationBar(c, this);
+    m_pageBar->setPageMenuAction(bookHubHooks().pageMenu);
+    m_busy = new shell::BusyOverlay(this, MainThreadWatchdog::instance());
+
+    connect(m_emptyLibrary, &hub::EmptyLibraryPanel::importRequested, this, [this] {
+        if (const auto& choice = bookHubHooks().importChoice) choice(this, m_c);
+    });
+
+    // The grid's cells call back here.
+    m_grid->setMenuOffered(true);
+    connect(m_grid, &SectionGridView::openRequested, this, [this](const QString& id) {
+        if (m_openSection) m_openSection(id);
+    });
+    connect(m_grid, &SectionGridView::statusRequested, this, [this](const QString& id) {
+        hub::changeSectionStatusFlow(this, m_hub, id, m_hub.state().sectionStatuses.value(id));
+    });
+    connect(m_grid, &SectionGridView::menuRequested, this, &PageOverview::showSectionMenu);
+    connect(m_grid, &SectionGridView::reorderRequested, this, [this](int from, int to) {
+        try {
+            m_hub.reorderSections(from, to);
+        } catch (const PenmarkError& e) {
+            showMessage(this, e.message());
+        }
+    });
+    connect(m_grid, &SectionGridView::selectionPublished, this, [this](const QStringList& ids) {
+        if (!m_holder) return;
+        m_holder->setSelectedIds(grid::IdSet(ids));
+        m_holder->setSelectedCount(int(ids.size()));
+    });
+    connect(m_grid, &SectionGridView::selectionStarted, this, [this] {
+        if (m_holder) m_holder->setSelectionMode(true);
+    });
+    connect(m_grid, &SectionGridView::emptyTapped, this, [this] {
+        if (m_holder && m_holder->selectionMode() && m_holder->leaveSelectionMode) m_holder->leaveSelectionMode();
+    });
+
+    // The holder's side.
+    connect(m_holder, &grid::SelectionHolder::selectionModeChanged, this, &PageOverview::followSelectionMode);
+    connect(m_holder, &grid::SelectionHolder::selectedIdsChanged, this, [this] {
+        if (!m_holder) return;
+        m_grid->setSelectedIds(m_holder->selectedIds().ids());
+        if (m_bar) m_bar->refresh();
+    });
+    connect(m_holder, &grid::SelectionHolder::selectedCountChanged, this, [this] {
+        if (m_bar) m_bar->refresh();
+    });
+    installSelectionActions();
+    m_bar = std::make_unique<grid::SelectionBar>(
+        m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
+        [this] {
+            return int(std::count_if(m_cards.cbegin(), m_cards.cend(),
+                                     [](const SectionData& s) { return !isUngroupedSectionId(s.id); }));
+        },
+        grid::SelectionBar::Actions{}, QStringLiteral("section"));
+
+    // The state it shows.
+    connect(&m_hub, &state::HolderBase::changed, this, &PageOverview::refresh);
+    connect(&m_hub, &ContentHubNotifier::loadStatusChanged, this, &PageOverview::refresh);
+    connect(&c.read(state::hideEmptySectionsProvider), &state::HolderBase::changed, this, &PageOverview::refresh);
+    connect(&c.read(state::hubPagesProvider), &state::HolderBase::changed, this, &PageOverview::refresh);
+    connect(&c.read(state::currentPageIdProvider), &state::HolderBase::changed, this, &PageOverview::onPageChanged);
+    connect(&c.read(state::sectionSortFilterStateProvider, kOverviewSortKey), &state::HolderBase::changed, this,
+            &PageOverview::refresh);
+    auto& cardSize = c.read(state::cardSizeProvider);
+    m_grid->setCardSize(cardSize.value());
+    connect(&cardSize, &state::HolderBase::changed, this, [this, &cardSize] { m_grid->setCardSize(cardSize.value()); });
+
+    m_pageId = c.value(state::currentPageIdProvider);
+    refresh();
+}
+
+PageOverview::~PageOverview() {
+    if (m_holder && m_holder->actionsOwner == this) {
+        m_holder->leaveSelectionMode = nullptr;
+        m_holder->selectAll = nullptr;
+        m_holder->deselectAll = nullptr;
+        m_holder->actionsOwner = nullptr;
+    }
+}
+
+void PageOverview::installSelectionActions() {
+    QPointer<grid::SelectionHolder> holder = m_holder;
+    holder->leaveSelectionMode = [holder] {
+        if (!holder) return;
+        holder->setSelectedIds({});
+        holder->setSelectedCount(0);
+        holder->setSelectionMode(false);
+    };
+    holder->selectAll = [this, holder] {
+        if (!holder) return;
+        QStringList ids;
+        for (const SectionData& s : m_cards)
+            if (!isUngroupedSectionId(s.id)) ids << s.id;
+        holder->setSelectedIds(grid::IdSet(ids));
+        holder->setSelectedCount(int(ids.size()));
+    };
+    holder->deselectAll = [holder] {
+        if (!holder) return;
+        holder->setSelectedIds({});
+        holder->setSelectedCount(0);
+    };
+    holder->actionsOwner = this;
+}
+
+void PageOverview::followSelectionMode(bool on) {
+    m_grid->setSelectionMode(on);
+    if (!isVisible()) return;
+    if (on) showBar();
+    else m_bar->hide();
+}
+
+void PageOverview::showBar() {
+    m_bar->show();
+    // The moves and deletes of sections come with their writes; until then
+    // the bar offers what exists.
+    if (grid::SelectionBarPanel* panel = m_bar->panel())
+        for (const char* text : {"Move", "Delete"})
+            if (QPushButton* b = panel->button(QString::fromLatin1(text))) b->hide();
+}
+
+void PageOverview::onPageChanged() {
+    const QString left = m_pageId;
+    m_pageId = m_c.value(state::currentPageIdProvider);
+    if (left == m_pageId) return;
+    if (m_holder && m_holder->selectionMode() && m_holder->leaveSelectionMode) m_holder->leaveSelectionMode();
+    // The page left keeps no items in memory.
+    if (!left.isEmpty())
+        for (const QString& id : sectionsOfPage(m_hub.state(), left)) m_hub.unloadSection(id);
+    refresh();
+}
+
+void PageOverview::refresh() {
+    const ContentHubState& s = m_hub.state();
+    const QString page = m_c.value(state::currentPageIdProvider);
+    const SortFilterState sort = m_c.read(state::sectionSortFilterStateProvider, kOverviewSortKey).value();
+    const bool restart = page != m_grid->property("shownPage").toString() || !(sort == m_sort);
+    m_sort = sort;
+
+    Shows shows = Shows::sections;
+    const auto status = m_hub.loadStatus();
+    if (page.isEmpty() || status == ContentHubNotifier::LoadStatus::notLoaded ||
+        status == ContentHubNotifier::LoadStatus::loading || !s.isLoaded) {
+        shows = Shows::loading;
+        m_cards.clear();
+    } else {
+        m_cards = sortSectionCards(buildSectionCards(s, page, m_c.value(state::hideEmptySectionsProvider)), sort,
+                                   s.sectionCreatedAt);
+        // No cards: the empty library; a page whose sections are all hidden
+        // in a library with books says that it holds nothing to show.
+        if (m_cards.isEmpty()) shows = hubHasBooks(s) ? Shows::emptyPage : Shows::emptyLibrary;
+    }
+    m_shows = shows;
+    if (shows == Shows::sections) {
+        m_grid->setOrderedSectionIds(s.orderedSections);
+        m_grid->setSections(m_cards, restart);
+        m_grid->setProperty("shownPage", page);
+    }
+    QWidget* target = shows == Shows::loading        ? m_loading
+                      : shows == Shows::sections     ? static_cast<QWidget*>(m_grid)
+                      : shows == Shows::emptyLibrary ? static_cast<QWidget*>(m_emptyLibrary)
+                                                     : static_cast<QWidget*>(m_emptyPage);
+    m_stack->setCurrentWidget(target);
+    // The page bar stays wherever there are pages to go to.
+    m_pageBar->setVisible(shows != Shows::loading);
+    placePageBar();
+}
+
+void PageOverview::placePageBar() {
+    const int h = m_pageBar->sizeHint().height();
+    m_pageBar->setGeometry(0, height() - h, width(), h);
+    m_pageBar->raise();
+    m_busy->raise();
+}
+
+void PageOverview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placePageBar();
+}
+
+void PageOverview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_holder && m_holder->selectionMode()) showBar();
+    if (m_firstShown) return;
+    m_firstShown = true;
+    QTimer::singleShot(kSettleMs, this, [this] {
+        if (!isVisible()) return;
+        m_settled = true;
+        m_grid->setSettled(true);
+    });
+}
+
+void PageOverview::showSectionMenu(const QString& sectionId, const QPoint& globalPos) {
+    if (isUngroupedSectionId(sectionId) || (m_holder && m_holder->selectionMode())) return;
+    const ui::AppTheme& t = ui::currentTheme();
+    const BookHubHooks& hooks = bookHubHooks();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("section_options"));
+    menu.setToolTip(QStringLiteral("Section options"));
+    QAction* select = menu.addAction(ui::icons::icon(kSelectIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Select"));
+    QAction* move = nullptr;
+    QAction* remove = nullptr;
+    if (hooks.moveSectionToPage)
+        move = menu.addAction(ui::icons::icon(kMoveToPageIcon, 20, t.colors.onSurfaceVariant),
+                              QStringLiteral("Move to Page"));
+    if (hooks.deleteSection) remove = menu.addAction(ui::icons::icon(kDeleteIcon, 20, t.colors.error), QStringLiteral("Delete"));
+    menu.addAction(ui::icons::icon(kCancelIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Cancel"));
+    QPointer<PageOverview> self(this);
+    QAction* chosen = menu.exec(globalPos);
+    if (!self || !chosen || !isMounted(this)) return;
+    if (chosen == select) {
+        const int row = int(std::find_if(m_cards.cbegin(), m_cards.cend(),
+                                         [&](const SectionData& s) { return s.id == sectionId; }) -
+                            m_cards.cbegin());
+        m_grid->startSelectionWith(row);
+    } else if (chosen == move) {
+        hooks.moveSectionToPage(this, m_c, sectionId);
+    } else if (chosen == remove) {
+        hooks.deleteSection(this, m_c, sectionId);
+    }
+}
+
+} // namespace penmark::library

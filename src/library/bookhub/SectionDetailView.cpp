@@ -1,0 +1,316 @@
+#include "library/bookhub/SectionDetailView.h"
+
+#include "app/hub/HubPagesOps.h"
+#include "app/hub/HubProviders.h"
+#include "app/notices/Notices.h"
+#include "app/shell/BusyOverlay.h"
+#include "app/startup/MainThreadWatchdog.h"
+#include "app/state/Providers.h"
+#include "import/common/Spinner.h"
+#include "library/bookhub/SectionViewRules.h"
+#include "library/common/OpenContent.h"
+#include "library/grid/BookMenus.h"
+#include "library/grid/ContentGrid.h"
+#include "ui/Icons.h"
+#include "ui/SnackBarSink.h"
+#include "ui/ThemeManager.h"
+#include "ui/widgets/EmptyState.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace penmark::library {
+
+namespace {
+
+// The accent bar under the title: 120 by 3, a gradient from left to right.
+class AccentBar : public QWidget {
+public:
+    explicit AccentBar(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("section_accent_bar"));
+        setFixedSize(120, 3);
+    }
+    void setColors(const std::pair<QColor, QColor>& colors) {
+        m_colors = colors;
+        update();
+    }
+    const std::pair<QColor, QColor>& colors() const { return m_colors; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient g(0, 0, width(), 0);
+        g.setColorAt(0, m_colors.first);
+        g.setColorAt(1, m_colors.second);
+        p.fillRect(rect(), g);
+    }
+
+private:
+    std::pair<QColor, QColor> m_colors;
+};
+
+void tell(QWidget* screen, const std::exception& e) {
+    if (isMounted(screen)) showMessage(screen, errorText(e));
+}
+
+} // namespace
+
+SectionDetailView::SectionDetailView(state::Container& c, const QString& sectionId, grid::SelectionHolder& holder,
+                                     QWidget* parent)
+    : QWidget(parent), m_c(c), m_hub(c.read(state::contentHubProvider)), m_sectionId(sectionId), m_holder(&holder) {
+    setObjectName(QStringLiteral("detail_") + sectionId);
+    const ui::AppTheme& t = ui::currentTheme();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(0);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("section_title"));
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont tf(QStringLiteral("Poppins"));
+    tf.setPixelSize(24);
+    tf.setWeight(QFont::DemiBold);
+    m_title->setFont(tf);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(t.colors.onSurface)));
+    column->addWidget(m_title);
+    column->addSpacing(12);
+    m_accent = new AccentBar(this);
+    column->addWidget(m_accent, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+
+    m_stack = new QStackedLayout();
+    column->addLayout(m_stack, 1);
+
+    m_loadingPage = new QWidget(this);
+    auto* loading = new QVBoxLayout(m_loadingPage);
+    loading->addStretch(1);
+    loading->addWidget(new import::Spinner(40, m_loadingPage), 0, Qt::AlignHCenter);
+    loading->addSpacing(16);
+    m_loadingText = new QLabel(QStringLiteral("Loading books..."), m_loadingPage);
+    m_loadingText->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(t.colors.onSurfaceVariant)));
+    loading->addWidget(m_loadingText, 0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    m_stack->addWidget(m_loadingPage);
+
+    m_empty = new ui::EmptyState(kEmptySectionIcon, sectionEmptyText({}), QString(), this);
+    m_stack->addWidget(m_empty);
+
+    m_placeholder = new QWidget(this);
+    auto* placeholder = new QVBoxLayout(m_placeholder);
+    placeholder->addStretch(1);
+    placeholder->addWidget(new import::Spinner(32, m_placeholder), 0, Qt::AlignHCenter);
+    placeholder->addStretch(1);
+    m_stack->addWidget(m_placeholder);
+    m_stack->setCurrentWidget(m_loadingPage);
+
+    m_busy = new shell::BusyOverlay(this, MainThreadWatchdog::instance());
+
+    grid::SelectionBar::Actions actions;
+    actions.onMove = [this] { moveSelected(); };
+    actions.onDelete = [this] { deleteSelected(); };
+    actions.onChangeStatus = [this] { changeStatusOfSelected(); };
+    m_bar = std::make_unique<grid::SelectionBar>(
+        m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
+        [this] { return int(m_books.size()); }, actions, QStringLiteral("book"));
+    connect(m_holder, &grid::SelectionHolder::selectionModeChanged, this, [this](bool on) {
+        if (!isVisible()) return;
+        if (on) m_bar->show();
+        else m_bar->hide();
+    });
+    for (auto signal : {&grid::SelectionHolder::selectedIdsChanged})
+        connect(m_holder, signal, this, [this] {
+            if (isVisible()) m_bar->refresh();
+        });
+    connect(m_holder, &grid::SelectionHolder::selectedCountChanged, this, [this] {
+        if (isVisible()) m_bar->refresh();
+    });
+
+    connect(&m_hub, &state::HolderBase::changed, this, &SectionDetailView::refresh);
+    connect(&c.read(state::globalSearchProvider), &state::HolderBase::changed, this, &SectionDetailView::refresh);
+    connect(&c.read(state::searchFieldProvider), &state::HolderBase::changed, this, &SectionDetailView::refresh);
+    connect(&c.read(state::sectionSortFilterStateProvider, sectionId), &state::HolderBase::changed, this,
+            &SectionDetailView::refresh);
+    connect(&c.read(state::bookCardSizeProvider), &state::HolderBase::changed, this, &SectionDetailView::refresh);
+    connect(&c.read(state::hubPagesProvider), &state::HolderBase::changed, this, &SectionDetailView::refresh);
+    refresh();
+}
+
+SectionDetailView::~SectionDetailView() {
+    m_bar->hide();
+    // A closed section keeps none of its items in memory.
+    m_hub.unloadSection(m_sectionId);
+}
+
+void SectionDetailView::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_frameSeen) return;
+    m_frameSeen = true;
+    // Once, after the first frame: the section's items, then the grid.
+    QTimer::singleShot(0, this, &SectionDetailView::afterFirstFrame);
+}
+
+void SectionDetailView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_holder && m_holder->selectionMode()) m_bar->show();
+}
+
+void SectionDetailView::afterFirstFrame() {
+    if (!isVisible()) return;
+    m_gridReady = true;
+    try {
+        m_hub.loadSection(m_sectionId);
+    } catch (const std::exception& e) {
+        tell(this, e);
+    }
+    m_loading = false;
+    refresh();
+}
+
+void SectionDetailView::makeGrid() {
+    m_grid = new grid::ContentGrid(m_c, *m_holder, this);
+    m_grid->setObjectName(QStringLiteral("section_") + m_sectionId + QStringLiteral("_grid"));
+    QPointer<SectionDetailView> self(this);
+    m_grid->setBookActions(grid::libraryBookActions(m_c, this, [self]() -> grid::MoveContext {
+        if (!self) return {};
+        const ContentHubState& s = self->m_hub.state();
+        const auto pages = self->m_c.value(state::hubPagesProvider).dataOr();
+        return {s.orderedSections, s.sectionTitles, s.sectionPageMapping,
+                pages ? state::pageTitlesById(*pages) : TextMap()};
+    }));
+    // Opening a book whose file is gone puts it among the missing files.
+    m_grid->setLightboxOpener([self](const LightboxView& view) {
+        if (self) self->m_hub.noteIfFileMissing(view.item);
+    });
+    m_grid->onReorder = [self](int from, int to) {
+        if (!self) return;
+        const QStringList terms = self->m_c.value(state::globalSearchProvider);
+        const SortFilterState sort = self->m_c.read(state::sectionSortFilterStateProvider, self->m_sectionId).value();
+        if (!canReorderBooks(sort, terms)) {
+            ui::showSnackBar(kResetToReorder, 2000);
+            return;
+        }
+        try {
+            self->m_hub.reorderBooks(self->m_sectionId, from, to);
+        } catch (const std::exception& e) {
+            tell(self, e);
+        }
+    };
+    m_grid->onReorderEnded = [self] {
+        if (self && self->isVisible()) self->refresh();
+    };
+    m_stack->addWidget(m_grid);
+}
+
+void SectionDetailView::refresh() {
+    const ContentHubState& s = m_hub.state();
+    m_title->setText(s.sectionTitles.value(m_sectionId, QStringLiteral("Untitled")));
+    const ui::AppTheme& t = ui::currentTheme();
+    static_cast<AccentBar*>(m_accent)->setColors(
+        accentGradient(s.sectionColors.value(m_sectionId), t.colors.primary, t.colors.secondary));
+
+    const QStringList terms = distinctTerms(m_c.value(state::globalSearchProvider));
+    const SortFilterState sort = m_c.read(state::sectionSortFilterStateProvider, m_sectionId).value();
+    m_books = sortSectionBooks(
+        filterSectionBooks(sectionItems(s, m_sectionId), terms, m_c.value(state::searchFieldProvider), sort), sort);
+
+    if (m_loading) {
+        m_shows = Shows::loading;
+        m_stack->setCurrentWidget(m_loadingPage);
+        return;
+    }
+    if (m_books.isEmpty()) {
+        m_shows = Shows::empty;
+        m_empty->heading()->setText(sectionEmptyText(terms));
+        m_empty->icon()->setGlyph(sectionEmptyIcon(terms), ui::EmptyState::kIconSize, t.colors.outline);
+        m_stack->setCurrentWidget(m_empty);
+        return;
+    }
+    if (!m_gridReady) {
+        m_shows = Shows::placeholder;
+        m_stack->setCurrentWidget(m_placeholder);
+        return;
+    }
+    if (!m_grid) makeGrid();
+    const auto pages = m_c.value(state::hubPagesProvider).dataOr();
+    grid::ContentGridInputs in;
+    in.scopeId = m_sectionId;
+    in.sectionTitles = s.sectionTitles;
+    in.sectionPageMapping = s.sectionPageMapping;
+    in.pageTitles = pages ? state::pageTitlesById(*pages) : TextMap();
+    in.sectionColors = s.sectionColors;
+    in.items = m_books;
+    in.orderedSectionIds = s.orderedSections;
+    in.cardSize = m_c.value(state::bookCardSizeProvider);
+    in.insets = QMargins(24, 0, 24, 24);
+    m_grid->setInputs(in);
+    m_shows = Shows::grid;
+    m_stack->setCurrentWidget(m_grid);
+}
+
+// ------------------------------------------------------- selection actions
+
+QStringList SectionDetailView::selectedIds() const { return m_holder ? m_holder->selectedIds().ids() : QStringList(); }
+
+void SectionDetailView::changeStatusOfSelected() {
+    const QStringList ids = selectedIds();
+    QPointer<SectionDetailView> self(this);
+    const auto mounted = [self] { return self && isMounted(self); };
+    const auto ask = [self](int count) {
+        return askStatus(count, [self]() -> std::optional<ContentStatus> {
+            const std::optional<QString> key = grid::chooseFromList(self, QStringLiteral("Change Status"),
+                                                                    grid::statusChoices(), QStringLiteral("Apply"));
+            if (!key) return std::nullopt;
+            return writingStatusFromKey(*key);
+        });
+    };
+    try {
+        m_hub.changeStatusFlow(mounted, ask, ids).then(this, [self] {
+            if (self && self->m_holder && self->m_holder->leaveSelectionMode) self->m_holder->leaveSelectionMode();
+        }).onFailed(this, [self](const std::exception& e) { tell(self, e); });
+    } catch (const std::exception& e) {
+        tell(this, e);
+    }
+}
+
+void SectionDetailView::moveSelected() {
+    const QStringList ids = selectedIds();
+    if (ids.isEmpty()) return;
+    const ContentHubState& s = m_hub.state();
+    const auto pages = m_c.value(state::hubPagesProvider).dataOr();
+    grid::MoveContext context{s.orderedSections, s.sectionTitles, s.sectionPageMapping,
+                              pages ? state::pageTitlesById(*pages) : TextMap()};
+    context.orderedSectionIds.removeAll(m_sectionId);
+    QPointer<SectionDetailView> self(this);
+    const std::optional<QString> target = grid::chooseFromList(
+        this, QStringLiteral("Move to Section"), grid::sectionChoices(context, m_sectionId), QStringLiteral("Move"));
+    if (!target || !self || !isMounted(self)) return;
+    try {
+        m_hub.bulkMoveContent(ids, *target);
+    } catch (const std::exception& e) {
+        tell(this, e);
+    }
+}
+
+void SectionDetailView::deleteSelected() {
+    const QStringList ids = selectedIds();
+    const int n = int(ids.size());
+    if (n == 0) return;
+    QPointer<SectionDetailView> self(this);
+    const QString title = "Delete " + QString::number(n) + (n == 1 ? " book" : " books") + '?';
+    const QString body = n == 1 ? QStringLiteral("This removes the book link from Content Hub. (Does not touch your files.)")
+                                : "This removes " + QString::number(n) +
+                                      " book links from Content Hub. (Does not touch your files.)";
+    if (!showConfirmDialog(QStringLiteral("Delete"), this, body, title) || !self || !isMounted(self)) return;
+    if (m_holder && m_holder->leaveSelectionMode) m_holder->leaveSelectionMode();
+    try {
+        m_hub.deleteContents(ids);
+    } catch (const std::exception& e) {
+        tell(this, e);
+    }
+}
+
+} // namespace penmark::library
