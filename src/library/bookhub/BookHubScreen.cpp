@@ -149,6 +149,8 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
 
 BookHubScreen::~BookHubScreen() { qApp->removeEventFilter(this); }
 
+SectionDetailView* BookHubScreen::detailView() const { return m_detail; }
+
 std::optional<QString> BookHubScreen::openSectionId() const { return m_c.value(state::selectedSectionIdProvider); }
 
 void BookHubScreen::openSection(const QString& sectionId) {

@@ -50,7 +50,7 @@ public:
     grid::SelectionHolder& overviewSelection() { return m_overviewSelection; }
     grid::SelectionHolder& sectionSelection() { return m_sectionSelection; }
     PageOverview* overview() const { return m_overview; }
-    SectionDetailView* detailView() const { return m_detail; }
+    SectionDetailView* detailView() const;
     QStackedWidget* hubSlots() const { return m_slots; }
     hub::MissingFilesBanner* missingFilesBanner() const { return m_banner; }
     hub::EmptyLibraryPanel* emptyLibraryPanel() const { return m_emptyLibrary; }
