@@ -37,9 +37,13 @@ std::optional<QColor> sectionHeaderColor(const std::optional<QString>& status,
 QString bookCountLabel(qint64 count) { return count == 1 ? QStringLiteral("Book") : QStringLiteral("Books"); }
 
 std::array<FigureText, 3> sectionFigures(const SectionData& section) {
+    // A stored status that is none of the seven ("active", the column's
+    // default) reads as no status.
+    const std::optional<QString> status =
+        section.status && statusColour(*section.status) ? section.status : std::nullopt;
     return {FigureText{bookCountLabel(section.bookCount), QString::number(section.bookCount), false},
             FigureText{QStringLiteral("Words"), compactCount(section.totalWordCount), false},
-            FigureText{QStringLiteral("Status"), statusLabel(section.status), true}};
+            FigureText{QStringLiteral("Status"), statusLabel(status), true}};
 }
 
 bool cardOffersMenu(const SectionCardInput& input) {
