@@ -122,7 +122,14 @@ SectionGridView::SectionGridView(QWidget* parent) : QAbstractItemView(parent), m
     });
     m_loading = new grid::LoadingMoreIndicator(QStringLiteral("Loading more sections..."), viewport());
     m_loading->hide();
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // Until the overview has settled the grid stays at its top.
+        if (!m_settled && value != 0) {
+            verticalScrollBar()->setValue(0);
+            return;
+        }
+        maybeLoadMore();
+    });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { relayout(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { relayout(); });
     connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, viewport(), qOverload<>(&QWidget::update));
