@@ -147,7 +147,12 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     refresh();
 }
 
-BookHubScreen::~BookHubScreen() { qApp->removeEventFilter(this); }
+BookHubScreen::~BookHubScreen() {
+    qApp->removeEventFilter(this);
+    // The section's view unloads its items as it goes; it goes while the
+    // screen that hears of it is still whole.
+    delete m_detail.data();
+}
 
 SectionDetailView* BookHubScreen::detailView() const { return m_detail; }
 

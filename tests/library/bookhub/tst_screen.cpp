@@ -1,0 +1,196 @@
+// The Book Hub screen on real widgets over a real library: a section opened,
+// paged and closed again, its empty and no-match texts, the screen's keys,
+// the return to the overview, the missing-files banner and a failed load.
+#include "BookHubRig.h"
+#include "hub/MissingFilesBanner.h"
+#include "library/grid/ContentGrid.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/EmptyState.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace penmark;
+using namespace penmark::library;
+using namespace penmark::test;
+
+namespace {
+
+void books(HubLibrary& lib, const QString& section, int count, const QString& dir = {}) {
+    for (int i = 0; i < count; ++i) {
+        const QString id = QStringLiteral("%1-%2").arg(section).arg(i, 3, 10, QChar('0'));
+        QString path;
+        if (!dir.isEmpty()) {
+            path = dir + '/' + id + ".md";
+            writeTestFile(path);
+        }
+        lib.book(id, path);
+        lib.link(section, id, i);
+    }
+}
+
+} // namespace
+
+class ScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aSectionLoadsAfterItsFirstFramePagesAndUnloads() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        rig.lib.section("e", "Empty", 1);
+        books(rig.lib, "s", 130);
+        rig.start({1280, 800});
+
+        rig.screen->openSection("s");
+        SectionDetailView* view = rig.screen->detailView();
+        QVERIFY(view);
+        QCOMPARE(view->objectName(), QString("detail_s"));
+        QCOMPARE(rig.screen->hubSlots()->currentWidget(), view);
+        QCOMPARE(view->shows(), SectionDetailView::Shows::loading);
+        QCOMPARE(view->loadingText()->text(), QString("Loading books..."));
+        QVERIFY(!rig.hub().state().loadedSectionIds.contains("s"));
+        QCOMPARE(view->titleLabel()->text(), QString("Novels"));
+
+        QTRY_COMPARE(view->shows(), SectionDetailView::Shows::grid);
+        grid::ContentGrid* grid = view->contentGrid();
+        QCOMPARE(grid->objectName(), QString("section_s_grid"));
+        QCOMPARE(view->books().size(), 130);
+        QCOMPARE(grid->model()->rowCount(), 80);
+        QTRY_VERIFY(grid->view()->verticalScrollBar()->maximum() > 0);
+        for (int i = 0; i < 5 && grid->model()->rowCount() < 130; ++i) {
+            grid->view()->verticalScrollBar()->setValue(grid->view()->verticalScrollBar()->maximum());
+            QTest::qWait(50);
+        }
+        QCOMPARE(grid->model()->rowCount(), 130);
+
+        // Closed again: none of its items stay in the hub's state.
+        rig.screen->closeSection();
+        QVERIFY(!rig.screen->detailView());
+        QCOMPARE(rig.screen->hubSlots()->currentWidget(), rig.overview());
+        QVERIFY(!rig.hub().state().loadedSectionIds.contains("s"));
+        QVERIFY(!rig.hub().state().loadedSections.contains("s"));
+
+        // An empty section, and search terms that match nothing.
+        rig.screen->openSection("e");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::empty);
+        QCOMPARE(rig.screen->detailView()->emptyState()->heading()->text(), QString("No books in this section yet"));
+        rig.screen->openSection("s");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        rig.c->read(state::globalSearchProvider).set({"no such words"});
+        QCOMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::empty);
+        QCOMPARE(rig.screen->detailView()->emptyState()->heading()->text(), QString("No books match your search"));
+        QVERIFY(rig.screen->backButton()->isVisible());
+        QCOMPARE(rig.screen->backButton()->toolTip(), QString("Back to Overview"));
+    }
+
+    void keysAndTheWayBack() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        rig.lib.section("t", "Poems", 1);
+        books(rig.lib, "s", 3);
+        rig.start();
+        auto* field = new QLineEdit("some text", rig.window.get());
+        field->show();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->deselect();
+
+        // Outside selection mode Ctrl+A reaches the focused field.
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(field->selectedText(), QString("some text"));
+
+        // On the overview in selection mode it selects every named section,
+        // and Escape ends selection mode.
+        grid::SelectionHolder& overview = rig.screen->overviewSelection();
+        rig.settle();
+        rig.grid()->startSelectionWith(0);
+        QVERIFY(overview.selectionMode());
+        field->deselect();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(overview.selectedIds().ids(), QStringList({"s", "t"}));
+        QVERIFY(field->selectedText().isEmpty());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!overview.selectionMode());
+
+        // In a section, Escape leaves selection mode and keeps the section.
+        rig.screen->openSection("s");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        grid::SelectionHolder& books = rig.screen->sectionSelection();
+        QVERIFY(books.selectAll);
+        books.setSelectionMode(true);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(books.selectedIds().size(), 3);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTRY_VERIFY(!books.selectionMode());
+        QCOMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>("s"));
+
+        // "Book Hub" pressed again in the sidebar: back to the overview.
+        auto& reset = rig.c->read(state::hubResetSignalProvider);
+        reset.set(reset.value() + 1);
+        QCOMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>());
+        QCOMPARE(rig.screen->hubSlots()->currentWidget(), rig.overview());
+        // Pressed again on the overview with search terms: they go.
+        rig.c->read(state::globalSearchProvider).set({"x"});
+        reset.set(reset.value() + 1);
+        QVERIFY(rig.c->value(state::globalSearchProvider).isEmpty());
+    }
+
+    void missingFilesAreKeptOrRemoved() {
+        QTemporaryDir files;
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        books(rig.lib, "s", 4, files.path());
+        QFile::remove(files.path() + "/s-001.md");
+        QFile::remove(files.path() + "/s-003.md");
+        rig.start();
+        hub::MissingFilesBanner* banner = rig.screen->missingFilesBanner();
+        QVERIFY(!banner->isVisible());
+
+        rig.screen->openSection("s");
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->message(), QString("Detected 2 missing document files. Update location or remove?"));
+        banner->keepButton()->click();
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(rig.hub().state().sectionOrder.value("s").size(), 4);
+
+        rig.screen->closeSection();
+        rig.screen->openSection("s");
+        QTRY_VERIFY(banner->isVisible());
+        banner->removeButton()->click();
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(rig.hub().state().sectionOrder.value("s"), QStringList({"s-000", "s-002"}));
+        QTRY_COMPARE(rig.screen->detailView()->books().size(), 2);
+
+        rig.restart();
+        QCOMPARE(rig.lib.count("SELECT COUNT(*) FROM content_metadatas"), 2);
+        QCOMPARE(rig.lib.count("SELECT COUNT(*) FROM section_items WHERE content_id IN ('s-001', 's-003')"), 0);
+        QCOMPARE(rig.hub().state().sectionOrder.value("s"), QStringList({"s-000", "s-002"}));
+    }
+
+    void aFailedLoadOffersARetry() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        rig.start();
+        rig.lib.db().execute("ALTER TABLE sections RENAME TO sections_away");
+        rig.hub().load();
+        QTRY_COMPARE(rig.screen->shows(), BookHubScreen::Shows::loadFailed);
+        QVERIFY(rig.screen->loadFailure()->isVisible());
+        QVERIFY(rig.screen->loadFailure()->body()->text().contains("could not be loaded"));
+        rig.lib.db().execute("ALTER TABLE sections_away RENAME TO sections");
+        rig.screen->loadFailure()->action()->click();
+        QTRY_COMPARE(rig.overview()->cards().size(), 2);
+        QCOMPARE(rig.screen->shows(), BookHubScreen::Shows::sections);
+    }
+};
+
+QTEST_MAIN(ScreenTest)
+#include "tst_screen.moc"
