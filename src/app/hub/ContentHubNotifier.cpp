@@ -436,7 +436,9 @@ void ContentHubNotifier::loadSection(const QString& sectionId) {
     next.loadedSections.insert(sectionId, items);
     next.loadedSectionIds.insert(sectionId);
     publishHubState(next);
-    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    // Only the new section's items join the index; the others are in it.
+    m_itemIndex.reserve(m_itemIndex.size() + items.size());
+    for (const ContentItem& item : items) m_itemIndex.insert(item.id, {item.id, item.title});
     checkMissingFiles(sectionId);
 }
 
@@ -522,10 +524,9 @@ bool isLiveWithFile(const ContentItem& item) { return !item.deletedAt && !item.d
 } // namespace
 
 void ContentHubNotifier::checkMissingFiles(const QString& sectionId) {
-    QList<std::pair<QString, QString>> files;
-    for (const ContentItem& item : sectionItems(m_state, sectionId))
-        if (isLiveWithFile(item)) files.append({item.id, item.docPath});
-    if (files.isEmpty()) {
+    // The list is shared with the state, not copied; the worker only reads it.
+    const QList<ContentItem> items = sectionItems(m_state, sectionId);
+    if (items.isEmpty()) {
         QTimer::singleShot(0, this, &ContentHubNotifier::missingFilesChecked);
         return;
     }
@@ -537,11 +538,12 @@ void ContentHubNotifier::checkMissingFiles(const QString& sectionId) {
         watcher->deleteLater();
         applyMissingFileCheck(result.checked, result.missing);
     });
-    watcher->setFuture(QtConcurrent::run([files] {
+    watcher->setFuture(QtConcurrent::run([items] {
         FileCheck r;
-        for (const auto& [id, path] : files) {
-            r.checked.insert(id);
-            if (!QFileInfo::exists(path)) r.missing.insert(id);
+        for (const ContentItem& item : items) {
+            if (!isLiveWithFile(item)) continue;
+            r.checked.insert(item.id);
+            if (!QFileInfo::exists(item.docPath)) r.missing.insert(item.id);
         }
         return r;
     }));

@@ -67,17 +67,27 @@ QString toPortablePath(const QString& input) {
 }
 
 QString fromPortablePath(const QString& input) {
+    // Sections of thousands of books come through here: the folders are
+    // asked of the environment only for the placeholders a path holds.
+    if (!input.contains(QLatin1Char('{'))) return input;
     QString path = input;
-    const QString home = homeFolderSlashed();
-    if (!home.isEmpty()) {
-        path.replace(QLatin1String("{USER_HOME}"), home);
-        path.replace(QLatin1String("{DESKTOP}"), home + "/Desktop");
-        path.replace(QLatin1String("{DOCUMENTS}"), home + "/Documents");
+    const auto holds = [&path](const char* placeholder) { return path.contains(QLatin1String(placeholder)); };
+    if (holds("{USER_HOME}") || holds("{DESKTOP}") || holds("{DOCUMENTS}")) {
+        const QString home = homeFolderSlashed();
+        if (!home.isEmpty()) {
+            path.replace(QLatin1String("{USER_HOME}"), home);
+            path.replace(QLatin1String("{DESKTOP}"), home + "/Desktop");
+            path.replace(QLatin1String("{DOCUMENTS}"), home + "/Documents");
+        }
     }
-    const QString local = envFolder("LOCALAPPDATA");
-    if (!local.isEmpty()) path.replace(QLatin1String("{LOCALAPPDATA}"), local);
-    const QString roaming = envFolder("APPDATA");
-    if (!roaming.isEmpty()) path.replace(QLatin1String("{APPDATA}"), roaming);
+    if (holds("{LOCALAPPDATA}")) {
+        const QString local = envFolder("LOCALAPPDATA");
+        if (!local.isEmpty()) path.replace(QLatin1String("{LOCALAPPDATA}"), local);
+    }
+    if (holds("{APPDATA}")) {
+        const QString roaming = envFolder("APPDATA");
+        if (!roaming.isEmpty()) path.replace(QLatin1String("{APPDATA}"), roaming);
+    }
     return path;
 }
 

@@ -230,13 +230,16 @@ void BookHubScreen::refreshHeader() {
     m_back->setToolTip(id ? QStringLiteral("Back to Overview") : QStringLiteral("Back to Sections"));
     const QString key = id.value_or(kOverviewSortKey);
     m_sort->setState(m_c.value(state::sectionSortFilterProvider).value(key, SortFilterState{}), id.has_value());
-    QSet<QString> tags;
-    const ContentHubState& s = m_hub.state();
-    const QList<ContentItem> items = id ? sectionItems(s, *id) : collectContentItems(s);
-    for (const ContentItem& item : items)
-        for (const QString& tag : item.tags.value_or(QStringList())) tags.insert(tag);
-    m_sort->setTags(tags);
     m_sort->setVisible(m_sort->hasPanel() && m_shows == Shows::sections);
+    if (m_sort->hasPanel()) {
+        // The tags on offer: the open section's, or every loaded book's.
+        QSet<QString> tags;
+        const ContentHubState& s = m_hub.state();
+        const QList<ContentItem> items = id ? sectionItems(s, *id) : collectContentItems(s);
+        for (const ContentItem& item : items)
+            for (const QString& tag : item.tags.value_or(QStringList())) tags.insert(tag);
+        m_sort->setTags(tags);
+    }
     m_header->setVisible(m_back->isVisibleTo(m_header) || m_sort->isVisibleTo(m_header));
 }
 

@@ -212,16 +212,16 @@ void SectionDetailView::refresh() {
     static_cast<AccentBar*>(m_accent)->setColors(
         accentGradient(s.sectionColors.value(m_sectionId), t.colors.primary, t.colors.secondary));
 
-    const QStringList terms = distinctTerms(m_c.value(state::globalSearchProvider));
-    const SortFilterState sort = m_c.read(state::sectionSortFilterStateProvider, m_sectionId).value();
-    m_books = sortSectionBooks(
-        filterSectionBooks(sectionItems(s, m_sectionId), terms, m_c.value(state::searchFieldProvider), sort), sort);
-
     if (m_loading) {
         m_shows = Shows::loading;
         m_stack->setCurrentWidget(m_loadingPage);
         return;
     }
+    const QStringList terms = distinctTerms(m_c.value(state::globalSearchProvider));
+    const SortFilterState sort = m_c.read(state::sectionSortFilterStateProvider, m_sectionId).value();
+    m_books = sortSectionBooks(
+        filterSectionBooks(sectionItems(s, m_sectionId), terms, m_c.value(state::searchFieldProvider), sort), sort);
+
     if (m_books.isEmpty()) {
         m_shows = Shows::empty;
         m_empty->heading()->setText(sectionEmptyText(terms));

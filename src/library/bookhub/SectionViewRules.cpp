@@ -50,6 +50,9 @@ bool matchesSearch(const ContentItem& item, const QStringList& terms, SearchFiel
 
 QList<ContentItem> filterSectionBooks(const QList<ContentItem>& items, const QStringList& terms, SearchField field,
                                       const SortFilterState& f) {
+    if (terms.isEmpty() && !f.minWordCount && !f.maxWordCount && f.selectedTags.isEmpty() &&
+        f.selectedStatuses.isEmpty())
+        return items;
     QList<ContentItem> out;
     for (const ContentItem& item : items) {
         if (!matchesSearch(item, terms, field)) continue;
