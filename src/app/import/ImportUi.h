@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // What the import flows need of the screens: the notices, the scanning
 // dialog, the questions and the review screen. The shell supplies the real
 // ones; tests answer them.
@@ -31,6 +33,12 @@ using ImportFunction =
 class ImportUi {
 public:
     virtual ~ImportUi() = default;
+    // The screen that starts the next flow, and whether it is still shown
+    // (none: the screen's own visibility).
+    virtual void beginFlow(QWidget* screen, std::function<bool()> isMounted) {
+        Q_UNUSED(screen);
+        Q_UNUSED(isMounted);
+    }
     // Whether the screen that started the flow is still shown.
     virtual bool isMounted() = 0;
     // A transient notice at the bottom of the window (4 seconds); the one on
