@@ -209,6 +209,7 @@ private:
             header->setContentsMargins(draggable ? 0 : 24, draggable ? 0 : 8, draggable ? 0 : 16, 0);
             m_title = new QLabel(title, m_panel);
             m_title->setObjectName(QStringLiteral("sheet_title"));
+            m_title->setProperty("textStyle", QStringLiteral("titleLarge"));
             m_title->setTextFormat(Qt::PlainText);
             header->addWidget(m_title, 1);
             m_close = new QToolButton(m_panel);

@@ -18,11 +18,14 @@ SnackBar::SnackBar(const QString& text, QWidget* parent) : QFrame(parent) {
     row->setContentsMargins(16, 14, 16, 14);
     m_label = new QLabel(text, this);
     m_label->setObjectName(QStringLiteral("snack_bar_text"));
+    m_label->setProperty("textStyle", QStringLiteral("bodyMedium"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     row->addWidget(m_label);
-    applyTheme();
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &SnackBar::applyTheme);
+    // A new theme may bring a new text size.
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
+        if (parentWidget()) setGeometry(snackBarGeometry(parentWidget()->size(), *this));
+    });
 }
 
 QString SnackBar::text() const { return m_label->text(); }
@@ -35,14 +38,6 @@ QSize SnackBar::sizeFor(int availableWidth) const {
         std::clamp(textWidth + m.left() + m.right(), std::min(SnackBarHost::kMinWidth, maxWidth), maxWidth);
     const int height = m_label->heightForWidth(width - m.left() - m.right()) + m.top() + m.bottom();
     return {width, height};
-}
-
-void SnackBar::applyTheme() {
-    m_label->setFont(currentTheme().text.bodyMedium.font(font()));
-    if (auto* host = parentWidget()) {
-        const QRect g = snackBarGeometry(host->size(), *this);
-        setGeometry(g);
-    }
 }
 
 QRect snackBarGeometry(const QSize& window, const SnackBar& bar) {
@@ -66,6 +61,9 @@ void SnackBarHost::showSnackBar(const QString& text, int durationMs) {
     hideSnackBar();
     if (!m_window) return;
     m_bar = new SnackBar(text, m_window);
+    // Its text size comes from the style sheet: known once polished.
+    m_bar->ensurePolished();
+    m_bar->findChild<QLabel*>()->ensurePolished();
     place();
     m_bar->show();
     m_bar->raise();
