@@ -48,6 +48,8 @@ QRect snackBarGeometry(const QSize& window, const SnackBar& bar) {
 
 SnackBarHost::SnackBarHost(QWidget* window, bool bindAsSink) : QObject(window), m_window(window) {
     m_timer.setSingleShot(true);
+    // Never early: a coarse timer may fire up to 5 % before its time.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SnackBarHost::hideSnackBar);
     if (window) window->installEventFilter(this);
     if (bindAsSink) setSnackBarSink(this);
