@@ -28,7 +28,9 @@ struct PresentOptions {
         // draggable between 50 % and 95 %).
         adaptive,
         // A sheet at the bottom at every width, as tall as its content (at
-        // most 90 % of the window) and at most 640 wide.
+        // most 90 % of the window) and at most 640 wide. With a title it has
+        // a header row (title and close button) and its content lines up
+        // with the title; without one the content runs edge to edge.
         sheet,
     };
     Form form = Form::adaptive;
