@@ -183,7 +183,7 @@ private:
         frame->setBody(box);
         m_box = frame->body();
         for (QAbstractButton* b : actions) frame->addAction(b);
-        m_boxWidth = adaptiveDialogWidth(windowWidth);
+        m_boxWidth = m_options.contentWidth.value_or(adaptiveDialogWidth(windowWidth));
         m_panel = frame;
     }
 

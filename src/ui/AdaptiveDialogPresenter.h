@@ -39,6 +39,9 @@ struct PresentOptions {
     bool dismissOnClickOutside = true;
     // Whether Escape closes it without a value.
     bool dismissOnEscape = true;
+    // The width of a dialog's content, where its request names one
+    // (adaptiveDialogWidth otherwise); never wider than the window allows.
+    std::optional<int> contentWidth;
 };
 
 // Shows a titled panel with action buttons over the window of the context,

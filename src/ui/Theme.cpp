@@ -167,9 +167,11 @@ QString AppTheme::styleSheet() const {
     s += QStringLiteral(
              "QPushButton[variant=\"filled\"] { background: %1; color: %2; }\n"
              "QPushButton[variant=\"filled\"]:hover, QPushButton[variant=\"filled\"]:focus { background: %3; }\n"
-             "QPushButton[variant=\"filled\"]:pressed { background: %4; }\n")
+             "QPushButton[variant=\"filled\"]:pressed { background: %4; }\n"
+             "QPushButton[variant=\"filled\"]:disabled { background: %5; color: %6; }\n")
              .arg(rgba(c.primary), rgba(c.onPrimary), rgba(overlay(c.primary, c.onPrimary, 0.08)),
-                  rgba(overlay(c.primary, c.onPrimary, 0.12)));
+                  rgba(overlay(c.primary, c.onPrimary, 0.12)), rgba(withOpacity(c.onSurface, 0.12)),
+                  rgba(withOpacity(c.onSurface, 0.38)));
     // Outlined buttons: the second kind.
     s += QStringLiteral(
              "QPushButton[variant=\"outlined\"] { background: transparent; border: 1px solid %1; "

@@ -54,7 +54,6 @@ MissingFileLocationsDialog::MissingFileLocationsDialog(const QList<ContentItem>&
     : QWidget(parent), m_items(items), m_update(std::move(update)) {
     setObjectName(QStringLiteral("missing_file_locations"));
     const auto& t = currentTheme();
-    setFixedWidth(kContentWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -200,8 +199,9 @@ MissingFileLocationsDialog* showMissingFileLocationsDialog(QWidget* context, con
         cancel->setVisible(!finished);
         done->setVisible(finished);
     });
-    present(context, {QStringLiteral("Update Missing File Locations"), dialog, {cancel, done}, false, false, true},
-            {});
+    Presentation p{QStringLiteral("Update Missing File Locations"), dialog, {cancel, done}, false, false, true};
+    p.contentWidth = MissingFileLocationsDialog::kContentWidth;
+    present(context, std::move(p), {});
     return dialog;
 }
 
