@@ -20,6 +20,7 @@
 #include "data/log/Log.h"
 #include "import/ImportPages.h"
 #include "import/QtImportUi.h"
+#include "import/details/BookDetailsPanel.h"
 #include "import/review/ImportReviewScreen.h"
 #include "import/review/ImportReviewState.h"
 #include "import/scan/ScanProgressDialog.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void largeImportsAsk();
     void theScanDialogFollowsTheScan();
     void anUnchangedFolderAsksNoNewFiles();
+    void theCoverComesFromThePicker();
 
 private:
     void open();
@@ -274,6 +276,23 @@ void ImportUiTest::anUnchangedFolderAsksNoNewFiles() {
     QVERIFY(awaited(check));
     QTRY_VERIFY(!presented());
     QVERIFY(!ui().scanDialog());
+}
+
+void ImportUiTest::theCoverComesFromThePicker() {
+    ui().openImportReview({"/x/a.md"}, [](auto&&...) { return finishedVoid(); });
+    QPointer<ImportReviewScreen> review = ui().review();
+    m_picker->file = QStringLiteral("/covers/a.png");
+    review->details()->coverButton()->click();
+    QCOMPARE(m_picker->lastTitle, QStringLiteral("Select Cover Image"));
+    QCOMPARE(m_picker->lastExtensions, (QStringList{"jpg", "jpeg", "png", "webp", "avif", "heif", "heic"}));
+    QCOMPARE(review->state()->cover("/x/a.md"), std::optional<QString>("/covers/a.png"));
+    // A cancelled picker changes nothing; a file of another type is not taken.
+    m_picker->file = std::nullopt;
+    review->details()->coverButton()->click();
+    m_picker->file = QStringLiteral("/covers/a.exe");
+    review->details()->coverButton()->click();
+    QCOMPARE(review->state()->cover("/x/a.md"), std::optional<QString>("/covers/a.png"));
+    review->cancelButton()->click();
 }
 
 QTEST_MAIN(ImportUiTest)
