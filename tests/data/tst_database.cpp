@@ -279,18 +279,41 @@ private slots:
         QCOMPARE(text(db.scalar("PRAGMA journal_mode")), QStringLiteral("delete"));
     }
 
+    // Each step made to fail in turn on a version-2 file: the upgrade rolls
+    // back as a whole and the file keeps its version.
+    void aFailedStepKeepsTheOldVersion_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("failingStep");
+        QTest::addColumn<QString>("sabotage");
+        const QString asView = QStringLiteral("ALTER TABLE %1 RENAME TO %1_store; "
+                                              "CREATE VIEW %1 AS SELECT * FROM %1_store;");
+        QTest::newRow("step 3") << 2 << 3 << asView.arg("content_metadatas");
+        QTest::newRow("step 15") << 2 << 15
+                                 << QStringLiteral("CREATE VIEW character_traits AS SELECT 'c' AS character_id;");
+        QTest::newRow("step 17") << 2 << 17 << asView.arg("sections");
+        QTest::newRow("step 17 alone") << 16 << 17 << QStringLiteral("DROP TABLE sections;");
+    }
+
     void aFailedStepKeepsTheOldVersion() {
+        QFETCH(int, from);
+        QFETCH(int, failingStep);
+        QFETCH(QString, sabotage);
         TempDataRoot root;
         const QString path = root.path() + "/broken.db";
-        makeOldDatabase(path, 16);
+        makeOldDatabase(path, from);
         {
             SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
-            raw.exec("DROP TABLE sections");
+            raw.exec(sabotage.toStdString());
         }
         AppDatabase db(path);
-        QCOMPARE(db.userVersion(), 16);
-        QCOMPARE(AppDatabase::lastMigrationFailures().size(), 1);
-        QVERIFY(AppDatabase::lastMigrationFailures()[0].startsWith("Migration to v17 failed: "));
+        QCOMPARE(db.userVersion(), from);
+        const QStringList failures = AppDatabase::lastMigrationFailures();
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures[0].startsWith(QStringLiteral("Migration to v%1 failed: ").arg(failingStep)),
+                 qPrintable(failures[0]));
+        // The steps that succeeded went with the rollback.
+        QCOMPARE(columnsOf(db, "content_metadatas").contains("added_at"), from >= 3);
+        QCOMPARE(db.tableExists("character_dialects"), from >= 15);
         QCOMPARE(text(db.scalar("SELECT COUNT(*) FROM content_metadatas")), QStringLiteral("1"));
     }
 
