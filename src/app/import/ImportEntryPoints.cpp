@@ -14,7 +14,7 @@ namespace {
 
 const QString kNothingNew = QStringLiteral("No new files found \u2014 nothing imported.");
 
-AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).database(); }
+AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).require(); }
 
 // The paths whose documents the library does not hold yet, asked of the
 // database: nothing is loaded until a section is shown.

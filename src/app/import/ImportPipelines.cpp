@@ -48,7 +48,7 @@ void flushPaths() {
     }
 }
 
-AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).database(); }
+AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).require(); }
 
 // The plan's categories without the empty ones, which count as none.
 CategoryByPath planCategories(const ImportSummaryResult& plan) {

@@ -40,8 +40,13 @@ double readBoundedReal(const QString& key, double fallback, double lo, double hi
 // ----------------------------------------------------------------- database
 
 AppDatabase& DatabaseHolder::database() const {
-    return m_bound ? *m_bound : AppDatabase::instance();
+    if (m_bound) return *m_bound;
+    if (!AppDatabase::isInitialized())
+        throw StateError(QStringLiteral("Database not initialized. Call AppDatabase.initialize() in main() before runApp()"));
+    return AppDatabase::instance();
 }
+
+AppDatabase& DatabaseHolder::require() const { return m_bound ? *m_bound : AppDatabase::instance(); }
 
 const Provider<DatabaseHolder> appDatabaseProvider(
     "appDatabaseProvider", [](Container&) { return std::make_unique<DatabaseHolder>(); });
@@ -75,7 +80,7 @@ const Provider<HubPagesHolder> hubPagesProvider("hubPagesProvider", [](Container
     auto holder = std::make_unique<HubPagesHolder>(AsyncValue<HubPagesState>::loading());
     queueOn(holder.get(), [&c](HubPagesHolder& h) {
         try {
-            h.set(AsyncValue<HubPagesState>::data(loadHubPages(c.read(appDatabaseProvider).database())));
+            h.set(AsyncValue<HubPagesState>::data(loadHubPages(c.read(appDatabaseProvider).require())));
         } catch (const std::exception& e) {
             h.set(AsyncValue<HubPagesState>::failure(errorText(e)));
         }
@@ -171,7 +176,7 @@ std::unique_ptr<PreferenceHolder<bool>> flag(Container& c, const QString& key, b
                                              FlagRule rule, std::optional<bool> failValue = {}) {
     return preference(initial, [&c, key, rule, failValue](PreferenceHolder<bool>& h) {
         try {
-            const std::optional<QString> text = readSettingRow(c.read(appDatabaseProvider).database(), key);
+            const std::optional<QString> text = readSettingRow(c.read(appDatabaseProvider).require(), key);
             if (!text) return;
             h.setLoaded(rule == FlagRule::exact ? *text == QLatin1String("true")
                                                 : text->toLower() == QLatin1String("true"));
