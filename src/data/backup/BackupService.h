@@ -37,6 +37,21 @@ void scheduleBackupAfterLoad(int delayMs = kBackupDelayAfterLoadMs, QObject* con
 std::optional<QString> createUnifiedBackup(bool isEmergency = false,
                                            const std::optional<QString>& databasePath = std::nullopt);
 
+// Regular backups stop for the rest of the run: the library failed the
+// start-up checks, or a snapshot failed integrity_check. Copies of a damaged
+// library would otherwise push the good backups out of the five kept
+// places. Emergency backups go on.
+void holdRegularBackups(const QString& reason);
+std::optional<QString> regularBackupsHeld();
+// A new run (and each test) starts without the hold.
+void releaseRegularBackups();
+
+// Leftovers of interrupted backups in the backups folder: the temporary
+// "<name>.backup.tmp" and "<name>.backup.db.tmp" (with journal companions)
+// of "backup_*" and "emergency_*" names. Every backup removes them first.
+bool isBackupLeftover(const QString& fileName);
+void removeBackupLeftovers();
+
 // Whether a regular backup is due: never when disabled; always without a
 // readable marker, and when the marker lies in the future (a clock that was
 // wrong once would otherwise stop backups until it catches up).
