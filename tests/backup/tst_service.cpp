@@ -59,7 +59,6 @@ class TestBackupService : public QObject {
 private slots:
     void init() {
         closeLogger();
-        releaseRegularBackups();
         m_root = std::make_unique<TempDataRoot>();
     }
     void cleanup() {

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -51,10 +52,13 @@ struct Connection {
 
 QString databasePathOr(const std::optional<QString>& given) { return given ? *given : databaseFilePath(); }
 
-std::optional<QString>& holdReason() {
-    static std::optional<QString> reason;
-    return reason;
+// Held library files (absolute paths) and why.
+QHash<QString, QString>& heldLibraries() {
+    static QHash<QString, QString> held;
+    return held;
 }
+
+QString heldKey(const QString& dbPath) { return QFileInfo(dbPath).absoluteFilePath(); }
 
 // The first finding of integrity_check on a snapshot, or nothing for "ok".
 // The snapshot is a file of our own: any other failure is the attempt's.
@@ -114,7 +118,7 @@ QString attemptOnce(bool isEmergency, const QString& dbPath, qint64* filesCount,
             snapshotDatabase(dbPath, snapshot);
             if (const auto finding = integrityFinding(snapshot)) {
                 logError("backup_integrity_check_failed", {{"error", *finding}});
-                holdRegularBackups(QStringLiteral("the library failed integrity_check"));
+                holdRegularBackups(QStringLiteral("the library failed integrity_check"), dbPath);
                 throw FinalBackupError("The library failed its integrity check (" + *finding +
                                        "); no regular backup was taken");
             }
@@ -184,14 +188,16 @@ void snapshotDatabase(const QString& source, const QString& dest) {
     }
 }
 
-void holdRegularBackups(const QString& reason) {
-    if (!holdReason()) logWarn("regular_backups_held", {{"reason", reason}});
-    holdReason() = reason;
+void holdRegularBackups(const QString& reason, const std::optional<QString>& databasePath) {
+    const QString key = heldKey(databasePathOr(databasePath));
+    if (!heldLibraries().contains(key)) logWarn("regular_backups_held", {{"reason", reason}});
+    heldLibraries().insert(key, reason);
 }
 
-std::optional<QString> regularBackupsHeld() { return holdReason(); }
-
-void releaseRegularBackups() { holdReason().reset(); }
+std::optional<QString> regularBackupsHeld(const std::optional<QString>& databasePath) {
+    const auto it = heldLibraries().constFind(heldKey(databasePathOr(databasePath)));
+    return it == heldLibraries().cend() ? std::nullopt : std::optional<QString>(*it);
+}
 
 bool isBackupLeftover(const QString& fileName) {
     static const QRegularExpression shape(
@@ -210,11 +216,11 @@ void removeBackupLeftovers() {
 }
 
 std::optional<QString> createUnifiedBackup(bool isEmergency, const std::optional<QString>& databasePath) {
-    if (!isEmergency && holdReason()) {
-        logWarn("unified_backup_skipped", {{"reason", *holdReason()}});
+    const QString dbPath = databasePathOr(databasePath);
+    if (const auto held = regularBackupsHeld(dbPath); held && !isEmergency) {
+        logWarn("unified_backup_skipped", {{"reason", *held}});
         return std::nullopt;
     }
-    const QString dbPath = databasePathOr(databasePath);
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
             qint64 filesCount = 0;

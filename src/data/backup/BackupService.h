@@ -37,14 +37,12 @@ void scheduleBackupAfterLoad(int delayMs = kBackupDelayAfterLoadMs, QObject* con
 std::optional<QString> createUnifiedBackup(bool isEmergency = false,
                                            const std::optional<QString>& databasePath = std::nullopt);
 
-// Regular backups stop for the rest of the run: the library failed the
-// start-up checks, or a snapshot failed integrity_check. Copies of a damaged
-// library would otherwise push the good backups out of the five kept
-// places. Emergency backups go on.
-void holdRegularBackups(const QString& reason);
-std::optional<QString> regularBackupsHeld();
-// A new run (and each test) starts without the hold.
-void releaseRegularBackups();
+// Regular backups of a library file stop for the rest of the run: it failed
+// the start-up checks, or a snapshot of it failed integrity_check. Copies of
+// a damaged library would otherwise push the good backups out of the five
+// kept places. Emergency backups go on. databasePath defaults as below.
+void holdRegularBackups(const QString& reason, const std::optional<QString>& databasePath = std::nullopt);
+std::optional<QString> regularBackupsHeld(const std::optional<QString>& databasePath = std::nullopt);
 
 // Leftovers of interrupted backups in the backups folder: the temporary
 // "<name>.backup.tmp" and "<name>.backup.db.tmp" (with journal companions)

@@ -173,7 +173,7 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
         out.recovery = lastRecoveryResult();
         // Whatever the recovery gave, this run's library is not one to back
         // up over the five kept copies of the library as it was.
-        if (out.recovery) backup::holdRegularBackups(QStringLiteral("the library failed the start-up checks"));
+        if (out.recovery) backup::holdRegularBackups(QStringLiteral("the library failed the start-up checks"), path);
         return out;
     };
 
