@@ -2,6 +2,7 @@
 // what survives a restart, and what a failure leaves behind.
 #include "HubFixture.h"
 #include "app/hub/ContentHubNotifier.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "data/hub/SectionStore.h"
 
 #include <QSignalSpy>
@@ -246,7 +247,10 @@ private slots:
         ContentHubNotifier hub(lib.db());
         int loadedStates = 0;
         connect(&hub, &ContentHubNotifier::changed, this, [&] { loadedStates += hub.state().isLoaded; });
+        // The stall watch opens as the load starts.
+        const qint64 started = MainThreadWatchdog::instance().now();
         const QFuture<void> first = hub.load();
+        QVERIFY(MainThreadWatchdog::instance().watchUntil() >= started + MainThreadWatchdog::kWatchWindowMs);
         lib.book("late");
         const QFuture<void> second = hub.load();
         QVERIFY(finish(first) && finish(second));

@@ -7,6 +7,7 @@
 #include "app/import/ImportEntryPoints.h"
 #include "app/import/ImportHubBinding.h"
 #include "app/hub/ContentHubNotifier.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/fts/FtsIndexMaintainer.h"
@@ -407,7 +408,13 @@ void ImportPipelinesTest::startImportConfirmsLargeImportsAndKeepsTheDialogOnFail
     ImportSummaryResult plan;
     for (int i = 0; i < 501; ++i) plan.filePaths << QStringLiteral("/x/%1.md").arg(i);
     int calls = 0;
-    const ImportFunction counting = [&](const ImportSummaryResult&, const ImportProgress&) { ++calls; };
+    // The stall watch is open while the import runs, not only after it.
+    MainThreadWatchdog& watchdog = MainThreadWatchdog::instance();
+    const qint64 started = watchdog.now();
+    const ImportFunction counting = [&](const ImportSummaryResult&, const ImportProgress&) {
+        ++calls;
+        QVERIFY(watchdog.watchUntil() >= started + MainThreadWatchdog::kWatchWindowMs);
+    };
     StandInDialog dialog;
     m_ui.largeAnswer = false;
     QVERIFY(!startImport(context(), dialog, plan, counting));

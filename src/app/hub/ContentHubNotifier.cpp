@@ -2,6 +2,7 @@
 
 #include "app/hub/Steps.h"
 #include "app/notices/Notices.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "data/db/Conversions.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
@@ -103,6 +104,8 @@ void ContentHubNotifier::setLoadStatus(LoadStatus status, const QString& error) 
 }
 
 QFuture<void> ContentHubNotifier::load(bool quiet) {
+    // Stalls of the load itself count, not only those after it.
+    MainThreadWatchdog::instance().openWatchWindow();
     const int generation = ++m_loadGeneration;
     publishHubState(initialHubState());
     setLoadStatus(LoadStatus::loading);

@@ -1,6 +1,7 @@
 #include "app/import/ImportEntryPoints.h"
 
 #include "app/import/FilePicker.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/import/EventLoopYield.h"
@@ -148,6 +149,7 @@ bool startImport(ImportContext& ctx, ImportDialogControl& dialog, const ImportSu
                  const ImportFunction& onImport) {
     const int n = plan.filePaths.size();
     if (n > kLargeImportThreshold && !ctx.ui.confirmLargeImport(n)) return false;
+    MainThreadWatchdog::instance().openWatchWindow();
     dialog.setImporting(true);
     dialog.setProgress(QStringLiteral("Starting import..."), 0, n);
     try {

@@ -1,6 +1,8 @@
 #include "app/shell/AppRoot.h"
 
+#include "app/shell/BusyOverlay.h"
 #include "app/shell/ThemeManager.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "app/state/Container.h"
 #include "app/state/Providers.h"
 
@@ -15,6 +17,7 @@ AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_shell = new ShellLayout(this);
     layout->addWidget(m_shell);
+    m_busy = new BusyOverlay(this, MainThreadWatchdog::instance());
     applyTheme();
 }
 

@@ -11,6 +11,8 @@ class Container;
 
 namespace penmark::shell {
 
+class BusyOverlay;
+
 // The application's main window: title "Penmark", the theme built from the
 // theme mode and the font scale, and the shell as its only page.
 class AppRoot : public QWidget {
@@ -30,6 +32,8 @@ public:
     void bind(state::Container& container);
 
     ShellLayout* shell() const { return m_shell; }
+    // Laid over the whole window while stalls keep coming during library work.
+    BusyOverlay* busyOverlay() const { return m_busy; }
     // The frame's key, "app_" + the scale: a new scale rebuilds the frame.
     QString frameKey() const;
 
@@ -38,6 +42,7 @@ private:
     ThemeMode m_mode = ThemeMode::system;
     double m_scale = 1.0;
     ShellLayout* m_shell;
+    BusyOverlay* m_busy;
 };
 
 } // namespace penmark::shell
