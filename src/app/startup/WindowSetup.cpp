@@ -95,7 +95,9 @@ void WindowSetup::setUpWindow(shell::ThemeMode mode, const ColorForMode& colorFo
 
 void WindowSetup::setUpTray() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        logInfo("tray_unavailable", {{"source", "SystemTray"}});
+        // WARN, so that it reaches the shipped log: a missing icon is the
+        // first thing support asks about.
+        logWarn("no tray host", {{"source", "SystemTray"}});
         return;
     }
     if (!m_tray) m_tray = new QSystemTrayIcon();
