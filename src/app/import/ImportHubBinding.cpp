@@ -25,15 +25,13 @@ template <class T> void waitFor(const QFuture<T>& future) {
 
 void bindContentHub(ImportContext& ctx, ContentHubNotifier& hub) {
     ctx.reloadHub = [&hub] {
-        const qint64 before = collectContentItems(hub.state()).size();
-        const qint64 sectionsBefore = hub.state().orderedSections.size();
-        logInfo("reload_counts_before", {{"before_contents", before}, {"before_sections", sectionsBefore}});
         QFuture<void> load = hub.load(true);
         waitFor(load);
         load.waitForFinished(); // rethrows what the load threw
         if (hub.loadStatus() == ContentHubNotifier::LoadStatus::failed) throw PenmarkError(hub.loadError());
-        logInfo("reload_counts_after", {{"after_contents", qint64(collectContentItems(hub.state()).size())},
-                                        {"after_sections", qint64(hub.state().orderedSections.size())}});
+    };
+    ctx.hubCounts = [&hub] {
+        return std::pair<qint64, qint64>(collectContentItems(hub.state()).size(), hub.state().orderedSections.size());
     };
     ctx.reorganizeByPathCategories = [&hub](const ImportSession& session) {
         ImportService scanner([](const QString& m) { logInfo("import_service", {{"msg", m}}); });

@@ -159,10 +159,17 @@ void reloadAfterImport(ImportContext& ctx, const QString& failureEvent) {
     if (!ctx.reloadHub) return;
     QElapsedTimer clock;
     clock.start();
-    logInfo("reload_start", {{"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
+    const auto counts = [&ctx] { return ctx.hubCounts ? ctx.hubCounts() : std::pair<qint64, qint64>(0, 0); };
+    const auto [contentsBefore, sectionsBefore] = counts();
+    logInfo("reload_start", {{"before_contents", contentsBefore},
+                             {"before_sections", sectionsBefore},
+                             {"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
     try {
         ctx.reloadHub();
-        logInfo("reload_complete", {{"duration_ms", clock.elapsed()},
+        const auto [contentsAfter, sectionsAfter] = counts();
+        logInfo("reload_complete", {{"after_contents", contentsAfter},
+                                    {"after_sections", sectionsAfter},
+                                    {"duration_ms", clock.elapsed()},
                                     {"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
     } catch (const std::exception& e) {
         logError(failureEvent, {{"error", errorText(e)}});

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // What the import flows need of the screens: the notices, the scanning
 // dialog, the questions and the review screen. The shell supplies the real
@@ -64,6 +65,8 @@ struct ImportContext {
     // The hub's reload after an import (its quiet load, bindContentHub);
     // failures are the flow's to log.
     std::function<void()> reloadHub;
+    // What the hub holds, for the reload's log lines: (items, sections).
+    std::function<std::pair<qint64, qint64>()> hubCounts;
     // The full-text rebuild after a documents import, under its lock (the
     // index maintainer's when none is given).
     std::function<void(AppDatabase&)> rebuildFullTextIndex;
