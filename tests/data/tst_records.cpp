@@ -219,7 +219,8 @@ private slots:
         QCOMPARE(parseHexColor(QStringLiteral("##1A2B3C")), std::optional<QColor>(opaque));
         QCOMPARE(parseHexColor(QStringLiteral("#801A2B3C"))->alpha(), 0x80);
         QCOMPARE(parseHexColor(QStringLiteral("#FFF")), std::nullopt);
-        QCOMPARE(parseHexColor(QStringLiteral("#GG0000")), std::nullopt);
+        for (const char* notHex : {"#GG0000", "0x1A2B3C", "+1A2B3C", "-1A2B3C", " 1A2B3C", "1A2B3C ", "0x801A2B3C"})
+            QVERIFY2(!parseHexColor(QString::fromLatin1(notHex)), notHex);
         QCOMPARE(parseHexColor(std::nullopt), std::nullopt);
         QVERIFY(!isImportableFilePath("notes.EXE"));
         QVERIFY(isImportableFilePath("notes.exe.txt"));
