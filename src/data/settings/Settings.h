@@ -113,11 +113,12 @@ template <> struct SettingCodec<QStringList> {
         return out;
     }
 };
-// Records with a JSON form (toJson() and static fromJson(QJsonObject)).
+// Records with a JSON form (toJson() giving the text, and static
+// fromJson(QJsonObject)).
 template <class R>
 struct SettingCodec<R, std::void_t<decltype(std::declval<const R&>().toJson()),
                                    decltype(R::fromJson(std::declval<QJsonObject>()))>> {
-    static QString encode(const R& v) { return settings_detail::jsonText(v.toJson()); }
+    static QString encode(const R& v) { return QString::fromUtf8(v.toJson()); }
     static std::optional<R> decode(const QString& t) {
         const auto o = SettingCodec<QJsonObject>::decode(t);
         return o ? std::optional(R::fromJson(*o)) : std::nullopt;
