@@ -94,6 +94,9 @@ private slots:
         SortFilterState sets{.selectedTags = {"z", "a", "m"}, .selectedStatuses = {WritingStatus::idea}};
         QCOMPARE(sets.toJson(), QByteArray("{\"sortBy\":\"dateAdded\",\"ascending\":false,\"selectedTags\":[\"a\",\"m\",\"z\"],"
                                            "\"selectedStatuses\":[\"idea\"],\"minWordCount\":null,\"maxWordCount\":null}"));
+        QCOMPARE(debugValue(ContentStatus::onHold), QStringLiteral("ContentStatus.onHold"));
+        QCOMPARE(debugValue(MenuAction::deleteItem), QStringLiteral("_MenuAction.delete"));
+        QCOMPARE(debugValue(SortOption::wordCount), QStringLiteral("SortOption.wordCount"));
         const QString debug = recordDebugText(ContentMetadata{.id = "x", .title = "T"});
         QVERIFY(debug.startsWith("ContentMetadata(id: x, title: T, series: null, "));
         QVERIFY(debug.endsWith(", sectionId: null, pageId: null)"));
