@@ -48,6 +48,8 @@ QString backupsFolder() { return appPath("Data/backups"); }
 QString coversFolder() { return appPath("Data/covers"); }
 QString bundlesFolder() { return appPath("Data/bundles"); }
 QString contentsFolder() { return appPath("Data/contents"); }
+bool compareByModified(const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); }
+
 QString databaseFilePath() { return dataFolder() + '/' + QLatin1String(kDatabaseFileName); }
 
 // --------------------------------------------------------------- migration

@@ -22,11 +22,15 @@
 namespace penmark {
 
 class AppDatabase;
+struct AppSetting;
 
 // The value of the row with that key, or nullopt. Failures reach the caller.
 std::optional<QString> readSettingRow(AppDatabase& db, const QString& key);
 // Inserts the row or replaces its value. Failures reach the caller.
 void upsertSettingRow(AppDatabase& db, const QString& key, const QString& value);
+// A settings row as a map: "key" and "value", in this order (a QVariantMap
+// keeps its keys sorted, and "key" comes first).
+QVariantMap keyValueRowToMap(const AppSetting& row);
 
 // How a value of type T is stored as text and read back. A read that does
 // not fit the type gives nullopt, and the caller's default is used.
