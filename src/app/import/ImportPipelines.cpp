@@ -148,10 +148,10 @@ QString currentPageForImport(state::Container& c) {
         if (pages.hasError()) throw PenmarkError(pages.error());
         if (!pages.hasData()) throw PenmarkError("The hub pages are not loaded");
         const QString id = pages.data().currentPageId;
-        return id.isEmpty() ? QString::fromLatin1(state::kDefaultPageId) : id;
+        return id.isEmpty() ? kDefaultPageId : id;
     } catch (const std::exception& e) {
         logWarn("Failed to get current page ID during import, using default: " + errorText(e));
-        return QString::fromLatin1(state::kDefaultPageId);
+        return kDefaultPageId;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "app/state/Providers.h"
 
 #include "data/db/AppDatabase.h"
+#include "data/hub/HubIds.h"
+#include "data/hub/HubPageStore.h"
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
 
@@ -59,21 +61,11 @@ Override overrideDatabase(AppDatabase& db) {
 // -------------------------------------------------------------- hub pages
 
 HubPagesState loadHubPages(AppDatabase& db) {
-    const auto readPages = [&db] {
-        QList<HubPageModel> pages;
-        for (const HubPagesTableData& row : db.selectRows<HubPagesTableData>("ORDER BY order_index, created_at"))
-            pages.append(HubPageModel::fromRow(row));
-        return pages;
-    };
-    QList<HubPageModel> pages = readPages();
+    const HubPageStore store(db);
+    QList<HubPageModel> pages = store.listPages();
     if (!pages.isEmpty()) return {pages, pages.first().id};
-    HubPagesTableCompanion page;
-    page.id = QString::fromLatin1(kDefaultPageId);
-    page.title = QString::fromLatin1(kDefaultPageTitle);
-    page.orderIndex = qint64(0);
-    // A default page that exists already (under another order) stays as it is.
-    db.insert(page, InsertMode::ignore);
-    return {readPages(), QString::fromLatin1(kDefaultPageId)};
+    store.ensureDefaultPage();
+    return {store.listPages(), kDefaultPageId};
 }
 
 const Provider<HubPagesHolder> hubPagesProvider("hubPagesProvider", [](Container& c) {

@@ -46,9 +46,6 @@ struct HubPagesState {
     bool operator==(const HubPagesState&) const = default;
 };
 
-inline constexpr auto kDefaultPageId = "default-page";
-inline constexpr auto kDefaultPageTitle = "Main";
-
 // Loading at first; then the pages of the database, where an empty table
 // first gets the default page ("default-page", "Main"). A failure of the
 // load is the holder's value.

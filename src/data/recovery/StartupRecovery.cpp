@@ -4,6 +4,7 @@
 #include "data/backup/BackupFormat.h"
 #include "data/backup/BackupService.h"
 #include "data/db/AppDatabase.h"
+#include "data/hub/HubPageStore.h"
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/log/Log.h"
 #include "data/recovery/DatabaseCheck.h"
@@ -344,11 +345,7 @@ bool createFreshDatabase(const QString& path) {
             AppDatabase db(staged);
             db.execute(QStringLiteral("SELECT 1"));
             createFtsStateTable(db);
-            HubPagesTableCompanion page;
-            page.id = QStringLiteral("default-page");
-            page.title = QStringLiteral("Main");
-            page.orderIndex = qint64(0);
-            db.insert(page, InsertMode::ignore);
+            HubPageStore(db).ensureDefaultPage();
             db.close();
         }
         for (const char* s : kCompanions) QFile::remove(staged + s);
