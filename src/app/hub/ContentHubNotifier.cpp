@@ -99,6 +99,8 @@ void ContentHubNotifier::publishProgress(std::optional<std::pair<qint64, qint64>
     try {
         m_progressSink(progress);
     } catch (...) {
+        // The progress shown is a courtesy: a display that fails to take it
+        // never stops or fails the load.
     }
 }
 

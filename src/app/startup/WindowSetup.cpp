@@ -66,7 +66,8 @@ void WindowSetup::setUpWindow(shell::ThemeMode mode, const ColorForMode& colorFo
             p.setColor(QPalette::Window, background);
             m_window->setPalette(p);
             m_window->setAutoFillBackground(true);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            logError("window_background_set_failed", {{"error", errorText(e)}});
         }
         m_window->setWindowTitle(QStringLiteral("Penmark"));
         try {

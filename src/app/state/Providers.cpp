@@ -156,6 +156,8 @@ template <class T, class Load> void follow(PreferenceHolder<T>& h, const QString
         try {
             h.set(load());
         } catch (...) {
+            // The loads log their own failures and give their defaults; should
+            // one throw all the same, the value in effect stays.
         }
     });
     h.keepWatch(std::move(watch));

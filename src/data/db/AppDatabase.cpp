@@ -306,6 +306,8 @@ void AppDatabase::transaction(const std::function<void()>& work) {
             try {
                 execute(QStringLiteral("ROLLBACK"));
             } catch (...) {
+                // The failed COMMIT is what the caller hears, just below; a
+                // rollback that fails too leaves SQLite to end the transaction.
             }
         }
         throw;
@@ -517,12 +519,10 @@ void upgradeSchema(AppDatabase& db, int from, int to) {
 
 QString resolveDatabasePath() {
     const QString app = platform::appFolder();
-    moveLegacyDatabase(app);
+    migrateLegacyDatabase(app);
     const QString data = app + "/Data";
     if (!QDir().mkpath(data)) logError("database_folder_create_failed", {{"path", data}});
     return data + "/penmark.db";
 }
-
-void moveLegacyDatabase(const QString& appFolder) { migrateLegacyDatabase(appFolder); }
 
 } // namespace penmark

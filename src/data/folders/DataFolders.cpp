@@ -298,6 +298,8 @@ void writeLocationsFile(const QString& logsFolder) {
         file.write(json);
         file.commit();
     } catch (...) {
+        // A help for support only, written while the logger starts: it cannot
+        // log its own failure, and must not stop the logger.
     }
 }
 

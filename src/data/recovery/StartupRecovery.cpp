@@ -203,7 +203,9 @@ void swapIntoPlace(const QString& candidate, const QString& path) {
         for (const auto& [from, to] : movedAside) {
             try {
                 moveFile(to, from);
-            } catch (...) {
+            } catch (const std::exception& e) {
+                // The file stays aside under its new name, which the log gives.
+                logError("replace_put_back_failed", {{"path", to}, {"error", errorText(e)}});
             }
         }
     };
