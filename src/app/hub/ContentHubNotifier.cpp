@@ -193,12 +193,7 @@ void ContentHubNotifier::updateContent(const ContentItem& edited) {
             if (!edited.pageId) row.pageId = stored->pageId;
             row.deletedAt = stored->deletedAt;
         }
-        logInfo("updateContent: updated.coverPath = " + edited.coverPath.value_or(QString()));
-        logInfo("updateContent: newMeta.coverPath = " + row.coverPath.value_or(QString()));
         m_contents.upsert(row);
-        const auto verified = m_contents.getById(edited.id);
-        logInfo("updateContent: verified.coverPath from DB = " +
-                (verified ? verified->coverPath.value_or(QString()) : QString()));
     } catch (const std::exception& e) {
         logError("db_metadata_write_failed", {{"contentId", edited.id}, {"error", errorText(e)}, {"stackTrace", QString()}});
         throw PenmarkError("Your changes to \"" + edited.title + "\" could not be saved: " + errorText(e));
