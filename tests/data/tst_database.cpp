@@ -5,11 +5,13 @@
 #include "data/db/AppDatabase.h"
 #include "data/db/Conversions.h"
 #include "data/db/Schema.h"
+#include "data/records/CharacterRecords.h"
 #include "data/records/LibraryRecords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace penmark;
@@ -50,7 +52,45 @@ void makeOldDatabase(const QString& path, int version) {
     raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(version).toStdString());
 }
 
+// How a record lines up with its table: the fields follow the columns in
+// order under the columns' field names (a companion ends with rowid), an
+// optional field stands for a nullable column, and a new database has the
+// columns in the same order. Gives the first difference, or nothing.
+template <class R> QString recordAgainstTable(AppDatabase& db) {
+    const TableDef& t = RecordMeta<R>::table();
+    QStringList expected;
+    for (const ColumnDef& c : t.columns) expected << c.field;
+    constexpr bool isCompanion =
+        IsValue<std::decay_t<decltype(std::declval<R>().*std::get<0>(RecordMeta<R>::fields))>>::value;
+    if (isCompanion) expected << QStringLiteral("rowid");
+    if (RecordMeta<R>::fieldNames() != expected)
+        return RecordMeta<R>::fieldNames().join(',') + " != " + expected.join(',');
+    QString mismatch;
+    forEachIndexed(RecordMeta<R>::fields, [&](auto i, auto member) {
+        using T = std::decay_t<decltype(std::declval<R>().*member)>;
+        if constexpr (IsValue<T>::value) {
+            using Inner = std::decay_t<decltype(std::declval<T>().value())>;
+            if (i() < t.columns.size() && IsOptional<Inner>::value != t.columns[int(i())].nullable)
+                mismatch = t.columns[int(i())].name + ": nullability";
+        } else if (IsOptional<T>::value != t.columns[int(i())].nullable) {
+            mismatch = t.columns[int(i())].name + ": nullability";
+        }
+    });
+    if (!mismatch.isEmpty()) return mismatch;
+    QStringList inFile;
+    for (const SqlRow& r : db.query("PRAGMA table_info(" + quoteIdentifier(t.name) + ")"))
+        inFile << sqlValueToText(r.value("name"));
+    QStringList declared;
+    for (const ColumnDef& c : t.columns) declared << c.name;
+    if (inFile != declared) return "file " + inFile.join(',') + " != " + declared.join(',');
+    return {};
+}
+
+using TableCheck = std::function<QString(AppDatabase&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TableCheck)
 
 class DatabaseTest : public QObject {
     Q_OBJECT
@@ -151,6 +191,36 @@ private slots:
                                     "Null fields thus can't be inserted.\n"));
         }
         QCOMPARE(text(db.scalar("SELECT COUNT(*) FROM sections")), QStringLiteral("0"));
+    }
+
+    void recordsFollowTheirTables_data() {
+        QTest::addColumn<TableCheck>("check");
+        QTest::newRow("content_metadatas") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<ContentMetadata>(db) + recordAgainstTable<ContentMetadatasCompanion>(db);
+        });
+        QTest::newRow("sections") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<Section>(db) + recordAgainstTable<SectionsCompanion>(db);
+        });
+        QTest::newRow("section_items") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<SectionItem>(db) + recordAgainstTable<SectionItemsCompanion>(db);
+        });
+        QTest::newRow("hub_pages") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<HubPagesTableData>(db) + recordAgainstTable<HubPagesTableCompanion>(db);
+        });
+        QTest::newRow("app_settings") << TableCheck(recordAgainstTable<AppSetting>);
+        QTest::newRow("characters") << TableCheck(recordAgainstTable<Character>);
+        QTest::newRow("character_traits") << TableCheck(recordAgainstTable<CharacterTrait>);
+        QTest::newRow("character_relationships") << TableCheck(recordAgainstTable<CharacterRelationship>);
+        QTest::newRow("character_appearances") << TableCheck(recordAgainstTable<CharacterAppearance>);
+        QTest::newRow("character_backstories") << TableCheck(recordAgainstTable<CharacterBackstory>);
+        QTest::newRow("character_dialects") << TableCheck(recordAgainstTable<CharacterDialect>);
+    }
+
+    void recordsFollowTheirTables() {
+        QFETCH(TableCheck, check);
+        TempDataRoot root;
+        AppDatabase db(root.path() + "/tables.db");
+        QCOMPARE(check(db), QString());
     }
 
     void defaultsAndKeys() {
