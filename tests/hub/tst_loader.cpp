@@ -152,12 +152,19 @@ private slots:
         lib.link(kDefaultUngroupedId, "a", 0);
         lib.link(ungroupedSectionId("p2"), "b", 0);
         lib.link("poems", "c", 0);
+        if (!keepDefaultPage) {
+            // A group of the oldest libraries, which only the default page's row takes over.
+            lib.book("d");
+            lib.link(kLegacyUngroupedId, "d", 0);
+        }
         const QString linksBefore = lib.text("SELECT group_concat(section_id || ':' || content_id, ' ') FROM "
                                              "(SELECT * FROM section_items ORDER BY content_id)");
         lib.db().execute(keepDefaultPage ? "DELETE FROM hub_pages WHERE id = 'p2'" : "DELETE FROM hub_pages");
 
         const HubLoad missing = loadFrom(lib);
-        QCOMPARE(describe(missing.state), QStringList({"Poems@default-page=c", "Ungrouped@default-page=a,b"}));
+        QCOMPARE(describe(missing.state), QStringList({"Poems@default-page=c", keepDefaultPage
+                                                                                   ? "Ungrouped@default-page=a,b"
+                                                                                   : "Ungrouped@default-page=a,d,b"}));
         QCOMPARE(bookMissingFromView(lib.db(), missing.state), QString());
         QCOMPARE(countsDifferFromDatabase(lib.db(), missing.state), QString());
         QCOMPARE(lib.text("SELECT group_concat(section_id || ':' || content_id, ' ') FROM "
@@ -169,7 +176,8 @@ private slots:
         if (!keepDefaultPage) lib.page(kDefaultPageId, 0);
         lib.page("p2", 1);
         QCOMPARE(describe(loadFrom(lib).state),
-                 QStringList({"Poems@p2=c", "Ungrouped@default-page=a", "Ungrouped@p2=b"}));
+                 QStringList({"Poems@p2=c", keepDefaultPage ? "Ungrouped@default-page=a" : "Ungrouped@default-page=a,d",
+                              "Ungrouped@p2=b"}));
     }
 
     void aFailedPageReadFailsTheLoad() {

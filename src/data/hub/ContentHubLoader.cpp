@@ -180,12 +180,16 @@ HubLoad ContentHubLoader::loadSectionMetadataOnly(const QList<Section>& rows, co
     // page's books would look unfiled below and be written to the default
     // page for good.
     const QList<HubPageModel> pages = HubPageStore(m_sections.database()).listPages();
+    const bool hasDefaultRow =
+        std::any_of(pages.begin(), pages.end(), [](const HubPageModel& p) { return p.id == kDefaultPageId; });
+    // The default page is shown whether or not its row is there; the legacy
+    // group is written over to it only when it is.
+    QList<HubPageModel> shownPages = pages;
+    if (!hasDefaultRow) shownPages.prepend(HubPageModel{kDefaultPageId, kDefaultPageTitle, 0, {}});
     const bool legacyHadIds = !s.sectionOrder.value(kLegacyUngroupedId).isEmpty() &&
-                              !s.orderedSections.contains(kDefaultUngroupedId) &&
-                              std::any_of(pages.begin(), pages.end(),
-                                          [](const HubPageModel& p) { return p.id == kDefaultPageId; });
+                              !s.orderedSections.contains(kDefaultUngroupedId) && hasDefaultRow;
     const QStringList legacyIds = s.sectionOrder.value(kLegacyUngroupedId);
-    s = ensurePageUngroupedSections(s, pages);
+    s = ensurePageUngroupedSections(s, shownPages);
     if (legacyHadIds) persistFiling(legacyIds, kDefaultUngroupedId, "contenthub_legacy_ungrouped_filed");
 
     // What belongs to a page without a row (deleted, or a pages table that
@@ -224,9 +228,13 @@ HubLoad ContentHubLoader::loadSectionMetadataOnly(const QList<Section>& rows, co
         s.sectionTitles.insert(kDefaultUngroupedId, kUngroupedTitle);
     }
     QStringList target = s.sectionOrder.value(kDefaultUngroupedId);
+    QSet<QString> inTarget(target.begin(), target.end());
     for (const QString& stray : strays) {
         for (const QString& id : s.sectionOrder.value(stray))
-            if (!target.contains(id)) target << id;
+            if (!inTarget.contains(id)) {
+                inTarget.insert(id);
+                target << id;
+            }
         s.orderedSections.removeAll(stray);
         s.sectionOrder.remove(stray);
         s.sectionTitles.remove(stray);
