@@ -1,6 +1,10 @@
 #include "app/startup/ErrorHandlers.h"
 #include "app/startup/Startup.h"
 #include "data/db/Errors.h"
+#include "editing/EditingPages.h"
+#include "hub/HubPages.h"
+#include "import/ImportPages.h"
+#include "library/LibraryPages.h"
 #include "platform/Process.h"
 
 #include <QApplication>
@@ -11,6 +15,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Penmark"));
     QApplication::setOrganizationName(QStringLiteral("Quirewood"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+
+    penmark::library::registerPages();
+    penmark::hub::registerPages();
+    penmark::import::registerPages();
+    penmark::editing::registerPages();
 
     penmark::Startup startup;
     // For start-up timing: end the run as soon as the first frame is drawn.

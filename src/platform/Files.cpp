@@ -1,8 +1,10 @@
 #include "platform/Files.h"
 
-#include <QCryptographicHash>
-#include <QFile>
+#include "platform/Environment.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
@@ -17,7 +19,50 @@ std::optional<QByteArray> fileSha256(const QString& path) {
     return hash.result();
 }
 
+namespace {
 
+// The resolved components of an absolute path; nullopt when it cannot be
+// resolved without guessing what a ".." below a missing folder would mean.
+std::optional<QStringList> resolvedComponents(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    QString existing = QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QStringList rest;
+    // absoluteFilePath keeps "." and ".." as written: the file system
+    // resolves the part that exists, nothing is resolved by text. A dangling
+    // link counts as existing, so it fails to resolve rather than being
+    // taken for a plain name.
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const qsizetype slash = existing.lastIndexOf('/');
+        if (slash < 0) return std::nullopt;
+        QString parent = existing.left(slash);
+        if (parent.isEmpty()) parent = QStringLiteral("/");
+        else if (parent.endsWith(':')) parent += '/'; // a bare drive
+        if (parent == existing) return std::nullopt;
+        const QString last = existing.mid(slash + 1);
+        if (!last.isEmpty() && last != ".") rest.prepend(last);
+        existing = parent;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty()) return std::nullopt;
+    if (rest.contains(QStringLiteral(".."))) return std::nullopt;
+    QStringList parts = canonical.split('/', Qt::SkipEmptyParts);
+    if (canonical.startsWith("//")) parts.prepend(QString()); // a network share stays one
+    for (QString& p : parts) p = foldPathKey(p);
+    for (const QString& r : rest) parts << foldPathKey(r);
+    return parts;
+}
+
+} // namespace
+
+bool isPathInsideFolder(const QString& path, const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+    const auto f = resolvedComponents(folder);
+    const auto p = resolvedComponents(path);
+    if (!f || !p || p->size() <= f->size()) return false;
+    for (qsizetype i = 0; i < f->size(); ++i)
+        if ((*f)[i] != (*p)[i]) return false;
+    return true;
+}
 
 namespace {
 std::filesystem::path fsPath(const QString& s) {

@@ -16,4 +16,12 @@ bool renameExact(const QString& from, const QString& to, QString* error = nullpt
 // file cannot be read to its end.
 std::optional<QByteArray> fileSha256(const QString& path);
 
+// True when path lies strictly below folder once both are resolved the way
+// the file system resolves them (links, "." and ".."), compared component by
+// component, case folded where the file system folds case. The path need not
+// exist: its deepest existing ancestor is resolved and the rest appended,
+// and a ".." in that rest counts as outside. A folder that does not exist
+// contains nothing.
+bool isPathInsideFolder(const QString& path, const QString& folder);
+
 } // namespace penmark::platform

@@ -1,3 +1,4 @@
+#include "support/Awaited.h"
 #include "support/TestSupport.h"
 #include "ImportRig.h"
 #include "ScriptedPicker.h"
@@ -50,7 +51,7 @@ public:
     void closeScanProgress() override {}
     bool confirmReorganize() override { return false; }
     bool confirmLargeImport(int) override { return true; }
-    void openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
+    QFuture<void> openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
         reviews << paths;
         ImportSummaryResult plan;
         for (const QString& p : paths) {
@@ -58,8 +59,7 @@ public:
             plan.categories.insert(p, categoryForProjectPath(p).value_or("Ungrouped"));
             plan.statuses.insert(p, "idea");
         }
-        StandInDialog dialog;
-        startImport(*ctx, dialog, plan, onImport);
+        return QFuture<void>(startImport(*ctx, std::make_shared<StandInDialog>(), plan, onImport));
     }
 };
 
@@ -147,6 +147,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void importMoveRestatusRestartReimport();
+    void deletingBooksLeavesTheRestWhole();
 
 private:
     AppDatabase& restart();
@@ -194,7 +195,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     m_picker.folder = dir;
 
     AppDatabase* db = &AppDatabase::instance();
-    QVERIFY(importFolder(*m_rig.ctx));
+    QVERIFY(awaited(importFolder(*m_rig.ctx)));
     QCOMPARE(m_ui.notices.last(), "Imported " + QString::number(files.size()) + " document(s).");
     QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
     const ContentHubState imported = m_rig.hub->state();
@@ -267,7 +268,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     writeTestFile(dir + "/Essays/e1.md");
     QVERIFY(ImportRegistry::instance().idle());
     m_ui.reviews.clear();
-    QVERIFY(importFolder(*m_rig.ctx));
+    QVERIFY(awaited(importFolder(*m_rig.ctx)));
     QCOMPARE(m_ui.reviews.size(), 1);
     QStringList offered = m_ui.reviews.first();
     offered.sort();
@@ -292,12 +293,91 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
 
     // And once more with nothing new.
     m_ui.reviews.clear();
-    QVERIFY(!importFolder(*m_rig.ctx));
+    QVERIFY(!awaited(importFolder(*m_rig.ctx)));
     QVERIFY(m_ui.reviews.isEmpty());
     db = &restart();
     reload();
     QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
     QCOMPARE(shelves(m_rig.hub->state(), true), sortedShelves(expected));
+}
+
+void LibraryFlowsTest::deletingBooksLeavesTheRestWhole() {
+    // 5,000 books on two pages: five sections and both ungrouped sections,
+    // with words and statuses, each book linked once.
+    AppDatabase* db = &AppDatabase::instance();
+    db->execute("INSERT INTO hub_pages (id, title, order_index, created_at) VALUES ('default-page', 'Main', 0, 0), "
+                "('drafts', 'Drafts', 1, 0)");
+    const QStringList sections = {"s0", "s1", "s2", "s3", "s4", kDefaultUngroupedId, ungroupedSectionId("drafts")};
+    const QStringList statuses = {"idea", "drafting", "editing", "completed"};
+    QStringList ids;
+    db->transaction([&] {
+        for (int i = 0; i < 5; ++i)
+            db->execute("INSERT INTO sections (id, title, page_id, order_index, created_at) VALUES (?, ?, ?, ?, 0)",
+                        {sections[i], "Shelf " + QString::number(i), QString(i < 3 ? "default-page" : "drafts"), qint64(i)});
+        for (int i = 0; i < 5000; ++i) {
+            const QString id = QStringLiteral("book-%1").arg(i, 4, 10, QChar('0'));
+            const QString& section = sections[i % sections.size()];
+            db->execute("INSERT INTO content_metadatas (id, title, doc_path, series, word_count, status, added_at) "
+                        "VALUES (?, ?, ?, ?, ?, ?, 0)",
+                        {id, "Book " + id, "/lib/" + id + ".md", section, qint64(i % 97), statuses[i % 4]});
+            db->execute("INSERT INTO section_items (section_id, content_id, position, added_at) VALUES (?, ?, ?, 0)",
+                        {section, id, qint64(i)});
+            ids << id;
+        }
+    });
+    reload();
+    ContentHubNotifier& hub = *m_rig.hub;
+    hub.loadSection("s1");
+    hub.loadSection(kDefaultUngroupedId);
+    QCOMPARE(disagreement(*db, hub.state()), QString());
+
+    // 1,200 books from every section, loaded or not, more than one chunk.
+    QStringList doomed;
+    for (int i = 0; i < 1200; ++i) doomed << ids[(i * 4 + i / 700) % ids.size()];
+    const QSet<QString> gone(doomed.cbegin(), doomed.cend());
+    QCOMPARE(gone.size(), 1200);
+
+    // A refusing trigger on the last chunk: nothing changes, in the file or the hub.
+    db->execute("CREATE TRIGGER refuse_delete BEFORE DELETE ON content_metadatas WHEN old.id = '" + doomed.last() +
+                "' BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+    const ContentHubState before = hub.state();
+    try {
+        hub.deleteContents(doomed);
+        QFAIL("the delete did not fail");
+    } catch (const PenmarkError& e) {
+        QVERIFY2(e.message().startsWith("The books could not be deleted: "), qPrintable(e.message()));
+    }
+    QCOMPARE(hub.state(), before);
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM content_metadatas"), QStringList({"5000"}));
+    QCOMPARE(column(*db, "SELECT COUNT(*) FROM section_items"), QStringList({"5000"}));
+    QCOMPARE(disagreement(*db, hub.state()), QString());
+    QVERIFY(!hub.longJobs().busy());
+
+    db->execute("DROP TRIGGER refuse_delete");
+    QCOMPARE(hub.deleteContents(doomed + doomed.mid(0, 3)), qint64(1200));
+    auto checkRemaining = [&] {
+        QCOMPARE(column(*db, "SELECT COUNT(*) FROM content_metadatas"), QStringList({"3800"}));
+        QCOMPARE(column(*db, "SELECT COUNT(*) FROM section_items WHERE content_id NOT IN "
+                             "(SELECT id FROM content_metadatas)"),
+                 QStringList({"0"}));
+        QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
+        qint64 listed = 0;
+        for (const QString& section : m_rig.hub->state().orderedSections)
+            for (const QString& id : m_rig.hub->state().sectionOrder.value(section)) {
+                QVERIFY2(!gone.contains(id), qPrintable(id));
+                ++listed;
+            }
+        QCOMPARE(listed, qint64(3800));
+    };
+    checkRemaining();
+    for (const ContentItem& item : collectContentItems(hub.state())) QVERIFY(!gone.contains(item.id));
+    QVERIFY(!hub.findContentById(doomed.first()));
+    const QMap<QString, QStringList> after = shelves(hub.state());
+
+    db = &restart();
+    reload();
+    checkRemaining();
+    QCOMPARE(shelves(m_rig.hub->state()), after);
 }
 
 QTEST_MAIN(LibraryFlowsTest)

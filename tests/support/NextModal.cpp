@@ -1,6 +1,6 @@
 #include "NextModal.h"
 
-#include "app/shell/AdaptiveDialogPresenter.h"
+#include "ui/AdaptiveDialogPresenter.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -12,8 +12,8 @@ namespace {
 
 void closeEverythingOpen() {
     for (int guard = 0; guard < 16; ++guard) {
-        if (QWidget* surface = penmark::shell::AdaptiveDialogPresenter::current()) {
-            penmark::shell::AdaptiveDialogPresenter::closeFrom(surface);
+        if (QWidget* surface = penmark::ui::AdaptiveDialogPresenter::current()) {
+            penmark::ui::AdaptiveDialogPresenter::closeFrom(surface);
             continue;
         }
         bool closed = false;

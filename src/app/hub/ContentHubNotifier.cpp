@@ -42,31 +42,6 @@ lightboxNeighbours(const QList<ContentItem>& list, const QString& id) {
     return {std::nullopt, std::nullopt};
 }
 
-void openContent(QWidget* screen, const ContentHubNotifier& hub,
-                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
-                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row) {
-    std::optional<ContentItem> shown = item;
-    if (!shown && row) shown = hub.findContentById(row->id);
-    if (!shown) {
-        if (isMounted(screen)) showMessage(screen, QStringLiteral("This content could not be loaded."));
-        return;
-    }
-    try {
-        recordLastAccessed(shown->id);
-    } catch (const std::exception& e) {
-        // Remembering the last opened item never stops the opening.
-        logDebug("Failed to track last accessed: " + errorText(e));
-    }
-    if (!isMounted(screen)) return;
-    const auto [previous, next] = lightboxNeighbours(neighbours, shown->id);
-    open(LightboxView{*shown, previous, next});
-}
-
-std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog) {
-    if (count <= 0) return std::nullopt;
-    return showDialog();
-}
-
 ContentHubNotifier::ContentHubNotifier(AppDatabase& db, QObject* parent)
     : state::HolderBase(parent), m_db(db), m_contents(db), m_sections(db), m_state(initialHubState()) {}
 
@@ -293,6 +268,14 @@ QFuture<int> ContentHubNotifier::reorganizeByPathCategories(const QStringList& s
 QFuture<int> ContentHubNotifier::reorganizeByFolderCategories(const CategoryByPath& categories) {
     auto promise = std::make_shared<QPromise<int>>();
     promise->start();
+    state::LongJobs::Job job;
+    try {
+        job = longJobs().start(state::kReorganizeJob);
+    } catch (...) {
+        promise->setException(std::current_exception());
+        promise->finish();
+        return promise->future();
+    }
     // Sections are found by title in the loaded state; asked before the hub
     // has loaded (or while a load is queued) it would make a second section
     // of every title. Load now, superseding a queued load.
@@ -358,7 +341,8 @@ QFuture<int> ContentHubNotifier::reorganizeByFolderCategories(const CategoryByPa
             }
             return true;
         },
-        [promise, failure, handed] {
+        [promise, failure, handed, job]() mutable {
+            job.end();
             if (*failure) promise->setException(*failure);
             else promise->addResult(handed);
             promise->finish();
@@ -375,6 +359,27 @@ void ContentHubNotifier::removeContentsFromHub(const QStringList& ids) {
         next.missingFileIds.remove(id);
     }
     publishHubState(next);
+}
+
+qint64 ContentHubNotifier::deleteContents(const QStringList& ids) {
+    const QStringList doomed = distinctIds(ids);
+    if (doomed.isEmpty()) return 0;
+    logInfo("deleteContents_called", {{"count", doomed.size()},
+                                      {"ids", doomed.mid(0, 5).join(", ")},
+                                      {"skip_memory_update", false}});
+    state::LongJobs::Job job = longJobs().start(state::kDeleteJob);
+    qint64 deleted = 0;
+    try {
+        deleted = m_contents.deleteContents(doomed, kStatusChunk);
+    } catch (const std::exception& e) {
+        logError("bulk_delete_db_failed", {{"count", doomed.size()}, {"error", errorText(e)}});
+        const QString what = doomed.size() == 1 ? QStringLiteral("The book") : QStringLiteral("The books");
+        throw PenmarkError(what + " could not be deleted: " + errorText(e));
+    }
+    removeContentsFromHub(doomed);
+    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    logInfo("content_pointers_deleted_bulk", {{"count", doomed.size()}, {"rows_deleted", deleted}});
+    return deleted;
 }
 
 // -------------------------------------------------------- sections' items
@@ -502,6 +507,12 @@ ContentHubState ContentHubNotifier::applyStatus(const ContentHubState& s, const 
 QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, ContentStatus status) {
     const QStringList all = distinctIds(ids);
     if (all.isEmpty()) return finishedFuture();
+    state::LongJobs::Job job;
+    try {
+        job = longJobs().start(state::kStatusJob);
+    } catch (...) {
+        return failedFuture(std::current_exception());
+    }
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     const QList<QStringList> chunks = chunked(all, kStatusChunk);
@@ -521,7 +532,8 @@ QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, Conte
                 return false;
             }
         },
-        [this, promise, written, failure, status, total = all.size()] {
+        [this, promise, written, failure, status, total = all.size(), job]() mutable {
+            job.end();
             if (!written->isEmpty()) publishHubState(applyStatus(m_state, *written, status));
             logInfo("contents_status_updated_bulk", {{"count", total}, {"new_status", writingStatusKey(status)}});
             logInfo("content_status_updated_in_db", {{"count", written->size()}});

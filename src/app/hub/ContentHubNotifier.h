@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/state/Container.h"
+#include "app/state/LongJobs.h"
 #include "data/db/AppDatabase.h"
 #include "data/hub/ContentHubLoader.h"
 #include "data/hub/ContentMetadataStore.h"
@@ -10,7 +11,6 @@
 #include "data/hub/SectionStore.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
 #include <QFuture>
 #include <QObject>
 #include <functional>
@@ -40,20 +40,6 @@ struct LightboxView {
 std::pair<std::optional<ContentItem>, std::optional<ContentItem>>
 lightboxNeighbours(const QList<ContentItem>& list, const QString& id);
 
-class ContentHubNotifier;
-
-// Opens an item in the lightbox: the item given, or else the loaded item with
-// the row's id. The access is recorded and open gets the item with its
-// neighbours in the list; an item that is not in the hub gives the error
-// "This content could not be loaded.". Nothing is shown once the screen is
-// gone.
-void openContent(QWidget* screen, const ContentHubNotifier& hub,
-                 const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
-                 const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row = std::nullopt);
-
-// "No Status" and the other answers of the status question; 0 items ask nothing.
-std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog);
-
 // A holder of the state container: its changed() tells of every publication.
 class ContentHubNotifier : public state::HolderBase {
     Q_OBJECT
@@ -70,6 +56,11 @@ public:
     const ContentHubState& state() const { return m_state; }
     const ContentTallies& tallies() const { return m_tallies; }
     const ItemIndex& itemIndex() const { return m_itemIndex; }
+
+    // The gate of long jobs: its own until it is given the one the import
+    // flows and the other services of its container share.
+    state::LongJobs& longJobs() const { return m_jobs ? *m_jobs : m_ownJobs; }
+    void shareLongJobs(state::LongJobs& jobs) { m_jobs = &jobs; }
 
     // Replaces the state and tells the watchers. Logs "rapid_state_changes"
     // when every tenth publication comes less than 50 ms after the one
@@ -116,13 +107,22 @@ public:
     QString createCategorySection(const QString& title);
     // Files every live book whose document path has a category under the
     // section of that title, made first when there is none; moves in batches
-    // of 50. Gives the number of books handed to the moves.
+    // of 50. Gives the number of books handed to the moves. While another
+    // long job runs it fails at once.
     QFuture<int> reorganizeByFolderCategories(const CategoryByPath& categories);
     // The same from the paths of a folder scan.
     QFuture<int> reorganizeByPathCategories(const QStringList& scannedPaths);
     // After rows were deleted: the ids leave every section, loaded or not,
     // and the counts of those sections are recounted.
     void removeContentsFromHub(const QStringList& ids);
+    // Deletes the books from the library (the documents stay on disk): their
+    // rows and links go in one transaction, kStatusChunk ids per statement;
+    // then the ids leave every section, loaded or not, with the counts
+    // recounted. A failure writes nothing, keeps the state and throws
+    // PenmarkError with the message to show; so does a call while another
+    // long job runs. Gives the number of rows deleted.
+    qint64 deleteContents(const QStringList& ids);
+    qint64 deleteContent(const QString& id) { return deleteContents({id}); }
 
     // ------------------------------------------------- sections' items
 
@@ -144,7 +144,7 @@ public:
     // event loop running between chunks; then the state once, with the
     // status counts of the sections that hold the ids recounted. When a
     // chunk fails, the chunks written before it are published and the
-    // future fails.
+    // future fails. While another long job runs it fails at once.
     QFuture<void> bulkUpdateStatus(const QStringList& ids, ContentStatus status);
     // Asks for the status (ask gets the number of items) and applies it
     // while the screen is still shown.
@@ -162,6 +162,8 @@ private:
     ContentHubState applyStatus(const ContentHubState& s, const QStringList& ids, ContentStatus status);
 
     AppDatabase& m_db;
+    mutable state::LongJobs m_ownJobs;
+    QPointer<state::LongJobs> m_jobs;
     ContentMetadataStore m_contents;
     SectionStore m_sections;
     ContentHubState m_state;

@@ -1,5 +1,6 @@
 #include "app/hub/HubProviders.h"
 
+#include "app/state/LongJobs.h"
 #include "app/state/Providers.h"
 #include "data/backup/BackupService.h"
 
@@ -13,6 +14,7 @@ AppDatabase& databaseOf(Container& c) { return c.read(appDatabaseProvider).requi
 
 const Provider<ContentHubNotifier> contentHubProvider("contentHubProvider", [](Container& c) {
     auto hub = std::make_unique<ContentHubNotifier>(databaseOf(c));
+    hub->shareLongJobs(c.read(longJobsProvider));
     auto& progress = c.read(libraryLoadProgressProvider);
     hub->setLoadProgressSink([&progress](LoadProgress p) { progress.set(p); });
     // A due backup follows each successful load; the backup service keeps

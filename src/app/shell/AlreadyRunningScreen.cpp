@@ -1,7 +1,7 @@
 #include "app/shell/AlreadyRunningScreen.h"
 
-#include "app/shell/Icons.h"
-#include "app/shell/Theme.h"
+#include "ui/Icons.h"
+#include "ui/Theme.h"
 #include "platform/Desktop.h"
 
 #include <QLabel>
@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 AlreadyRunningScreen::AlreadyRunningScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("already_running_screen"));

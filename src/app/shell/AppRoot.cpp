@@ -1,14 +1,18 @@
 #include "app/shell/AppRoot.h"
 
 #include "app/shell/BusyOverlay.h"
-#include "app/shell/ThemeManager.h"
+#include "app/shell/OverlayHost.h"
 #include "app/startup/MainThreadWatchdog.h"
+#include "ui/ThemeManager.h"
+#include "ui/widgets/SnackBar.h"
 #include "app/state/Container.h"
 #include "app/state/Providers.h"
 
 #include <QVBoxLayout>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("app_root"));
@@ -17,6 +21,10 @@ AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_shell = new ShellLayout(this);
     layout->addWidget(m_shell);
+    // Above the pages; the short messages above that.
+    m_overlay = new OverlayHost(this);
+    m_snackBars = new SnackBarHost(this);
+    // Raised over all of them while stalls keep coming.
     m_busy = new BusyOverlay(this, MainThreadWatchdog::instance());
     applyTheme();
 }
@@ -54,9 +62,10 @@ void AppRoot::bind(state::Container& c) {
     if (scale.loaded()) followScale();
 
     auto& nav = c.read(state::navigationControllerProvider);
-    connect(&nav, &state::HolderBase::changed, m_shell, [this, &nav] { m_shell->setRequestedIndex(nav.value()); });
-    connect(m_shell, &ShellLayout::navigationRequested, &nav, [&nav](int index) { nav.set(index); });
-    m_shell->setRequestedIndex(nav.value());
+    connect(&nav, &state::HolderBase::changed, m_shell, [this, &nav] { m_shell->setRequested(nav.value()); });
+    connect(m_shell, &ShellLayout::navigationRequested, &nav, [&nav](Destination d) { nav.set(d); });
+    m_shell->setPages(&c);
+    m_shell->setRequested(nav.value());
 
     auto& reset = c.read(state::hubResetSignalProvider);
     connect(m_shell, &ShellLayout::hubResetRequested, &reset, [&reset] { reset.set(reset.value() + 1); });

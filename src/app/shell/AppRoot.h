@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/ShellLayout.h"
-#include "app/shell/Theme.h"
+#include "ui/Theme.h"
 
 #include <QWidget>
 
@@ -9,12 +9,19 @@ namespace penmark::state {
 class Container;
 }
 
+namespace penmark::ui {
+class SnackBarHost;
+}
+
 namespace penmark::shell {
 
 class BusyOverlay;
+class OverlayHost;
 
 // The application's main window: title "Penmark", the theme built from the
-// theme mode and the font scale, and the shell as its only page.
+// theme mode and the font scale, and the shell as its only page. Short
+// messages (ui::showSnackBar) show at its bottom while it lives, and
+// floating content goes on its overlay layer.
 class AppRoot : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +39,8 @@ public:
     void bind(state::Container& container);
 
     ShellLayout* shell() const { return m_shell; }
+    ui::SnackBarHost* snackBars() const { return m_snackBars; }
+    OverlayHost* overlay() const { return m_overlay; }
     // Laid over the whole window while stalls keep coming during library work.
     BusyOverlay* busyOverlay() const { return m_busy; }
     // The frame's key, "app_" + the scale: a new scale rebuilds the frame.
@@ -42,6 +51,8 @@ private:
     ThemeMode m_mode = ThemeMode::system;
     double m_scale = 1.0;
     ShellLayout* m_shell;
+    OverlayHost* m_overlay;
+    ui::SnackBarHost* m_snackBars;
     BusyOverlay* m_busy;
 };
 

@@ -1,12 +1,14 @@
 #include "app/shell/BusyOverlay.h"
 
-#include "app/shell/ThemeManager.h"
+#include "ui/ThemeManager.h"
 #include "app/startup/MainThreadWatchdog.h"
 
 #include <QEvent>
 #include <QPainter>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 BusyOverlay::BusyOverlay(QWidget* covered, MainThreadWatchdog& watchdog)
     : QWidget(covered), m_covered(covered), m_watchdog(watchdog) {

@@ -1,19 +1,21 @@
 #include "app/shell/HomeEntries.h"
 
-#include "app/shell/Icons.h"
+#include "ui/Icons.h"
 #include "app/state/Providers.h"
 
 namespace penmark::shell {
 
+using namespace ui;
+
 QList<HomeEntry> homePageEntries() {
-    return {{QStringLiteral("bookHub"), icons::bookHubSelected, QStringLiteral("Book Hub"),
+    return {{QStringLiteral("bookHub"), icons::homeEntryBookHub, QStringLiteral("Book Hub"),
              QStringLiteral("View your book library and projects.")},
-            {QStringLiteral("settings"), icons::settings, QStringLiteral("Settings"),
+            {QStringLiteral("settings"), icons::homeEntrySettings, QStringLiteral("Settings"),
              QStringLiteral("Configure your workspace preferences.")}};
 }
 
-void openBookHubFromHome(state::Container& c) { c.read(state::navigationControllerProvider).set(1); }
-void openSettingsFromHome(state::Container& c) { c.read(state::navigationControllerProvider).set(5); }
+void openBookHubFromHome(state::Container& c) { c.read(state::navigationControllerProvider).set(Destination::bookHub); }
+void openSettingsFromHome(state::Container& c) { c.read(state::navigationControllerProvider).set(Destination::settings); }
 
 bool runHomeAction(state::Container& c, const QString& id) {
     if (id == QLatin1String("bookHub")) {

@@ -22,7 +22,7 @@ struct HomeEntry {
 // "bookHub" and "settings", in that order.
 QList<HomeEntry> homePageEntries();
 
-// The entries' actions: show the Book Hub (index 1) or the settings (5).
+// The entries' actions: show the Book Hub or the settings.
 void openBookHubFromHome(state::Container& c);
 void openSettingsFromHome(state::Container& c);
 // Runs the action of an entry id; false for an id without one.

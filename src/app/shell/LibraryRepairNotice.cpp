@@ -1,9 +1,9 @@
 #include "app/shell/LibraryRepairNotice.h"
 
 #include "app/shell/AppInfo.h"
-#include "app/shell/Icons.h"
-#include "app/shell/MessageDialog.h"
-#include "app/shell/ThemeManager.h"
+#include "ui/Icons.h"
+#include "ui/MessageDialog.h"
+#include "ui/ThemeManager.h"
 #include "platform/Desktop.h"
 
 #include <QClipboard>
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 namespace {
 
@@ -152,6 +154,16 @@ QString LibraryRepairNotice::statusMessage(const RecoveryResult& r) {
     switch (r.method()) {
     case RecoveryMethod::none: return QStringLiteral("Your database is healthy. No recovery was needed.");
     case RecoveryMethod::repair:
+        // A repair that kept what still read cannot promise that all of it
+        // is back: it says how much is.
+        if (const auto books = r.recoveredBooks())
+            return (*books == 1 ? QStringLiteral("We detected an issue with your library and repaired it: 1 book was "
+                                                 "recovered.")
+                                : QStringLiteral("We detected an issue with your library and repaired it: %1 books "
+                                                 "were recovered.")
+                                      .arg(*books)) +
+                   QStringLiteral(" The damaged library has been kept safe, and our support team can help recover "
+                                  "anything that is missing.");
         return QStringLiteral("We detected an issue with your library and successfully repaired it. Your data has "
                               "been restored and everything is working normally.");
     case RecoveryMethod::backup:
@@ -171,6 +183,8 @@ QList<QPair<QString, QString>> LibraryRepairNotice::detailRows(const RecoveryRes
                  recoveryMethodLabel(r.isSuccess() ? r.method() : RecoveryMethod::none)});
     if (r.isSuccess() && r.restoredFrom())
         rows.append({QStringLiteral("Restored From"), lastSegment(*r.restoredFrom())});
+    if (r.isSuccess() && r.recoveredBooks())
+        rows.append({QStringLiteral("Books Recovered"), QString::number(*r.recoveredBooks())});
     if (!r.isSuccess()) rows.append({QStringLiteral("Error"), r.error()});
     return rows;
 }
@@ -267,7 +281,7 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
         m_openFolder->setProperty("variant", QStringLiteral("text"));
         m_openFolder->setIcon(icons::icon(icons::folderOpen, 18, t.colors.primary));
         const QString package = *result.packagePath();
-        connect(m_openFolder, &QPushButton::clicked, this, [package] { platform::openContainingFolder(package); });
+        connect(m_openFolder, &QPushButton::clicked, this, [package] { platform::showInFolder(package); });
         actions->addWidget(m_openFolder);
     }
     m_restart = new QPushButton(QStringLiteral("Restart App"), this);

@@ -1,7 +1,7 @@
 #include "app/shell/NavigationSidebar.h"
 
-#include "app/shell/Icons.h"
-#include "app/shell/ThemeManager.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -15,6 +15,8 @@
 
 namespace penmark::shell {
 
+using namespace ui;
+
 namespace {
 constexpr int kItemRadius = 12;
 constexpr int kItemHorizontalMargin = 12;
@@ -23,9 +25,9 @@ constexpr int kIconLabelGap = 12;
 } // namespace
 
 QList<NavDestination> shellDestinations() {
-    return {{icons::home, icons::homeSelected, QStringLiteral("Home"), 0},
-            {icons::bookHub, icons::bookHubSelected, QStringLiteral("Book Hub"), 1},
-            {icons::settings, icons::settingsSelected, QStringLiteral("Settings"), 5}};
+    return {{icons::home, icons::homeSelected, QStringLiteral("Home"), Destination::home},
+            {icons::bookHub, icons::bookHubSelected, QStringLiteral("Book Hub"), Destination::bookHub},
+            {icons::settings, icons::settingsSelected, QStringLiteral("Settings"), Destination::settings}};
 }
 
 // ------------------------------------------------------------------ item
@@ -262,7 +264,7 @@ void NavigationSidebar::rebuildItems() {
     for (int i = 0; i < m_destinations.size(); ++i) {
         const NavDestination d = m_destinations.at(i);
         auto* item = new SidebarNavItem(this);
-        item->setObjectName(QStringLiteral("nav_item_%1").arg(d.id));
+        item->setObjectName(QStringLiteral("nav_item_%1").arg(destinationIndex(d.id)));
         connect(item, &SidebarNavItem::clicked, this, [this, id = d.id] { navigateTo(id); });
         const bool pinned = i == m_destinations.size() - 1;
         if (pinned) m_pinnedLayout->addWidget(item);
@@ -281,13 +283,13 @@ void NavigationSidebar::refreshItems() {
     }
 }
 
-SidebarNavItem* NavigationSidebar::itemFor(int id) const {
+SidebarNavItem* NavigationSidebar::itemFor(Destination id) const {
     for (int i = 0; i < m_destinations.size(); ++i)
         if (m_destinations.at(i).id == id) return m_items.value(i);
     return nullptr;
 }
 
-void NavigationSidebar::setCurrentId(int id) {
+void NavigationSidebar::setCurrent(Destination id) {
     if (id == m_currentId) return;
     m_currentId = id;
     refreshItems();
@@ -307,12 +309,12 @@ void NavigationSidebar::setItemStyle(int iconSize, const LabelStyle& labelStyle)
     refreshItems();
 }
 
-void NavigationSidebar::navigateTo(int id) {
-    if (id == 1 && m_currentId == 1) {
+void NavigationSidebar::navigateTo(Destination id) {
+    if (id == Destination::bookHub && m_currentId == Destination::bookHub) {
         emit hubResetRequested();
         return;
     }
-    setCurrentId(id);
+    setCurrent(id);
     emit destinationSelected(id);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/shell/Theme.h"
+#include "app/state/Destination.h"
+#include "ui/Theme.h"
 
 #include <QFrame>
 #include <QList>
@@ -10,21 +11,21 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
-namespace penmark::shell {
-
-namespace icons {
+namespace penmark::ui::icons {
 class IconLabel;
 }
+
+namespace penmark::shell {
 
 // One entry of the sidebar.
 struct NavDestination {
     char32_t icon = 0;
     char32_t selectedIcon = 0;
     QString label;
-    int id = 0;
+    Destination id = Destination::home;
 };
 
-// The shell's destinations: Home (0), Book Hub (1), Settings (5).
+// The shell's destinations: Home, Book Hub, Settings.
 QList<NavDestination> shellDestinations();
 
 // Size and weight of a sidebar label.
@@ -95,7 +96,7 @@ signals:
 
 private:
     bool m_expanded = true;
-    icons::IconLabel* m_icon;
+    ui::icons::IconLabel* m_icon;
     QLabel* m_title;
     QToolButton* m_toggle;
 };
@@ -108,26 +109,26 @@ public:
     explicit NavigationSidebar(QWidget* parent = nullptr);
 
     void setDestinations(const QList<NavDestination>& destinations);
-    void setCurrentId(int id);
+    void setCurrent(Destination id);
     void setExpanded(bool expanded);
     void setItemStyle(int iconSize, const LabelStyle& labelStyle);
 
-    int currentId() const { return m_currentId; }
+    Destination current() const { return m_currentId; }
     bool isExpanded() const { return m_expanded; }
     const QList<NavDestination>& destinations() const { return m_destinations; }
     QList<SidebarNavItem*> items() const { return m_items; }
-    SidebarNavItem* itemFor(int id) const;
+    SidebarNavItem* itemFor(Destination id) const;
     SidebarHeader* header() const { return m_header; }
 
     // The action behind every row: Book Hub while it is current asks the hub
     // to go back to its start; any other choice becomes current at once and
     // is announced.
-    void navigateTo(int id);
+    void navigateTo(Destination id);
 
 signals:
     void toggleRequested();
     // The shell shows this destination now.
-    void destinationSelected(int id);
+    void destinationSelected(penmark::Destination id);
     void hubResetRequested();
 
 protected:
@@ -139,7 +140,7 @@ private:
 
     QList<NavDestination> m_destinations;
     QList<SidebarNavItem*> m_items;
-    int m_currentId = 0;
+    Destination m_currentId = Destination::home;
     bool m_expanded = true;
     int m_iconSize = 24;
     LabelStyle m_labelStyle;

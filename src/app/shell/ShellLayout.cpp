@@ -1,7 +1,7 @@
 #include "app/shell/ShellLayout.h"
 
 #include "app/shell/ShellPages.h"
-#include "app/shell/ThemeManager.h"
+#include "ui/ThemeManager.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 // ------------------------------------------------------------ the fade
 
@@ -66,12 +68,13 @@ PageSwitcher::PageSwitcher(QWidget* parent) : QWidget(parent), m_veil(new FadeVe
 
 bool PageSwitcher::isFading() const { return m_veil->running(); }
 
-void PageSwitcher::showPage(QWidget* page) {
+void PageSwitcher::showPage(QWidget* page, bool keepPrevious) {
+    if (page == m_current) return;
     QPixmap old;
     if (m_current) {
         if (m_current->isVisible() && width() > 0 && height() > 0) old = m_current->grab();
         m_current->hide();
-        m_current->deleteLater();
+        if (!keepPrevious) m_current->deleteLater();
     }
     m_current = page;
     if (page) {
@@ -110,37 +113,28 @@ ShellLayout::ShellLayout(QWidget* parent) : QWidget(parent) {
 
     connect(m_sidebar, &NavigationSidebar::toggleRequested, this, &ShellLayout::toggleSidebar);
     connect(m_sidebar, &NavigationSidebar::hubResetRequested, this, &ShellLayout::hubResetRequested);
-    connect(m_sidebar, &NavigationSidebar::destinationSelected, this, [this](int id) {
+    connect(m_sidebar, &NavigationSidebar::destinationSelected, this, [this](Destination d) {
         // The page and the sidebar change together, before the holder hears
-        // of it; indices without an entry leave the holder as it is.
-        showIndex(id);
-        if (id == 0 || id == 1 || id == 5) {
-            m_requestedIndex = id;
-            emit navigationRequested(id);
+        // of it; values without a page leave the holder as it is.
+        showDestination(d);
+        if (pageDestination(d) == d && d != Destination::characterHub) {
+            m_requested = d;
+            emit navigationRequested(d);
         }
     });
     connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] { update(); });
     layoutFor(width());
 }
 
-QString ShellLayout::pageKey(int index) {
-    switch (pageIndexFor(index)) {
-    case 1: return QStringLiteral("book-hub-page");
-    case 2: return QStringLiteral("character-hub-page");
-    case 5: return QStringLiteral("settings-page");
-    default: return QStringLiteral("home-page");
-    }
-}
-
-int ShellLayout::pageIndexFor(int index) {
-    return (index == 1 || index == 2 || index == 5) ? index : 0;
-}
-
-void ShellLayout::setPageFactory(int index, PageFactory factory) {
-    m_factories.insert(index, std::move(factory));
-    if (m_pageBuilt && pageIndexFor(m_shownIndex) == index) {
+void ShellLayout::setPages(state::Container* container, const PageRegistry* registry) {
+    m_container = container;
+    m_registry = registry;
+    for (const auto& page : std::as_const(m_keptPages))
+        if (page && page != currentPage()) page->deleteLater();
+    m_keptPages.clear();
+    if (m_pageBuilt) {
         m_pageBuilt = false;
-        showIndex(m_shownIndex);
+        showDestination(m_shown);
     }
 }
 
@@ -166,33 +160,51 @@ bool ShellLayout::isShortcutsBarShown() const {
     return m_shortcutsBar && m_shortcutsBarVisible && !m_shortcutsBar->isHidden();
 }
 
-void ShellLayout::setRequestedIndex(int index) {
-    m_requestedIndex = index;
-    if (index == m_shownIndex && m_pageBuilt) return;
+void ShellLayout::setRequested(Destination destination) {
+    m_requested = destination;
+    if (destination == m_shown && m_pageBuilt) return;
     QTimer::singleShot(0, this, [this] {
-        if (m_requestedIndex != m_shownIndex || !m_pageBuilt) showIndex(m_requestedIndex);
+        if (m_requested != m_shown || !m_pageBuilt) showDestination(m_requested);
     });
 }
 
-void ShellLayout::showIndex(int index) {
-    const bool samePage = m_pageBuilt && pageIndexFor(index) == pageIndexFor(m_shownIndex);
-    m_shownIndex = index;
-    m_sidebar->setCurrentId(index);
-    if (samePage) return;
-    const int page = pageIndexFor(index);
-    QWidget* widget = nullptr;
-    if (auto it = m_factories.constFind(page); it != m_factories.constEnd() && *it) widget = (*it)(m_switcher);
-    if (!widget) {
-        switch (page) {
-        case 1: widget = new TitlePage(QStringLiteral("Book Hub"), m_switcher); break;
-        case 2: widget = new CharacterHubPlaceholder(m_switcher); break;
-        case 5: widget = new TitlePage(QStringLiteral("Settings"), m_switcher); break;
-        default: widget = new TitlePage(QStringLiteral("Home"), m_switcher); break;
+QWidget* ShellLayout::buildPage(Destination page, bool& kept) {
+    kept = false;
+    if (auto it = m_keptPages.constFind(destinationIndex(page)); it != m_keptPages.constEnd() && *it) {
+        kept = true;
+        return *it;
+    }
+    if (m_container && m_registry) {
+        if (auto registered = m_registry->page(page)) {
+            if (QWidget* widget = registered->factory(*m_container, m_switcher)) {
+                if (registered->lifetime == PageLifetime::kept) {
+                    kept = true;
+                    m_keptPages.insert(destinationIndex(page), widget);
+                }
+                return widget;
+            }
         }
     }
-    widget->setObjectName(pageKey(index));
+    switch (page) {
+    case Destination::bookHub: return new TitlePage(QStringLiteral("Book Hub"), m_switcher);
+    case Destination::characterHub: return new CharacterHubPlaceholder(m_switcher);
+    case Destination::settings: return new TitlePage(QStringLiteral("Settings"), m_switcher);
+    default: return new TitlePage(QStringLiteral("Home"), m_switcher);
+    }
+}
+
+void ShellLayout::showDestination(Destination destination) {
+    const bool samePage = m_pageBuilt && pageDestination(destination) == pageDestination(m_shown);
+    m_shown = destination;
+    m_sidebar->setCurrent(destination);
+    if (samePage) return;
+    const Destination page = pageDestination(destination);
+    const bool previousKept = m_keptPages.values().contains(QPointer<QWidget>(currentPage()));
+    bool kept = false;
+    QWidget* widget = buildPage(page, kept);
+    widget->setObjectName(destinationPageKey(page));
     m_pageBuilt = true;
-    m_switcher->showPage(widget);
+    m_switcher->showPage(widget, previousKept);
 }
 
 void ShellLayout::toggleSidebar() {
@@ -202,7 +214,7 @@ void ShellLayout::toggleSidebar() {
 }
 
 void ShellLayout::layoutFor(int w) {
-    if (!m_pageBuilt) showIndex(m_shownIndex);
+    if (!m_pageBuilt) showDestination(m_shown);
     const bool autoExpanded = w >= 1100;
     const bool expanded = m_expandedOverride.value_or(autoExpanded);
     if (m_lastWidth && *m_lastWidth == w && expanded == m_lastExpanded) return;

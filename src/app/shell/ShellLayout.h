@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/NavigationSidebar.h"
+#include "app/shell/PageRegistry.h"
 
 #include <QHash>
 #include <QPointer>
@@ -9,21 +10,27 @@
 #include <optional>
 
 class QHBoxLayout;
+
+namespace penmark::state {
+class Container;
+}
 class QVariantAnimation;
 
 namespace penmark::shell {
 
 // Shows one page at a time; a change of page cross-fades in 150 ms, the new
 // page coming in on an ease-out curve while the old one leaves on an
-// ease-in curve. The page that was left is destroyed once the fade ends.
+// ease-in curve. The page that was left is destroyed, unless it is kept: then
+// it is only hidden, to be shown again as it was.
 class PageSwitcher : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFadeMs = 150;
 
     explicit PageSwitcher(QWidget* parent = nullptr);
-    // Shows the page; the previous one fades out above it.
-    void showPage(QWidget* page);
+    // Shows the page; the previous one fades out above it and is destroyed,
+    // or hidden when keep is set.
+    void showPage(QWidget* page, bool keepPrevious = false);
     QWidget* currentPage() const { return m_current; }
     bool isFading() const;
 
@@ -41,25 +48,25 @@ private:
 class ShellLayout : public QWidget {
     Q_OBJECT
 public:
-    using PageFactory = std::function<QWidget*(QWidget* parent)>;
-
     explicit ShellLayout(QWidget* parent = nullptr);
 
-    // The page built for an index (0 home, 1 book hub, 2 character hub,
-    // 5 settings); until one is given each page shows its title.
-    void setPageFactory(int index, PageFactory factory);
+    // The pages come from the registry (the process-wide one unless a test
+    // gives its own), built over the container's holders. Until a container
+    // is given, or for a destination nobody registered, a page shows its
+    // title.
+    void setPages(state::Container* container, const PageRegistry* registry = &PageRegistry::instance());
     // The right-hand strip shown while the shortcuts bar is on.
     void setShortcutsBar(QWidget* bar);
 
-    // The requested page index (the navigation holder's value); shown one
+    // The requested destination (the navigation holder's value); shown one
     // turn of the event loop later, as long as the layout still exists.
-    void setRequestedIndex(int index);
+    void setRequested(Destination destination);
     void setShortcutsBarVisible(bool visible);
 
     // The sidebar's collapse/expand action.
     void toggleSidebar();
 
-    int shownIndex() const { return m_shownIndex; }
+    Destination shown() const { return m_shown; }
     bool isExpanded() const { return m_lastExpanded; }
     int sidebarWidth() const { return m_sidebarWidth; }
     int iconSize() const { return m_iconSize; }
@@ -70,12 +77,9 @@ public:
     QWidget* currentPage() const { return m_switcher->currentPage(); }
     bool isShortcutsBarShown() const;
 
-    // The page key of an index ("home-page" for any index without a page).
-    static QString pageKey(int index);
-
 signals:
-    // The user chose a destination: the navigation holder takes the index.
-    void navigationRequested(int index);
+    // The user chose a destination: the navigation holder takes it.
+    void navigationRequested(penmark::Destination destination);
     // Book Hub was chosen while already shown.
     void hubResetRequested();
 
@@ -85,8 +89,8 @@ protected:
 
 private:
     void layoutFor(int width);
-    void showIndex(int index);
-    static int pageIndexFor(int index);
+    void showDestination(Destination destination);
+    QWidget* buildPage(Destination page, bool& kept);
 
     NavigationSidebar* m_sidebar;
     QWidget* m_pageArea;
@@ -94,10 +98,13 @@ private:
     QHBoxLayout* m_row;
     QPointer<QWidget> m_shortcutsBar;
     bool m_shortcutsBarVisible = false;
-    QHash<int, PageFactory> m_factories;
+    state::Container* m_container = nullptr;
+    const PageRegistry* m_registry = &PageRegistry::instance();
+    // The kept pages, hidden while another is shown.
+    QHash<int, QPointer<QWidget>> m_keptPages;
 
-    int m_shownIndex = 0;
-    int m_requestedIndex = 0;
+    Destination m_shown = Destination::home;
+    Destination m_requested = Destination::home;
     std::optional<bool> m_expandedOverride;
     std::optional<int> m_lastWidth;
     bool m_lastExpanded = true;

@@ -1,12 +1,14 @@
 #include "app/shell/ShellPages.h"
 
-#include "app/shell/Icons.h"
-#include "app/shell/ThemeManager.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace penmark::shell {
+
+using namespace ui;
 
 TitlePage::TitlePage(const QString& title, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);

@@ -2,12 +2,14 @@
 
 #include "app/shell/AlreadyRunningScreen.h"
 #include "app/shell/AppRoot.h"
-#include "app/shell/MessageDialog.h"
+#include "ui/MessageDialog.h"
 #include "app/startup/ErrorHandlers.h"
 #include "app/startup/InstanceLock.h"
+#include "app/startup/PlatformLog.h"
 #include "app/startup/StartupNotices.h"
 #include "app/startup/WindowSetup.h"
 #include "app/hub/HubProviders.h"
+#include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
@@ -110,6 +112,9 @@ AppDatabase& startDatabase() {
     } catch (const std::exception& e) {
         logError("database_open_failed", {{"path", path}, {"error", errorText(e)}});
         if (AppDatabase::isInitialized() && !AppDatabase::instance().isOpen()) AppDatabase::resetInstance();
+        // The open sequence says which file and why (locked, cannot be
+        // written); that is what the writer is shown.
+        throw;
     }
     if (!AppDatabase::isInitialized())
         throw StateError(QStringLiteral("Database not initialized. Call AppDatabase.initialize() first."));
@@ -136,7 +141,7 @@ void startAgain(const QStringList& arguments) {
     }
     logError("app_restart_failed", {{"error", error}});
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    shell::MessageDialog dialog(
+    ui::MessageDialog dialog(
         QStringLiteral("Error"),
         QStringLiteral("Penmark could not start again: %1\n\nPlease start it yourself.").arg(error),
         MessageType::error);
@@ -181,6 +186,7 @@ Startup::Outcome Startup::run() {
     // The toolkit is ready; nothing is shown before the last step.
     step("handlers");
     ErrorHandlers::install();
+    bindPlatformLog();
 
     step("log");
     try {
@@ -238,7 +244,7 @@ Startup::Outcome Startup::run() {
     }
 
     step("theme");
-    shell::ThemeMode mode = shell::ThemeMode::system;
+    ThemeMode mode = ThemeMode::system;
     double scale = 1.0;
     try {
         mode = m_steps.loadThemeMode();
@@ -270,9 +276,9 @@ Startup::Outcome Startup::run() {
     m_windowSetup = std::make_unique<WindowSetup>(m_root);
     connect(m_windowSetup.get(), &WindowSetup::quitRequested, qApp, &QCoreApplication::quit);
     connect(m_windowSetup.get(), &WindowSetup::settingsRequested, m_root, [this] {
-        if (m_root) m_root->shell()->setRequestedIndex(5);
+        if (m_root) m_root->shell()->setRequested(Destination::settings);
     });
-    m_windowSetup->setUpWindow(mode, shell::windowBackgroundFor);
+    m_windowSetup->setUpWindow(mode, ui::windowBackgroundFor);
 
     step("first_frame");
     releaseFirstFrame();
@@ -314,7 +320,7 @@ void Startup::showAlreadyRunning() {
 
 void Startup::showStartupFailure(const QString& error) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    shell::MessageDialog dialog(QStringLiteral("Error"),
+    ui::MessageDialog dialog(QStringLiteral("Error"),
                                 QStringLiteral("Penmark could not open your library.\n\n%1").arg(error),
                                 MessageType::error);
     dialog.setWindowTitle(QStringLiteral("Penmark"));

@@ -2,7 +2,7 @@
 
 #include "app/shell/AlreadyRunningScreen.h"
 #include "app/shell/AppRoot.h"
-#include "app/shell/Theme.h"
+#include "ui/Theme.h"
 #include "app/startup/StartupNotices.h"
 #include "app/startup/WindowSetup.h"
 #include "app/state/Container.h"
@@ -29,7 +29,7 @@ struct StartupSteps {
     std::function<void()> migrateImportRegistry;
     std::function<void()> runHealthChecks;
     std::function<AppDatabase&()> startDatabase;
-    std::function<shell::ThemeMode()> loadThemeMode;
+    std::function<ThemeMode()> loadThemeMode;
     std::function<double()> loadFontScale;
     // The outcome the start-up recovery left for the writer, and its removal.
     std::function<std::optional<RecoveryResult>()> pendingRecovery;
@@ -101,9 +101,8 @@ private:
 
 // Finishes an interrupted repair (a checked clean copy), opens the library,
 // validates the full-text index under its maintenance lock and opens the
-// settings store. Returns the open database; throws StateError "Database
-// not initialized. Call AppDatabase.initialize() first." when none could be
-// opened.
+// settings store. Returns the open database; when none could be opened,
+// throws the open sequence's message for the writer (which names the file).
 AppDatabase& startDatabase();
 
 // Ends the run so that Penmark starts again: the event loop is left, and

@@ -52,7 +52,7 @@ QColor WindowSetup::backgroundBytes(const QColor& color) {
     return QColor(byte(color.redF()), byte(color.greenF()), byte(color.blueF()), byte(color.alphaF()));
 }
 
-void WindowSetup::setUpWindow(shell::ThemeMode mode, const ColorForMode& colorFor) {
+void WindowSetup::setUpWindow(ThemeMode mode, const ColorForMode& colorFor) {
     try {
         setUpTray();
     } catch (const std::exception& e) {

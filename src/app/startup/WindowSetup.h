@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Theme.h"
+#include "ui/Theme.h"
 
 #include <QIcon>
 #include <QObject>
@@ -22,14 +22,14 @@ namespace penmark {
 class WindowSetup : public QObject {
     Q_OBJECT
 public:
-    using ColorForMode = std::function<QColor(shell::ThemeMode)>;
+    using ColorForMode = std::function<QColor(ThemeMode)>;
 
     explicit WindowSetup(QWidget* window, QObject* parent = nullptr);
     ~WindowSetup() override;
 
     // The tray first, then background colour, title "Penmark", the icon and
     // the window shown, restored when minimised, and focused.
-    void setUpWindow(shell::ThemeMode mode, const ColorForMode& colorFor);
+    void setUpWindow(ThemeMode mode, const ColorForMode& colorFor);
     void setUpTray();
     // Restores a minimised window, shows it as the active one and focuses it.
     void showAndFocusWindow();

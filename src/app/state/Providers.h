@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/state/Container.h"
+#include "app/state/Destination.h"
 #include "data/records/Enums.h"
 #include "data/records/LibraryRecords.h"
 #include "data/records/ResultRecords.h"
 #include "data/settings/Settings.h"
+#include "platform/ThemeMode.h"
 
+#include <QFuture>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -48,8 +52,24 @@ struct HubPagesState {
 
 // Loading at first; then the pages of the database, where an empty table
 // first gets the default page ("default-page", "Main"). A failure of the
-// load is the holder's value.
-using HubPagesHolder = AsyncHolder<HubPagesState>;
+// load is the holder's value. The current page is kept here only, never
+// stored: each run of the program starts on the first page.
+class HubPagesNotifier : public AsyncHolder<HubPagesState> {
+public:
+    using AsyncHolder<HubPagesState>::AsyncHolder;
+
+    // Runs then once the value is no longer loading (at once when it is
+    // not), or after timeoutMs when that comes first (never, for -1); then
+    // runs once. Nothing runs once context is gone.
+    void whenSettled(QObject* context, std::function<void()> then, int timeoutMs = -1);
+
+    // Makes the page current once the pages have loaded: a copy of the state
+    // whose currentPageId is the id, the pages unchanged. Nothing is written,
+    // and the id need not name a page of the list. Fails with the load's
+    // message when the pages could not be loaded.
+    QFuture<void> selectHubPage(const QString& pageId);
+};
+using HubPagesHolder = HubPagesNotifier;
 extern const Provider<HubPagesHolder> hubPagesProvider;
 // The pages, creating the default page in an empty table.
 HubPagesState loadHubPages(AppDatabase& db);
@@ -76,12 +96,10 @@ extern const Provider<StateHolder<LoadProgress>> libraryLoadProgressProvider;
 extern const Provider<StateHolder<ImportState>> importProvider;
 extern const Provider<StateHolder<QStringList>> globalSearchProvider;
 extern const Provider<StateHolder<SearchField>> searchFieldProvider;
-extern const Provider<StateHolder<int>> navigationControllerProvider;
+extern const Provider<StateHolder<Destination>> navigationControllerProvider;
 extern const Provider<StateHolder<int>> hubResetSignalProvider;
 
 // ------------------------------------------------------------ preferences
-
-enum class ThemeMode { system, light, dark };
 
 // A preference: its default at once, then the stored value once the queued
 // first load has run. A value the user set before that load finished is

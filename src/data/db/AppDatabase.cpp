@@ -392,6 +392,11 @@ AppDatabase& AppDatabase::initialize(const std::optional<QString>& path) {
         logDebugEvent("fts_state_tracker_initialized");
     } catch (const std::exception& e) {
         logError("fts_state_tracker_init_failed", {{"error", errorText(e)}, {"stack_trace", QString()}});
+        // The first statement opens the file: when it fails, the file is no
+        // library this run can use, and no instance that never opened may
+        // stay for later callers to write through.
+        slot().reset();
+        throw;
     }
     logDebugEvent("[DatabaseService] Checking schema version...");
     logDebugEvent("[DatabaseService] DB ready.");

@@ -67,7 +67,9 @@ public:
     AppDatabase& operator=(const AppDatabase&) = delete;
 
     // The process-wide instance: opened once at start-up, at the data root's
-    // Data/penmark.db (or at the given path, for tools and tests).
+    // Data/penmark.db (or at the given path, for tools and tests). Runs the
+    // first statement; when it fails (no database, locked, unwritable) the
+    // failure is passed on and the slot stays empty.
     static AppDatabase& initialize(const std::optional<QString>& path = std::nullopt);
     // Throws StateError "Database not initialized. Call AppDatabase.initialize() first."
     static AppDatabase& instance();

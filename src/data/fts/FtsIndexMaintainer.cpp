@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <sqlite3.h>
 
 namespace penmark {
 
@@ -23,6 +24,15 @@ QString errorKind(const std::exception& e) {
 }
 
 QVariant optionalValue(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+
+// Another program holding the file, or a file that cannot be written,
+// says nothing about the index: such a failure is never taken for damage.
+bool isAccessError(const std::exception& e) {
+    const auto* d = dynamic_cast<const DatabaseError*>(&e);
+    if (!d) return false;
+    const int code = d->code() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_READONLY;
+}
 
 qint64 integerOf(const std::optional<SqlValue>& v) {
     if (!v) return 0;
@@ -208,11 +218,13 @@ bool FtsIndexMaintainer::ftsNeedsRebuild() {
         try {
             m_db.query(QStringLiteral("SELECT * FROM metadata_fts LIMIT 1"));
         } catch (const std::exception& e) {
+            if (isAccessError(e)) throw;
             logWarn("fts_query_failed", {{"error", errorText(e)}});
             return true;
         }
         return false;
     } catch (const std::exception& e) {
+        if (isAccessError(e)) throw;
         logError("fts_corruption_check_failed", {{"error", errorText(e)}, {"stack_trace", QString()}});
         return true;
     }
@@ -296,7 +308,15 @@ void FtsIndexMaintainer::validateFtsAtStartup() {
                 rebuild(true);
                 return;
             }
-            if (ftsNeedsRebuild()) {
+            bool needed = false;
+            try {
+                needed = ftsNeedsRebuild();
+            } catch (const std::exception& e) {
+                if (!isAccessError(e)) throw;
+                logWarn("fts_startup_check_skipped", {{"error", errorText(e)}});
+                return;
+            }
+            if (needed) {
                 logDebugEvent("fts_auto_rebuilding");
                 rebuild(true);
                 return;

@@ -70,6 +70,8 @@ public:
     // A phase other than idle, completed and failed written more than five
     // whole minutes ago.
     bool isFtsRebuildInterrupted();
+    // True when the index must be rebuilt. A busy, locked or read-only
+    // failure is passed on: it is no sign of damage.
     bool ftsNeedsRebuild();
     // At start-up, under the lock: rebuilds when a rebuild was interrupted or
     // failed or the index does not match its content. Never throws.

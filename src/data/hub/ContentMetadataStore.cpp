@@ -3,6 +3,8 @@
 #include "data/db/Conversions.h"
 #include "data/db/Schema.h"
 
+#include <algorithm>
+
 namespace penmark {
 
 QList<QStringList> chunked(const QStringList& ids, int size) {
@@ -127,6 +129,23 @@ qint64 ContentMetadataStore::updateSeries(const QStringList& ids, const QString&
                                      p);
     }
     return changed;
+}
+
+qint64 ContentMetadataStore::deleteContents(const QStringList& ids, int chunkSize) const {
+    if (ids.isEmpty()) return 0;
+    AppDatabase& db = database();
+    qint64 deleted = 0;
+    db.transaction([&] {
+        for (const QStringList& chunk : chunked(ids, std::max(1, chunkSize))) {
+            const QString in = " IN (" + placeholders(chunk.size()) + ')';
+            const SqlParams p = textParams(chunk);
+            // Links first: a link left behind would bring the id back as a
+            // member of its section until the next load cleans it up.
+            db.execute("DELETE FROM section_items WHERE content_id" + in, p);
+            deleted += db.executeChanges("DELETE FROM content_metadatas WHERE id" + in, p);
+        }
+    });
+    return deleted;
 }
 
 } // namespace penmark

@@ -53,6 +53,13 @@ public:
     qint64 updateStatus(const QStringList& ids, ContentStatus status) const;
     qint64 updateSeries(const QStringList& ids, const QString& series) const;
 
+    // Deletes the rows of the ids and every section_items link naming them,
+    // in one transaction (a savepoint inside the caller's), chunkSize ids per
+    // statement: either all of them go or, when a statement fails, none. The
+    // rows go themselves (no soft delete); the documents on disk are never
+    // touched. Gives the number of rows deleted.
+    qint64 deleteContents(const QStringList& ids, int chunkSize = kIdChunkSize) const;
+
     AppDatabase& database() const { return m_db ? *m_db : requireDatabase(); }
 
 private:

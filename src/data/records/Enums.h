@@ -65,9 +65,6 @@ QString backupIntervalLabel(BackupInterval b);
 // negative), 12, 24, 25 to 48, above 48 weekly.
 BackupInterval backupIntervalFor(qint64 hours);
 
-// ------------------------------------------------------------ message kind
-enum class MessageType { info, success, error, warning };
-PENMARK_ENUM_META(MessageType, info, "info", "success", "error", "warning")
 
 // ------------------------------------------------------ book context menu
 enum class MenuAction { select, open, edit, addCover, removeCover, move, changeStatus, deleteItem };

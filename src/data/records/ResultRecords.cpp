@@ -18,11 +18,18 @@ RecoveryResult RecoveryResult::failure(const QString& error) {
     return r;
 }
 
+RecoveryResult RecoveryResult::withRecoveredBooks(qint64 books) const {
+    RecoveryResult r = *this;
+    r.m_recoveredBooks = books;
+    return r;
+}
+
 QString RecoveryResult::debugText() const {
     if (m_success)
         return "RecoveryResult.success(method: " + enumName(m_method) +
                ", restoredFrom: " + debugValue(m_restoredFrom) +
-               ", packagePath: " + debugValue(m_packagePath) + ')';
+               ", packagePath: " + debugValue(m_packagePath) +
+               (m_recoveredBooks ? ", recoveredBooks: " + QString::number(*m_recoveredBooks) : QString()) + ')';
     return "RecoveryResult.failure(method: " + enumName(m_method) + ", error: " + m_error +
            ", packagePath: " + debugValue(m_packagePath) + ')';
 }
@@ -32,7 +39,8 @@ size_t qHash(const RecoveryResult& r, size_t seed) {
     h = ::qHash(static_cast<int>(r.method()), h);
     h = deepHash(r.restoredFrom(), h);
     h = ::qHash(r.error(), h);
-    return deepHash(r.packagePath(), h);
+    h = deepHash(r.packagePath(), h);
+    return ::qHash(r.recoveredBooks().value_or(-1), h);
 }
 
 ImportState ImportState::copyWith(const ImportStateChanges& c) const {

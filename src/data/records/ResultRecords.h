@@ -28,12 +28,16 @@ public:
     static RecoveryResult success(RecoveryMethod method, std::optional<QString> restoredFrom = {},
                                   std::optional<QString> packagePath = {});
     static RecoveryResult failure(const QString& error);
+    // The same outcome with the number of books the repaired library holds,
+    // for a repair that may have kept only part of the library.
+    RecoveryResult withRecoveredBooks(qint64 books) const;
 
     bool isSuccess() const { return m_success; }
     RecoveryMethod method() const { return m_method; }
     const std::optional<QString>& restoredFrom() const { return m_restoredFrom; }
     const QString& error() const { return m_error; }
     const std::optional<QString>& packagePath() const { return m_packagePath; }
+    const std::optional<qint64>& recoveredBooks() const { return m_recoveredBooks; }
 
     QString debugText() const;
     bool operator==(const RecoveryResult&) const = default;
@@ -44,6 +48,7 @@ private:
     std::optional<QString> m_restoredFrom;
     QString m_error;
     std::optional<QString> m_packagePath;
+    std::optional<qint64> m_recoveredBooks;
 };
 size_t qHash(const RecoveryResult& r, size_t seed = 0);
 

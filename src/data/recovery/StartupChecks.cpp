@@ -9,7 +9,10 @@
 #include "data/recovery/DatabaseCheck.h"
 #include "data/recovery/StartupRecovery.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
 
 namespace penmark::recovery {
 
@@ -26,6 +29,18 @@ QVariantList toVariantList(const QStringList& list) {
     QVariantList out;
     for (const QString& s : list) out << s;
     return out;
+}
+
+QString nativeFile(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+// An empty file with no journal beside it and no backup anywhere: the first
+// creation of the library was cut short and holds nothing to recover.
+bool isUnfinishedFirstCreation(const QString& path, bool backupsAvailable) {
+    const QFileInfo info(path);
+    if (backupsAvailable || !info.isFile() || info.size() != 0) return false;
+    for (const char* journal : {"-journal", "-wal"})
+        if (QFileInfo(path + journal).size() > 0) return false;
+    return true;
 }
 
 void logBlocked(const QString& path, const DatabaseCheck& check) {
@@ -91,7 +106,10 @@ StartupHealthReport checkStartupIntegrity(const QString& path) {
     try {
         const QList<QFileInfo> backups = backup::listBackups();
         r.backupsAvailable = !backups.isEmpty();
-        const DatabaseCheck check = cachedDatabaseCheck(path);
+        const bool unfinished = isUnfinishedFirstCreation(path, r.backupsAvailable);
+        if (unfinished) logInfo("startup_empty_database_made_new", {{"path", path}});
+        // An unfinished first creation is opened as a first start would be.
+        const DatabaseCheck check = unfinished ? DatabaseCheck{} : cachedDatabaseCheck(path);
         if (check.blocksStartup()) {
             logBlocked(path, check);
             r.blockingError = check.blockingMessage(path);
@@ -171,6 +189,9 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
 
     auto finish = [&] {
         out.recovery = lastRecoveryResult();
+        // Whatever a failed recovery left is not opened for writing.
+        if (out.recovery && !out.recovery->isSuccess() && !out.blockingError)
+            out.blockingError = unrepairedMessage(path, out.recovery->error());
         // Whatever the recovery gave, this run's library is not one to back
         // up over the five kept copies of the library as it was.
         if (out.recovery) backup::holdRegularBackups(QStringLiteral("the library failed the start-up checks"), path);
@@ -183,6 +204,7 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
             out.blockingError = report.blockingError;
             return out;
         }
+        if (isUnfinishedFirstCreation(path, report.backupsAvailable)) return finish();
         if (report.isHealthy) {
             logInfo("startup_integrity_check_passed");
         } else {
@@ -227,19 +249,65 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
 std::optional<RecoveryResult> pendingRecoveryOutcome() { return lastRecoveryResult(); }
 std::optional<RecoveryResult> takePendingRecoveryOutcome() { return takeLastRecoveryResult(); }
 
+QString unrepairedMessage(const QString& path, const QString& error) {
+    return QStringLiteral("The library database \"%1\" is damaged and could not be repaired (%2). Penmark left it "
+                          "as it is and did not open it; its backups and the copies in the Recovery folder are kept. "
+                          "Check that the disk has free space and that Penmark's folders can be written, then start "
+                          "Penmark again.")
+        .arg(nativeFile(path), error.isEmpty() ? QStringLiteral("unknown error") : error);
+}
+
+QString openFailureMessage(const QString& path, int sqliteCode, const QString& error) {
+    const QString why = error.isEmpty() ? QStringLiteral("unknown error") : error;
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: {
+        DatabaseCheck locked;
+        locked.state = DbFileState::locked;
+        return locked.blockingMessage(path);
+    }
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return QStringLiteral("The library database \"%1\" cannot be written (%2). Check that the file and its folder "
+                              "can be written and that the disk has free space, then start Penmark again. Nothing was "
+                              "changed.")
+            .arg(nativeFile(path), why);
+    default:
+        return QStringLiteral("The library database \"%1\" could not be opened (%2). Nothing was changed.")
+            .arg(nativeFile(path), why);
+    }
+}
+
 AppDatabase& openLibraryDatabase(const std::optional<QString>& given) {
     const QString path = given ? *given : databaseFilePath();
     // Once the library is open its file is in use and stays as it is.
-    if (!AppDatabase::isInitialized()) finishInterruptedRepair(path);
-    // Without a given path the database layer resolves the same file itself
-    // (and moves an older layout into place first).
-    AppDatabase& db = given ? AppDatabase::initialize(*given) : AppDatabase::initialize();
+    const bool opening = !AppDatabase::isInitialized();
+    if (opening) finishInterruptedRepair(path);
+    AppDatabase* db = nullptr;
     try {
-        runFtsValidationLocked(db);
+        // Without a given path the database layer resolves the same file
+        // itself (and moves an older layout into place first).
+        db = given ? &AppDatabase::initialize(*given) : &AppDatabase::initialize();
+        // SQLite opens a file it may not write read-only without a word; the
+        // writer would learn it only when the first change is lost.
+        if (sqlite3_db_readonly(db->connection().getHandle(), "main") == 1)
+            throw DatabaseError(QStringLiteral("attempt to write a readonly database"), SQLITE_READONLY,
+                                SQLITE_READONLY);
+    } catch (const DatabaseError& e) {
+        if (opening && AppDatabase::isInitialized()) AppDatabase::resetInstance();
+        logError("library_open_refused", {{"path", path}, {"code", e.extendedCode()}, {"error", e.message()}});
+        throw PenmarkError(openFailureMessage(db ? db->path() : path, e.code(), e.message()));
+    }
+    try {
+        runFtsValidationLocked(*db);
     } catch (const std::exception& e) {
         logError("fts_validation_failed", {{"source", "Database"}, {"error", errorText(e)}});
     }
-    return db;
+    return *db;
 }
 
 } // namespace penmark::recovery

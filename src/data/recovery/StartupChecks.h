@@ -44,7 +44,10 @@ StartupHealthReport checkStartupIntegrity(const QString& path);
 
 // The three phases before the database is opened: the report (with the
 // recovery it asks for), the corruption check, the settings-table check.
-// Each recovery leaves its result for pendingRecoveryOutcome. Never throws.
+// Each recovery leaves its result for pendingRecoveryOutcome; one that
+// failed blocks start-up. An empty file with no journal and no backups is an
+// unfinished first creation: it is opened as new, with no recovery. Never
+// throws.
 StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& path = std::nullopt);
 
 // Runs the recovery a report asks for; true when one ran and succeeded.
@@ -68,7 +71,15 @@ std::optional<RecoveryResult> takePendingRecoveryOutcome();
 // copy), opens the process-wide database and validates the full-text index
 // under the maintenance lock (a failure there is logged as
 // "fts_validation_failed" and start-up goes on). The settings store is
-// initialised by the caller afterwards.
+// initialised by the caller afterwards. A library that cannot be opened for
+// writing (locked, read-only, no database) throws PenmarkError with the
+// message for the writer, leaves no instance and gets no index check.
 AppDatabase& openLibraryDatabase(const std::optional<QString>& path = std::nullopt);
+
+// The writer's messages, naming the file: a library that failed to open (by
+// SQLite's result code: locked, cannot be written, other), and one whose
+// recovery failed.
+QString openFailureMessage(const QString& path, int sqliteCode, const QString& error);
+QString unrepairedMessage(const QString& path, const QString& error);
 
 } // namespace penmark::recovery

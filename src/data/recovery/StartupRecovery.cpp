@@ -8,6 +8,7 @@
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/log/Log.h"
 #include "data/recovery/DatabaseCheck.h"
+#include "data/recovery/Salvage.h"
 #include "data/recovery/SupportPackage.h"
 #include "platform/Environment.h"
 #include "platform/FileReplace.h"
@@ -310,8 +311,11 @@ std::optional<QString> vacuumIntoRepairCopy(const QString& path) {
     }
 }
 
-std::optional<QString> restoreNewestValidBackup(const QString& path) {
-    const QString staged = path + ".restore_tmp";
+namespace {
+
+// Extracts the database of the newest backup that validates to `staged`;
+// the backup, or nothing.
+std::optional<QFileInfo> extractNewestValidBackup(const QString& staged) {
     for (const QFileInfo& file : backup::listBackups()) {
         try {
             const backup::BackupContents contents = backup::readBackupContents(file.filePath(), true);
@@ -320,23 +324,55 @@ std::optional<QString> restoreNewestValidBackup(const QString& path) {
             removeWithCompanions(staged);
             backup::extractBackupEntry(file.filePath(), *entry, staged);
             if (!isValidDatabaseFile(staged)) throw PenmarkError(QStringLiteral("its database fails integrity_check"));
+            return file;
         } catch (const std::exception& e) {
             removeWithCompanions(staged);
             logWarn("backup_skipped_for_restore", recoveryFields({{"backup", file.fileName()}, {"error", errorText(e)}}));
-            continue;
         }
-        try {
-            swapIntoPlace(staged, path);
-        } catch (const std::exception& e) {
-            removeWithCompanions(staged);
-            logError("backup_restore_failed", {{"error", errorText(e)}});
-            return std::nullopt;
-        }
-        logInfo("database_restored_from_backup",
-                {{"backup", file.filePath()}, {"timestamp", file.lastModified().toString(Qt::ISODateWithMs)}});
-        return file.filePath();
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> restoreNewestValidBackup(const QString& path) {
+    const QString staged = path + ".restore_tmp";
+    const std::optional<QFileInfo> file = extractNewestValidBackup(staged);
+    if (!file) return std::nullopt;
+    try {
+        swapIntoPlace(staged, path);
+    } catch (const std::exception& e) {
+        removeWithCompanions(staged);
+        logError("backup_restore_failed", {{"error", errorText(e)}});
+        return std::nullopt;
+    }
+    logInfo("database_restored_from_backup",
+            {{"backup", file->filePath()}, {"timestamp", file->lastModified().toString(Qt::ISODateWithMs)}});
+    return file->filePath();
+}
+
+std::optional<SalvageReport> salvageDatabase(const QString& path) {
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    const QString work = path + ".salvage_source";
+    const QString fromBackup = path + ".salvage_backup";
+    const QString staged = path + ".salvage_tmp";
+    auto cleanUp = [&] {
+        for (const QString& f : {work, fromBackup, staged}) removeWithCompanions(f);
+    };
+    try {
+        makeWorkingCopy(path, work);
+        const std::optional<QFileInfo> backupFile = extractNewestValidBackup(fromBackup);
+        if (backupFile) logInfo("salvage_backup_chosen", recoveryFields({{"backup", backupFile->fileName()}}));
+        std::optional<SalvageReport> report =
+            salvageLibrary(work, staged, backupFile ? std::optional<QString>(fromBackup) : std::nullopt);
+        if (report) swapIntoPlace(staged, path);
+        cleanUp();
+        return report;
+    } catch (const std::exception& e) {
+        logError("salvage_failed", recoveryFields({{"error", errorText(e)}}));
+        cleanUp();
+        return std::nullopt;
+    }
 }
 
 bool createFreshDatabase(const QString& path) {
@@ -458,6 +494,19 @@ RecoveryResult recoverDatabase(const QString& path, bool corruptionConfirmed) {
         }
 
         logError(" Deep repair didn't work");
+        logInfo("attempting_salvage");
+        if (const auto salvaged = salvageDatabase(path)) {
+            const auto package = createSupportPackage(saved, path, RecoveryMethod::repair);
+            logInfo("recovery_complete", {{"success", true},
+                                          {"method", "salvage"},
+                                          {"duration", duration()},
+                                          {"restoredFrom", "salvage"},
+                                          {"books", salvaged->books},
+                                          {"packagePath", package.value_or(QString())}});
+            return finish(RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("salvage"), package)
+                              .withRecoveredBooks(salvaged->books));
+        }
+
         logInfo("attempting_backup_restore");
         if (const auto restored = restoreNewestValidBackup(path)) {
             logInfo("backup_restored_successfully");
@@ -496,10 +545,23 @@ bool finishInterruptedRepair(const QString& path) {
     const QString clean = path + ".clean";
     if (!QFileInfo::exists(clean)) return false;
     try {
+        // A clean copy is written by VACUUM INTO, which may number the
+        // content rows anew: its index is rebuilt before it is used.
+        std::optional<QString> rejected;
         if (!isValidDatabaseFile(clean)) {
+            rejected = QStringLiteral("fails integrity_check");
+        } else {
+            try {
+                prepareCandidate(clean);
+            } catch (const std::exception& e) {
+                rejected = errorText(e);
+            }
+        }
+        if (rejected) {
+            for (const char* s : kCompanions) QFile::remove(clean + s);
             QDir().mkpath(recoveryFolder());
             moveFile(clean, recoveryFolder() + "/clean_rejected_" + stamp() + ".db");
-            logWarn("clean_copy_rejected", recoveryFields({{"reason", "fails integrity_check"}}));
+            logWarn("clean_copy_rejected", recoveryFields({{"reason", *rejected}}));
             return false;
         }
         // The file it replaces may be the only copy of some change: keep it.

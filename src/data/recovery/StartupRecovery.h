@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/ResultRecords.h"
+#include "data/recovery/Salvage.h"
 
 #include <QString>
 #include <optional>
@@ -8,11 +9,12 @@
 // Brings a damaged library back with as little loss as possible, before the
 // library is opened for use. The damaged file is saved aside first; then, in
 // this order: a clean copy (VACUUM INTO from a working copy), the same after
-// dropping the full-text index, a repair copy in Recovery/RepairAttempts,
-// the newest backup whose database passes integrity_check, and a fresh
-// library. Every replacement is built under a temporary name beside the
-// database, checked, then renamed over it; a method counts only once the
-// swapped-in file passes integrity_check.
+// dropping the full-text index, a repair copy in Recovery/RepairAttempts, a
+// salvage of every row that still reads merged with the newest backup, the
+// newest backup whose database passes integrity_check alone (when nothing
+// reads), and a fresh library. Every replacement is built under a temporary
+// name beside the database, checked, then renamed over it; a method counts
+// only once the swapped-in file passes integrity_check.
 namespace penmark::recovery {
 
 // Recovery, Recovery/Corrupted and Recovery/RepairAttempts under the
@@ -39,6 +41,10 @@ bool repairByCleanCopy(const QString& path);
 bool repairFullTextIndex(const QString& path);
 // A checked repair copy in Recovery/RepairAttempts (not yet swapped in).
 std::optional<QString> vacuumIntoRepairCopy(const QString& path);
+// The salvage of what still reads (Salvage.h), merged with the newest backup
+// that validates, put in place of the database; done on copies beside it.
+// Nothing when nothing reads or the result could not be put in place.
+std::optional<SalvageReport> salvageDatabase(const QString& path);
 // Swaps in the database of the newest backup that validates; the backup's
 // path, or nothing.
 std::optional<QString> restoreNewestValidBackup(const QString& path);

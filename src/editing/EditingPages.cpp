@@ -1,0 +1,9 @@
+#include "editing/EditingPages.h"
+
+#include "app/shell/PageRegistry.h"
+
+namespace penmark::editing {
+
+void registerPages() {}
+
+} // namespace penmark::editing

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace penmark::editing {
+
+// Registers this area's pages with the shell's page registry; main() calls
+// it once before the window is built.
+void registerPages();
+
+} // namespace penmark::editing

@@ -1,0 +1,9 @@
+#include "import/ImportPages.h"
+
+#include "app/shell/PageRegistry.h"
+
+namespace penmark::import {
+
+void registerPages() {}
+
+} // namespace penmark::import

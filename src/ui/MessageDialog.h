@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace penmark {
+// The kind of a short notice, which picks its icon and colour.
+enum class MessageType { info, success, error, warning };
+} // namespace penmark
+
+namespace penmark::ui {
+
+// The small modal notice: the type's icon and the title, one message, and
+// an "OK" button that closes it.
+class MessageDialog : public QDialog {
+    Q_OBJECT
+public:
+    MessageDialog(const QString& title, const QString& message, MessageType type, QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+    QString message() const;
+    MessageType type() const { return m_type; }
+    QPushButton* okButton() const { return m_ok; }
+    char32_t iconCodePoint() const;
+    QColor iconColor() const;
+
+    static char32_t iconFor(MessageType type);
+    // The type's colour: primary (info), #4CAF50, the theme's error colour,
+    // #FF9800.
+    static QColor colorFor(MessageType type);
+
+private:
+    QString m_title;
+    MessageType m_type;
+    QLabel* m_message;
+    QPushButton* m_ok;
+};
+
+// Opens the notice over the screen that asked for it and returns when it is
+// closed. A screen that is no longer shown gets no notice.
+void showMessageDialog(QWidget* context, const QString& title, const QString& message,
+                       MessageType type = MessageType::info);
+
+} // namespace penmark::ui

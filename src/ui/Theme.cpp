@@ -1,0 +1,324 @@
+#include "ui/Theme.h"
+
+#include "ui/TonalPalette.h"
+#include "platform/Desktop.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <cmath>
+
+namespace penmark::ui {
+
+namespace {
+
+QString rgba(const QColor& c) { return cssColor(c); }
+
+// Style sheets read whole pixels only: "14.0px" would be dropped.
+QString px(double v) { return QString::number(std::lround(v)) + QStringLiteral("px"); }
+
+// A state layer: the content colour laid over the container at an opacity.
+QColor overlay(const QColor& base, const QColor& layer, double opacity) {
+    auto mix = [&](int b, int l) { return static_cast<int>(std::lround(b + (l - b) * opacity)); };
+    return QColor(mix(base.red(), layer.red()), mix(base.green(), layer.green()), mix(base.blue(), layer.blue()),
+                  base.alpha());
+}
+
+QString fontRule(const TextStyle& s) {
+    return QStringLiteral("font-size: %1; font-weight: %2;").arg(px(s.size)).arg(s.weight);
+}
+
+} // namespace
+
+QString themeModeName(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::system: return QStringLiteral("system");
+    case ThemeMode::light: return QStringLiteral("light");
+    case ThemeMode::dark: return QStringLiteral("dark");
+    }
+    return QStringLiteral("system");
+}
+
+QString cssColor(const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QColor withOpacity(const QColor& c, double opacity) {
+    QColor out = c;
+    out.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    return out;
+}
+
+ColorScheme ColorScheme::fromSeed(const QColor& seed, Brightness brightness) {
+    const color::CorePalette p = color::CorePalette::fromSeed(seed);
+    ColorScheme s;
+    s.brightness = brightness;
+    const bool dark = brightness == Brightness::dark;
+    auto tone = [&](const color::TonalPalette& pal, int light, int darkTone) {
+        return pal.tone(dark ? darkTone : light);
+    };
+    s.primary = tone(p.primary, 40, 80);
+    s.onPrimary = tone(p.primary, 100, 20);
+    s.primaryContainer = tone(p.primary, 90, 30);
+    s.onPrimaryContainer = tone(p.primary, 10, 90);
+    s.secondary = tone(p.secondary, 40, 80);
+    s.onSecondary = tone(p.secondary, 100, 20);
+    s.secondaryContainer = tone(p.secondary, 90, 30);
+    s.onSecondaryContainer = tone(p.secondary, 10, 90);
+    s.tertiary = tone(p.tertiary, 40, 80);
+    s.onTertiary = tone(p.tertiary, 100, 20);
+    s.tertiaryContainer = tone(p.tertiary, 90, 30);
+    s.onTertiaryContainer = tone(p.tertiary, 10, 90);
+    s.error = tone(p.error, 40, 80);
+    s.onError = tone(p.error, 100, 20);
+    s.errorContainer = tone(p.error, 90, 30);
+    s.onErrorContainer = tone(p.error, 10, 90);
+    s.surface = tone(p.neutral, 98, 6);
+    s.onSurface = tone(p.neutral, 10, 90);
+    s.onSurfaceVariant = tone(p.neutralVariant, 30, 80);
+    s.surfaceDim = tone(p.neutral, 87, 6);
+    s.surfaceBright = tone(p.neutral, 98, 24);
+    s.surfaceContainerLowest = tone(p.neutral, 100, 4);
+    s.surfaceContainerLow = tone(p.neutral, 96, 10);
+    s.surfaceContainer = tone(p.neutral, 94, 12);
+    s.surfaceContainerHigh = tone(p.neutral, 92, 17);
+    s.surfaceContainerHighest = tone(p.neutral, 90, 22);
+    s.outline = tone(p.neutralVariant, 50, 60);
+    s.outlineVariant = tone(p.neutralVariant, 80, 30);
+    s.shadow = p.neutral.tone(0);
+    s.scrim = p.neutral.tone(0);
+    s.inverseSurface = tone(p.neutral, 20, 90);
+    s.onInverseSurface = tone(p.neutral, 95, 20);
+    s.inversePrimary = tone(p.primary, 80, 40);
+    return s;
+}
+
+QFont TextStyle::font(const QFont& base) const {
+    QFont f = base;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
+}
+
+TextTheme TextTheme::scaled(double factor) const {
+    TextTheme t = *this;
+    for (TextStyle* s : {&t.displayLarge, &t.displayMedium, &t.displaySmall, &t.headlineLarge, &t.headlineMedium,
+                         &t.headlineSmall, &t.titleLarge, &t.titleMedium, &t.titleSmall, &t.bodyLarge,
+                         &t.bodyMedium, &t.bodySmall, &t.labelLarge, &t.labelMedium, &t.labelSmall})
+        s->size *= factor;
+    return t;
+}
+
+QPalette AppTheme::palette() const {
+    const ColorScheme& c = colors;
+    QPalette p;
+    auto set = [&](QPalette::ColorRole role, const QColor& color) { p.setColor(QPalette::All, role, color); };
+    set(QPalette::Window, c.surface);
+    set(QPalette::WindowText, c.onSurface);
+    set(QPalette::Base, c.surfaceContainerLowest);
+    set(QPalette::AlternateBase, c.surfaceContainerLow);
+    set(QPalette::Text, c.onSurface);
+    set(QPalette::PlaceholderText, c.onSurfaceVariant);
+    set(QPalette::Button, c.surfaceContainerLow);
+    set(QPalette::ButtonText, c.primary);
+    set(QPalette::BrightText, c.onError);
+    set(QPalette::Highlight, c.primary);
+    set(QPalette::HighlightedText, c.onPrimary);
+    set(QPalette::Link, c.primary);
+    set(QPalette::LinkVisited, c.tertiary);
+    set(QPalette::ToolTipBase, c.inverseSurface);
+    set(QPalette::ToolTipText, c.onInverseSurface);
+    set(QPalette::Light, c.surfaceContainerLowest);
+    set(QPalette::Midlight, c.surfaceContainerHigh);
+    set(QPalette::Mid, c.outlineVariant);
+    set(QPalette::Dark, c.outline);
+    set(QPalette::Shadow, c.shadow);
+    const QColor disabledText = withOpacity(c.onSurface, 0.38);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
+        p.setColor(QPalette::Disabled, role, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Button, withOpacity(c.onSurface, 0.12));
+    return p;
+}
+
+QString AppTheme::styleSheet() const {
+    const ColorScheme& c = colors;
+    const TextTheme& t = text;
+    const int pad = std::max(4, 8 + densityDelta);
+    QString s;
+    s += QStringLiteral("QWidget { color: %1; }\n").arg(rgba(c.onSurface));
+    s += QStringLiteral("QMainWindow, QDialog { background: %1; }\n").arg(rgba(c.surface));
+    s += QStringLiteral("QDialog[role=\"dialog\"] { background: %1; }\n").arg(rgba(c.surfaceContainerHigh));
+    s += QStringLiteral("QLabel { background: transparent; }\n");
+
+    // Raised buttons: the default push button.
+    s += QStringLiteral(
+             "QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: %3px 20px; "
+             "min-height: 20px; %4 }\n"
+             "QPushButton:hover, QPushButton:focus { background: %5; }\n"
+             "QPushButton:pressed { background: %6; }\n"
+             "QPushButton:disabled { background: %7; color: %8; }\n")
+             .arg(rgba(c.surfaceContainerLow), rgba(c.primary))
+             .arg(pad)
+             .arg(fontRule(t.labelLarge), rgba(overlay(c.surfaceContainerLow, c.primary, 0.08)),
+                  rgba(overlay(c.surfaceContainerLow, c.primary, 0.12)), rgba(withOpacity(c.onSurface, 0.12)),
+                  rgba(withOpacity(c.onSurface, 0.38)));
+    // Filled buttons (a dialog's main action).
+    s += QStringLiteral(
+             "QPushButton[variant=\"filled\"] { background: %1; color: %2; }\n"
+             "QPushButton[variant=\"filled\"]:hover, QPushButton[variant=\"filled\"]:focus { background: %3; }\n"
+             "QPushButton[variant=\"filled\"]:pressed { background: %4; }\n")
+             .arg(rgba(c.primary), rgba(c.onPrimary), rgba(overlay(c.primary, c.onPrimary, 0.08)),
+                  rgba(overlay(c.primary, c.onPrimary, 0.12)));
+    // Outlined buttons: the second kind.
+    s += QStringLiteral(
+             "QPushButton[variant=\"outlined\"] { background: transparent; border: 1px solid %1; "
+             "border-radius: 12px; }\n"
+             "QPushButton[variant=\"outlined\"]:hover, QPushButton[variant=\"outlined\"]:focus { background: %2; }\n")
+             .arg(rgba(c.outline), rgba(withOpacity(c.primary, 0.08)));
+    // Text buttons.
+    s += QStringLiteral(
+             "QPushButton[variant=\"text\"] { background: transparent; border-radius: 8px; padding: %1px 12px; }\n"
+             "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"text\"]:focus { background: %2; }\n"
+             "QPushButton[variant=\"text\"]:pressed { background: %3; }\n")
+             .arg(pad)
+             .arg(rgba(withOpacity(c.primary, 0.08)), rgba(withOpacity(c.primary, 0.12)));
+    // Chips.
+    s += QStringLiteral(
+             "QPushButton[variant=\"chip\"] { background: transparent; color: %1; border: 1px solid %2; "
+             "border-radius: 8px; padding: 4px 12px; font-weight: 500; }\n"
+             "QPushButton[variant=\"chip\"]:checked { background: %3; color: %4; border-color: %3; }\n")
+             .arg(rgba(c.onSurfaceVariant), rgba(withOpacity(c.outlineVariant, 0.5)), rgba(c.secondaryContainer),
+                  rgba(c.onSecondaryContainer));
+    // Icon buttons.
+    s += QStringLiteral(
+             "QToolButton { background: transparent; border: none; border-radius: 8px; padding: 4px; }\n"
+             "QToolButton:hover, QToolButton:focus { background: %1; }\n"
+             "QToolButton:pressed { background: %2; }\n")
+             .arg(rgba(withOpacity(c.onSurface, 0.08)), rgba(withOpacity(c.onSurface, 0.12)));
+    // Filled text fields.
+    s += QStringLiteral(
+             "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %1; "
+             "border: 1px solid %2; border-radius: 12px; padding: %3px 12px; selection-background-color: %4; "
+             "selection-color: %5; %6 }\n"
+             "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, "
+             "QComboBox:focus { border: 2px solid %4; }\n"
+             "QLineEdit:disabled, QComboBox:disabled { border-color: %7; }\n")
+             .arg(rgba(withOpacity(c.surfaceContainerHighest, 0.5)), rgba(withOpacity(c.outlineVariant, 0.5)))
+             .arg(pad)
+             .arg(rgba(c.primary), rgba(c.onPrimary), fontRule(t.bodyLarge), rgba(withOpacity(c.outline, 0.5)));
+    // Cards and raised surfaces.
+    s += QStringLiteral(
+             "QFrame[surface=\"card\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
+             "QFrame[surface=\"raised\"] { background: %3; border-radius: 12px; }\n")
+             .arg(rgba(c.surfaceContainerLow), rgba(withOpacity(c.outlineVariant, 0.5)),
+                  rgba(c.surfaceContainerHigh));
+    // Menus.
+    s += QStringLiteral(
+             "QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px 0; }\n"
+             "QMenu::item { padding: 8px 24px 8px 16px; background: transparent; %3 }\n"
+             "QMenu::item:selected { background: %4; }\n"
+             "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }\n")
+             .arg(rgba(c.surfaceContainer), rgba(c.outlineVariant), fontRule(t.bodyMedium),
+                  rgba(withOpacity(c.onSurface, 0.08)));
+    // Tooltips and snack bars.
+    s += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 4px; padding: 4px 8px; }\n")
+             .arg(rgba(c.inverseSurface), rgba(c.onInverseSurface));
+    s += QStringLiteral(
+             "QFrame[surface=\"snackbar\"] { background: %1; border-radius: 12px; }\n"
+             "QFrame[surface=\"snackbar\"] QLabel { color: %2; }\n")
+             .arg(rgba(c.inverseSurface), rgba(c.onInverseSurface));
+    // The widget kit: destructive buttons, clickable cards, dialogs, the
+    // search pill and secondary text.
+    s += QStringLiteral(
+             "QPushButton[variant=\"filled\"][tone=\"error\"] { background: %1; color: %2; }\n"
+             "QPushButton[variant=\"filled\"][tone=\"error\"]:hover, "
+             "QPushButton[variant=\"filled\"][tone=\"error\"]:focus { background: %3; }\n"
+             "QPushButton[variant=\"text\"][tone=\"error\"] { color: %1; }\n"
+             "QPushButton[variant=\"text\"][tone=\"error\"]:hover, "
+             "QPushButton[variant=\"text\"][tone=\"error\"]:focus { background: %4; }\n")
+             .arg(rgba(c.error), rgba(c.onError), rgba(overlay(c.error, c.onError, 0.08)),
+                  rgba(withOpacity(c.error, 0.08)));
+    s += QStringLiteral(
+             "QFrame[surface=\"card\"][hovered=\"true\"] { background: %1; }\n"
+             "QFrame[surface=\"dialog\"] { background: %2; border-radius: 16px; }\n"
+             "QFrame[surface=\"search\"] { background: %3; border: 1px solid %4; border-radius: 20px; }\n"
+             "QFrame[surface=\"search\"][focused=\"true\"] { border: 2px solid %5; }\n"
+             "QFrame[surface=\"search\"] QLineEdit { background: transparent; border: none; padding: 0; }\n"
+             "QLabel[textRole=\"secondary\"] { color: %6; }\n")
+             .arg(rgba(overlay(c.surfaceContainerLow, c.onSurface, 0.08)), rgba(c.surfaceContainerHigh),
+                  rgba(withOpacity(c.surfaceContainerHighest, 0.5)), rgba(withOpacity(c.outlineVariant, 0.5)),
+                  rgba(c.primary), rgba(c.onSurfaceVariant));
+    // Text styles by name ("textStyle" property): a font given by the style
+    // sheet survives the widget's moves between parents, which a font set
+    // on the widget does not while an application style sheet is in force.
+    const std::pair<const char*, const TextStyle*> textStyles[] = {
+        {"displayLarge", &t.displayLarge}, {"displayMedium", &t.displayMedium}, {"displaySmall", &t.displaySmall},
+        {"headlineLarge", &t.headlineLarge}, {"headlineMedium", &t.headlineMedium},
+        {"headlineSmall", &t.headlineSmall}, {"titleLarge", &t.titleLarge}, {"titleMedium", &t.titleMedium},
+        {"titleSmall", &t.titleSmall}, {"bodyLarge", &t.bodyLarge}, {"bodyMedium", &t.bodyMedium},
+        {"bodySmall", &t.bodySmall}, {"labelLarge", &t.labelLarge}, {"labelMedium", &t.labelMedium},
+        {"labelSmall", &t.labelSmall}};
+    for (const auto& [name, style] : textStyles)
+        s += QStringLiteral("*[textStyle=\"%1\"] { %2 }\n").arg(QLatin1String(name), fontRule(*style));
+    // Slim scroll bars.
+    s += QStringLiteral(
+             "QScrollArea { background: transparent; border: none; }\n"
+             "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
+             "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n"
+             "QScrollBar::handle { background: %1; border-radius: 3px; min-height: 24px; min-width: 24px; }\n"
+             "QScrollBar::handle:hover { background: %2; }\n"
+             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+             .arg(rgba(withOpacity(c.onSurface, 0.24)), rgba(withOpacity(c.onSurface, 0.4)));
+    return s;
+}
+
+QString themeCacheKey(ThemeMode mode, const std::optional<QString>& platform, QRgb seed) {
+    return themeModeName(mode) + ':' + platform.value_or(QStringLiteral("null")) + ':' +
+           QString::number(static_cast<quint32>(seed));
+}
+
+ThemePtr buildAppTheme(ThemeMode mode, const std::optional<QString>& platform, QRgb seed) {
+    static QMutex mutex;
+    static QHash<QString, ThemePtr> cache;
+    const QString key = themeCacheKey(mode, platform, seed);
+    QMutexLocker lock(&mutex);
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+
+    auto theme = std::make_shared<AppTheme>();
+    theme->brightness = mode == ThemeMode::dark ? Brightness::dark : Brightness::light;
+    theme->colors = ColorScheme::fromSeed(QColor::fromRgba(seed), theme->brightness);
+    theme->platform = platform;
+    static const QStringList desktops{QStringLiteral("windows"), QStringLiteral("linux"), QStringLiteral("macos")};
+    theme->densityDelta = platform && desktops.contains(*platform) ? -2 : 0;
+    theme->shadowColor = theme->isDark() ? withOpacity(Qt::black, 0.40) : withOpacity(QColor::fromRgba(seed), 0.15);
+    cache.insert(key, theme);
+    return theme;
+}
+
+ThemePtr applyFontScale(const ThemePtr& theme, double scale) {
+    if (scale == 1.0 || !theme) return theme;
+    auto copy = std::make_shared<AppTheme>(*theme);
+    copy->text = theme->text.scaled(scale);
+    return copy;
+}
+
+QString currentPlatformName() { return platform::platformName(); }
+
+bool platformPrefersDark() { return platform::prefersDarkColors(); }
+
+Brightness effectiveBrightness(ThemeMode mode, bool platformDark) {
+    if (mode == ThemeMode::dark || (mode == ThemeMode::system && platformDark)) return Brightness::dark;
+    return Brightness::light;
+}
+
+QColor applicationColor(Brightness brightness) {
+    return brightness == Brightness::dark ? QColor(0x1C, 0x1B, 0x1F) : QColor(0xFE, 0xF7, 0xFF);
+}
+
+QColor windowBackgroundFor(ThemeMode mode) {
+    return buildAppTheme(mode == ThemeMode::dark ? ThemeMode::dark : ThemeMode::light)->colors.surface;
+}
+
+} // namespace penmark::ui

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/ThemeMode.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The look of the application: a Material 3 colour scheme derived from one
+// seed colour, the type scale, and the component styles as a style sheet.
+namespace penmark::ui {
+
+enum class Brightness { light, dark };
+
+QString themeModeName(ThemeMode mode);
+
+// The seed of Penmark's colours (#1A1A1A).
+inline constexpr QRgb kSeedColor = 0xFF1A1A1A;
+// The seed of the default Material scheme, for screens shown without
+// Penmark's own theme (the already-running screen).
+inline constexpr QRgb kDefaultSeedColor = 0xFF6750A4;
+
+// The colour roles of a Material 3 scheme.
+struct ColorScheme {
+    Brightness brightness = Brightness::light;
+    QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
+    QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
+    QColor tertiary, onTertiary, tertiaryContainer, onTertiaryContainer;
+    QColor error, onError, errorContainer, onErrorContainer;
+    QColor surface, onSurface, onSurfaceVariant;
+    QColor surfaceDim, surfaceBright;
+    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
+        surfaceContainerHighest;
+    QColor outline, outlineVariant, shadow, scrim;
+    QColor inverseSurface, onInverseSurface, inversePrimary;
+
+    static ColorScheme fromSeed(const QColor& seed, Brightness brightness);
+};
+
+// One text style of the type scale; sizes in logical pixels.
+struct TextStyle {
+    double size = 14;
+    int weight = 400;
+    double letterSpacing = 0;
+    // Applies size, weight and spacing to a copy of the base font.
+    QFont font(const QFont& base = QFont()) const;
+    bool operator==(const TextStyle&) const = default;
+};
+
+// The fifteen styles of the Material 3 type scale.
+struct TextTheme {
+    TextStyle displayLarge{57, 400, -0.25}, displayMedium{45, 400, 0}, displaySmall{36, 400, 0};
+    TextStyle headlineLarge{32, 400, 0}, headlineMedium{28, 400, 0}, headlineSmall{24, 400, 0};
+    TextStyle titleLarge{22, 400, 0}, titleMedium{16, 500, 0.15}, titleSmall{14, 500, 0.1};
+    TextStyle bodyLarge{16, 400, 0.5}, bodyMedium{14, 400, 0.25}, bodySmall{12, 400, 0.4};
+    TextStyle labelLarge{14, 500, 0.1}, labelMedium{12, 500, 0.5}, labelSmall{11, 500, 0.5};
+
+    TextTheme scaled(double factor) const;
+    bool operator==(const TextTheme&) const = default;
+};
+
+struct AppTheme {
+    Brightness brightness = Brightness::light;
+    ColorScheme colors;
+    TextTheme text;
+    // Shadows of raised surfaces.
+    QColor shadowColor;
+    // Desktop platforms get the compact density (-2 in both directions).
+    int densityDelta = 0;
+    std::optional<QString> platform;
+
+    bool isDark() const { return brightness == Brightness::dark; }
+    QPalette palette() const;
+    // The component styles: buttons, cards, fields, chips, menus, tooltips.
+    QString styleSheet() const;
+};
+using ThemePtr = std::shared_ptr<const AppTheme>;
+
+// The cache key of a theme: mode name, ":", platform or "null", ":", the
+// seed's 32-bit ARGB value in decimal ("light:windows:4279900698").
+QString themeCacheKey(ThemeMode mode, const std::optional<QString>& platform, QRgb seed = kSeedColor);
+
+// The theme for a mode (system counts as light); built once per key.
+ThemePtr buildAppTheme(ThemeMode mode, const std::optional<QString>& platform = std::nullopt,
+                       QRgb seed = kSeedColor);
+
+// A copy whose text styles are multiplied by scale; the same theme for 1.0.
+// The scale is applied here only: nothing scales the rendered text again.
+ThemePtr applyFontScale(const ThemePtr& theme, double scale);
+
+// The platform name the themes are built for.
+QString currentPlatformName();
+
+// Whether the platform's own colour preference is dark.
+bool platformPrefersDark();
+
+// The brightness a mode shows: dark for dark, the platform's for system.
+Brightness effectiveBrightness(ThemeMode mode, bool platformDark);
+
+// The colour the application reports for itself: #1C1B1F when dark, else #FEF7FF.
+QColor applicationColor(Brightness brightness);
+
+// The window's background before the first frame: the surface colour of the
+// theme built without a platform, system counting as light.
+QColor windowBackgroundFor(ThemeMode mode);
+
+// The colour with an opacity (0..1).
+QColor withOpacity(const QColor& c, double opacity);
+
+// The colour as a style-sheet value ("rgba(r, g, b, a)").
+QString cssColor(const QColor& c);
+
+} // namespace penmark::ui
