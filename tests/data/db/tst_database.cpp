@@ -70,7 +70,7 @@ template <class R> QString recordAgainstTable(AppDatabase& db) {
         using T = std::decay_t<decltype(std::declval<R>().*member)>;
         if constexpr (IsValue<T>::value) {
             using Inner = std::decay_t<decltype(std::declval<T>().value())>;
-            if (i() < t.columns.size() && IsOptional<Inner>::value != t.columns[int(i())].nullable)
+            if (qsizetype(i()) < t.columns.size() && IsOptional<Inner>::value != t.columns[int(i())].nullable)
                 mismatch = t.columns[int(i())].name + ": nullability";
         } else if (IsOptional<T>::value != t.columns[int(i())].nullable) {
             mismatch = t.columns[int(i())].name + ": nullability";
