@@ -432,6 +432,12 @@ bool AdaptiveDialogPresenter::closeFrom(QWidget* inside, const std::optional<QVa
     return false;
 }
 
+bool confirmDialogResult(QWidget* context, bool value) {
+    if (AdaptiveDialogPresenter::closeFrom(context, QVariant(value))) return true;
+    QWidget* shown = AdaptiveDialogPresenter::current();
+    return shown && AdaptiveDialogPresenter::closeFrom(shown, QVariant(value));
+}
+
 QWidget* AdaptiveDialogPresenter::current() { return topLayer(); }
 
 bool AdaptiveDialogPresenter::currentIsSheet() {

@@ -74,4 +74,9 @@ public:
     static bool currentIsSheet();
 };
 
+// The answer of the library's yes/no dialogs: the confirm button passes
+// true, the cancel button false. Closes the presentation that holds the
+// context, else the one on screen, with the value; false when there is none.
+bool confirmDialogResult(QWidget* context, bool value);
+
 } // namespace penmark::ui

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -78,6 +79,8 @@ struct ImportContext {
     // The hub's reload after an import (its quiet load, bindContentHub);
     // its future's failures are the flow's to log.
     std::function<QFuture<void>()> reloadHub;
+    // What the hub holds, for the reload's log lines: (items, sections).
+    std::function<std::pair<qint64, qint64>()> hubCounts;
     // The full-text rebuild after a documents import, under its lock (the
     // index maintainer's when none is given).
     std::function<void(AppDatabase&)> rebuildFullTextIndex;

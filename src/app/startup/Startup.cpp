@@ -307,6 +307,8 @@ void Startup::warmUpHubState() {
             m_container->read(state::contentHubProvider);
             m_container->read(state::hubPagesProvider);
         } catch (...) {
+            // Only an early start: the screens read these holders again and
+            // show a failure there, with its message and a retry.
         }
     });
 }
