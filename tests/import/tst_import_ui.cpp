@@ -21,6 +21,7 @@
 #include "import/ImportPages.h"
 #include "import/QtImportUi.h"
 #include "import/details/BookDetailsPanel.h"
+#include "import/missing/MissingFileLocationsDialog.h"
 #include "import/review/ImportReviewScreen.h"
 #include "import/review/ImportReviewState.h"
 #include "import/scan/ScanProgressDialog.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void theScanDialogFollowsTheScan();
     void anUnchangedFolderAsksNoNewFiles();
     void theCoverComesFromThePicker();
+    void missingFilesAreRelinkedThroughThePicker();
 
 private:
     void open();
@@ -293,6 +295,37 @@ void ImportUiTest::theCoverComesFromThePicker() {
     review->details()->coverButton()->click();
     QCOMPARE(review->state()->cover("/x/a.md"), std::optional<QString>("/covers/a.png"));
     review->cancelButton()->click();
+}
+
+void ImportUiTest::missingFilesAreRelinkedThroughThePicker() {
+    AppDatabase& db = AppDatabase::instance();
+    db.execute("INSERT INTO content_metadatas (id, title, doc_path, status, added_at) VALUES "
+               "('a', 'Lost Book', '/gone/a.md', 'empty', 0)");
+    db.execute("INSERT INTO sections (id, title, page_id, order_index, created_at) VALUES ('s', 'Shelf', 'default-page', 0, 0)");
+    db.execute("INSERT INTO section_items (section_id, content_id, position, added_at) VALUES ('s', 'a', 0, 0)");
+    auto& hub = m_container->read(state::contentHubProvider);
+    awaited(hub.load(true));
+    hub.loadSection("s");
+    ContentHubState missing = hub.state();
+    missing.missingFileIds = {"a"};
+    hub.publishHubState(missing);
+
+    MissingFileLocationsDialog* dialog = showMissingFileLocations(m_window.get(), *m_container);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->headingText()->text(), missingFilesText(1));
+    m_picker->file = std::nullopt;
+    dialog->updateButton("a")->click();
+    QCOMPARE(m_picker->lastTitle, QStringLiteral("Select document file for \"Lost Book\""));
+    QCOMPARE(dialog->state("a"), MissingFileLocationsDialog::ItemState::missing);
+    m_picker->file = QStringLiteral("/found/a.md");
+    dialog->updateButton("a")->click();
+    QCOMPARE(dialog->state("a"), MissingFileLocationsDialog::ItemState::updated);
+    QVERIFY(!hub.state().missingFileIds.contains("a"));
+    QCOMPARE(std::get<QString>(*db.scalar("SELECT doc_path FROM content_metadatas WHERE id = 'a'")),
+             QStringLiteral("/found/a.md"));
+    QVERIFY(presentedButton("Done"));
+    presentedButton("Done")->click();
+    QTRY_VERIFY(!presented());
 }
 
 QTEST_MAIN(ImportUiTest)

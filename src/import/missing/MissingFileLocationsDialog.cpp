@@ -1,6 +1,8 @@
 #include "import/missing/MissingFileLocationsDialog.h"
 
 #include "app/hub/ContentHubNotifier.h"
+#include "app/hub/HubProviders.h"
+#include "app/import/ImportProviders.h"
 #include "app/import/Relink.h"
 #include "import/ImportIcons.h"
 #include "import/common/Presenting.h"
@@ -216,6 +218,11 @@ MissingFileLocationsDialog* showMissingFileLocations(QWidget* context, ContentHu
     return showMissingFileLocationsDialog(context, items, [alive, &picker](const QString& id, auto done) {
         done(alive && relinkItem(*alive, picker, id));
     });
+}
+
+MissingFileLocationsDialog* showMissingFileLocations(QWidget* context, state::Container& container) {
+    return showMissingFileLocations(context, container.read(state::contentHubProvider),
+                                    container.read(state::importContextProvider).context().picker);
 }
 
 } // namespace penmark::import
