@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev libquazip1-qt6-dev qtkeychain-qt6-dev
   libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-dejavu-core
-  xvfb xauth x11-apps imagemagick dbus
+  xvfb xauth x11-apps imagemagick dbus xdotool
 )
 
 missing=()

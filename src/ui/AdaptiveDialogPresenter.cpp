@@ -183,7 +183,7 @@ private:
         frame->setBody(box);
         m_box = frame->body();
         for (QAbstractButton* b : actions) frame->addAction(b);
-        m_boxWidth = adaptiveDialogWidth(windowWidth);
+        m_boxWidth = m_options.contentWidth.value_or(adaptiveDialogWidth(windowWidth));
         m_panel = frame;
     }
 
@@ -209,6 +209,7 @@ private:
             header->setContentsMargins(draggable ? 0 : 24, draggable ? 0 : 8, draggable ? 0 : 16, 0);
             m_title = new QLabel(title, m_panel);
             m_title->setObjectName(QStringLiteral("sheet_title"));
+            m_title->setProperty("textStyle", QStringLiteral("titleLarge"));
             m_title->setTextFormat(Qt::PlainText);
             header->addWidget(m_title, 1);
             m_close = new QToolButton(m_panel);
@@ -236,13 +237,20 @@ private:
             holder->setAutoFillBackground(false);
             column->addWidget(scroll, 1);
         } else {
-            content->setParent(m_panel);
-            column->addWidget(content);
+            // Under a title the content lines up with it; an untitled sheet
+            // of entries runs from edge to edge.
+            auto* holder = new QWidget(m_panel);
+            auto* holderLayout = new QVBoxLayout(holder);
+            const int side = title.isEmpty() ? 0 : 24;
+            holderLayout->setContentsMargins(side, 0, side, 0);
+            content->setParent(holder);
+            holderLayout->addWidget(content);
+            column->addWidget(holder);
         }
 
         if (!actions.isEmpty()) {
             auto* row = sheetActionRow(actions, m_panel);
-            if (!draggable) row->setContentsMargins(24, 0, 24, 8);
+            if (!draggable) row->setContentsMargins(24, 8, 24, 8);
             column->addLayout(row);
         }
         applySheetTheme();
@@ -254,7 +262,6 @@ private:
         m_panel->setStyleSheet(QStringLiteral("#adaptive_sheet { background: %1; border-top-left-radius: 28px; "
                                               "border-top-right-radius: 28px; }")
                                    .arg(cssColor(t.colors.surfaceContainerLow)));
-        if (m_title) m_title->setFont(t.text.titleLarge.font(font()));
         if (m_close) m_close->setIcon(icons::icon(icons::close, 24, t.colors.onSurfaceVariant));
     }
 
@@ -423,6 +430,12 @@ bool AdaptiveDialogPresenter::closeFrom(QWidget* inside, const std::optional<QVa
         }
     }
     return false;
+}
+
+bool confirmDialogResult(QWidget* context, bool value) {
+    if (AdaptiveDialogPresenter::closeFrom(context, QVariant(value))) return true;
+    QWidget* shown = AdaptiveDialogPresenter::current();
+    return shown && AdaptiveDialogPresenter::closeFrom(shown, QVariant(value));
 }
 
 QWidget* AdaptiveDialogPresenter::current() { return topLayer(); }

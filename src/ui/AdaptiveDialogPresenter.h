@@ -28,7 +28,9 @@ struct PresentOptions {
         // draggable between 50 % and 95 %).
         adaptive,
         // A sheet at the bottom at every width, as tall as its content (at
-        // most 90 % of the window) and at most 640 wide.
+        // most 90 % of the window) and at most 640 wide. With a title it has
+        // a header row (title and close button) and its content lines up
+        // with the title; without one the content runs edge to edge.
         sheet,
     };
     Form form = Form::adaptive;
@@ -37,6 +39,9 @@ struct PresentOptions {
     bool dismissOnClickOutside = true;
     // Whether Escape closes it without a value.
     bool dismissOnEscape = true;
+    // The width of a dialog's content, where its request names one
+    // (adaptiveDialogWidth otherwise); never wider than the window allows.
+    std::optional<int> contentWidth;
 };
 
 // Shows a titled panel with action buttons over the window of the context,
@@ -68,5 +73,10 @@ public:
     static QWidget* current();
     static bool currentIsSheet();
 };
+
+// The answer of the library's yes/no dialogs: the confirm button passes
+// true, the cancel button false. Closes the presentation that holds the
+// context, else the one on screen, with the value; false when there is none.
+bool confirmDialogResult(QWidget* context, bool value);
 
 } // namespace penmark::ui

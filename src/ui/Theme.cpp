@@ -14,7 +14,8 @@ namespace {
 
 QString rgba(const QColor& c) { return cssColor(c); }
 
-QString px(double v) { return QString::number(v, 'f', 1) + QStringLiteral("px"); }
+// Style sheets read whole pixels only: "14.0px" would be dropped.
+QString px(double v) { return QString::number(std::lround(v)) + QStringLiteral("px"); }
 
 // A state layer: the content colour laid over the container at an opacity.
 QColor overlay(const QColor& base, const QColor& layer, double opacity) {
@@ -166,9 +167,11 @@ QString AppTheme::styleSheet() const {
     s += QStringLiteral(
              "QPushButton[variant=\"filled\"] { background: %1; color: %2; }\n"
              "QPushButton[variant=\"filled\"]:hover, QPushButton[variant=\"filled\"]:focus { background: %3; }\n"
-             "QPushButton[variant=\"filled\"]:pressed { background: %4; }\n")
+             "QPushButton[variant=\"filled\"]:pressed { background: %4; }\n"
+             "QPushButton[variant=\"filled\"]:disabled { background: %5; color: %6; }\n")
              .arg(rgba(c.primary), rgba(c.onPrimary), rgba(overlay(c.primary, c.onPrimary, 0.08)),
-                  rgba(overlay(c.primary, c.onPrimary, 0.12)));
+                  rgba(overlay(c.primary, c.onPrimary, 0.12)), rgba(withOpacity(c.onSurface, 0.12)),
+                  rgba(withOpacity(c.onSurface, 0.38)));
     // Outlined buttons: the second kind.
     s += QStringLiteral(
              "QPushButton[variant=\"outlined\"] { background: transparent; border: 1px solid %1; "
@@ -248,6 +251,18 @@ QString AppTheme::styleSheet() const {
              .arg(rgba(overlay(c.surfaceContainerLow, c.onSurface, 0.08)), rgba(c.surfaceContainerHigh),
                   rgba(withOpacity(c.surfaceContainerHighest, 0.5)), rgba(withOpacity(c.outlineVariant, 0.5)),
                   rgba(c.primary), rgba(c.onSurfaceVariant));
+    // Text styles by name ("textStyle" property): a font given by the style
+    // sheet survives the widget's moves between parents, which a font set
+    // on the widget does not while an application style sheet is in force.
+    const std::pair<const char*, const TextStyle*> textStyles[] = {
+        {"displayLarge", &t.displayLarge}, {"displayMedium", &t.displayMedium}, {"displaySmall", &t.displaySmall},
+        {"headlineLarge", &t.headlineLarge}, {"headlineMedium", &t.headlineMedium},
+        {"headlineSmall", &t.headlineSmall}, {"titleLarge", &t.titleLarge}, {"titleMedium", &t.titleMedium},
+        {"titleSmall", &t.titleSmall}, {"bodyLarge", &t.bodyLarge}, {"bodyMedium", &t.bodyMedium},
+        {"bodySmall", &t.bodySmall}, {"labelLarge", &t.labelLarge}, {"labelMedium", &t.labelMedium},
+        {"labelSmall", &t.labelSmall}};
+    for (const auto& [name, style] : textStyles)
+        s += QStringLiteral("*[textStyle=\"%1\"] { %2 }\n").arg(QLatin1String(name), fontRule(*style));
     // Slim scroll bars.
     s += QStringLiteral(
              "QScrollArea { background: transparent; border: none; }\n"

@@ -350,6 +350,54 @@ private slots:
         QVERIFY(!result.has_value());
         QVERIFY(!AdaptiveDialogPresenter::current());
     }
+    // A sheet is no modal dialog: a test waiting for one fails in time, and
+    // the presentation is closed so that nothing waits for ever.
+    void waitingForADialogThatNeverComesFailsInTime() {
+        QWidget window;
+        window.resize(700, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QElapsedTimer clock;
+        clock.start();
+        QEXPECT_FAIL("", "no modal dialog opens", Continue);
+        onNextModal([](QWidget*) {}, 5, 300);
+        const auto result =
+            AdaptiveDialogPresenter::present(QStringLiteral("All Tags"), &window, new QLabel(QStringLiteral("x")));
+        QVERIFY(!result.has_value());
+        QVERIFY(clock.elapsed() < kModalTimeoutMs);
+        QVERIFY(!AdaptiveDialogPresenter::current());
+    }
+
+    // The library's yes/no dialogs close with the answer of the button.
+    void confirmDialogResultClosesWithTheAnswer_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("dialog, confirm") << 1200 << true;
+        QTest::newRow("sheet, cancel") << 700 << false;
+    }
+    void confirmDialogResultClosesWithTheAnswer() {
+        QFETCH(int, width);
+        QFETCH(bool, answer);
+        QWidget window;
+        window.resize(width, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* yes = new QPushButton(QStringLiteral("Delete"));
+        auto* no = new QPushButton(QStringLiteral("Cancel"));
+        QObject::connect(yes, &QPushButton::clicked, yes, [yes] { confirmDialogResult(yes, true); });
+        QObject::connect(no, &QPushButton::clicked, no, [no] { confirmDialogResult(no, false); });
+        QTimer::singleShot(0, [&] { (answer ? yes : no)->click(); });
+        const auto result = AdaptiveDialogPresenter::present(QStringLiteral("Delete section?"), &window,
+                                                             new QLabel(QStringLiteral("x")), {no, yes});
+        QVERIFY(result.has_value());
+        QCOMPARE(result->toBool(), answer);
+        // Outside any presentation it closes the one on screen.
+        QTimer::singleShot(0, [&] { QVERIFY(confirmDialogResult(&window, true)); });
+        const auto again = AdaptiveDialogPresenter::present(QStringLiteral("Again?"), &window,
+                                                            new QLabel(QStringLiteral("y")));
+        QCOMPARE(again, std::optional<QVariant>(true));
+        QVERIFY(!confirmDialogResult(&window, true));
+    }
 };
 
 QTEST_MAIN(DialogsTest)

@@ -2,6 +2,7 @@
 
 #include "app/hub/Steps.h"
 #include "app/notices/Notices.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "data/db/Conversions.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
@@ -76,6 +77,8 @@ void ContentHubNotifier::publishProgress(std::optional<std::pair<qint64, qint64>
     try {
         m_progressSink(progress);
     } catch (...) {
+        // The progress shown is a courtesy: a display that fails to take it
+        // never stops or fails the load.
     }
 }
 
@@ -86,6 +89,8 @@ void ContentHubNotifier::setLoadStatus(LoadStatus status, const QString& error) 
 }
 
 QFuture<void> ContentHubNotifier::load(bool quiet) {
+    // Stalls of the load itself count, not only those after it.
+    MainThreadWatchdog::instance().openWatchWindow();
     const int generation = ++m_loadGeneration;
     publishHubState(initialHubState());
     setLoadStatus(LoadStatus::loading);
@@ -174,12 +179,7 @@ void ContentHubNotifier::storeContent(const ContentItem& edited, bool found) {
             if (!edited.pageId) row.pageId = stored->pageId;
             row.deletedAt = stored->deletedAt;
         }
-        logInfo("updateContent: updated.coverPath = " + edited.coverPath.value_or(QString()));
-        logInfo("updateContent: newMeta.coverPath = " + row.coverPath.value_or(QString()));
         m_contents.upsert(row);
-        const auto verified = m_contents.getById(edited.id);
-        logInfo("updateContent: verified.coverPath from DB = " +
-                (verified ? verified->coverPath.value_or(QString()) : QString()));
     } catch (const std::exception& e) {
         logError("db_metadata_write_failed", {{"contentId", edited.id}, {"error", errorText(e)}, {"stackTrace", QString()}});
         throw PenmarkError("Your changes to \"" + edited.title + "\" could not be saved: " + errorText(e));

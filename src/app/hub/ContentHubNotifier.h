@@ -47,7 +47,7 @@ public:
     enum class LoadStatus { notLoaded, loading, loaded, failed };
 
     // Ids per status UPDATE; the event loop runs between chunks.
-    static constexpr int kStatusChunk = 500;
+    static constexpr int kStatusChunk = 50;
     // Ids per move of a reorganisation.
     static constexpr int kReorganizeBatch = 50;
 

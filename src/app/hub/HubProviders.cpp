@@ -9,7 +9,7 @@
 namespace penmark::state {
 
 namespace {
-AppDatabase& databaseOf(Container& c) { return c.read(appDatabaseProvider).database(); }
+AppDatabase& databaseOf(Container& c) { return c.read(appDatabaseProvider).require(); }
 } // namespace
 
 const Provider<ContentHubNotifier> contentHubProvider("contentHubProvider", [](Container& c) {

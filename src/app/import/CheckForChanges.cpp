@@ -22,7 +22,7 @@ QStringList newFilesOfSession(ImportContext& ctx, const ImportSession& session, 
     ids.reserve(found.size());
     for (const QString& p : found) ids << contentIdForPath(p);
     const QSet<QString> held =
-        existingContentIds(ctx.container.read(state::appDatabaseProvider).database(), ids);
+        existingContentIds(ctx.container.read(state::appDatabaseProvider).require(), ids);
     QStringList fresh;
     for (int i = 0; i < found.size(); ++i)
         if (!held.contains(ids[i]) && !excluded.contains(platform::foldPathKey(found[i]))) fresh << found[i];

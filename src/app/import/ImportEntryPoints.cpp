@@ -2,6 +2,7 @@
 
 #include "app/import/FilePicker.h"
 #include "app/import/ImportFlow.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "app/state/LongJobs.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
@@ -17,7 +18,7 @@ namespace {
 
 const QString kNothingNew = QStringLiteral("No new files found \u2014 nothing imported.");
 
-AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).database(); }
+AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).require(); }
 
 // The paths whose documents the library does not hold yet, asked of the
 // database: nothing is loaded until a section is shown.
@@ -263,6 +264,7 @@ QFuture<bool> runImport(ImportContext& ctx, std::shared_ptr<ImportDialogControl>
         ctx.ui.showNotice(e.message());
         return readyFuture(false);
     }
+    MainThreadWatchdog::instance().openWatchWindow();
     dialog->setImporting(true);
     dialog->setProgress(QStringLiteral("Starting import..."), 0, n);
     auto flow = std::make_shared<Flow<bool>>(flowContext(ctx));

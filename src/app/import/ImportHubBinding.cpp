@@ -13,18 +13,16 @@ void bindContentHub(ImportContext& ctx, ContentHubNotifier& hub) {
     hub.shareLongJobs(ctx.container.read(state::longJobsProvider));
     QObject* context = flowContext(ctx);
     ctx.reloadHub = [&hub, context] {
-        const qint64 before = collectContentItems(hub.state()).size();
-        const qint64 sectionsBefore = hub.state().orderedSections.size();
-        logInfo("reload_counts_before", {{"before_contents", before}, {"before_sections", sectionsBefore}});
         auto flow = std::make_shared<Flow<void>>(context);
         flow->when<void>(hub.load(true), [flow, &hub](const QFuture<void>& load) {
             rethrowFailure(load);
             if (hub.loadStatus() == ContentHubNotifier::LoadStatus::failed) throw PenmarkError(hub.loadError());
-            logInfo("reload_counts_after", {{"after_contents", qint64(collectContentItems(hub.state()).size())},
-                                            {"after_sections", qint64(hub.state().orderedSections.size())}});
             flow->succeed();
         });
         return flow->future();
+    };
+    ctx.hubCounts = [&hub] {
+        return std::pair<qint64, qint64>(collectContentItems(hub.state()).size(), hub.state().orderedSections.size());
     };
     ctx.reorganizeByPathCategories = [&hub, context](const ImportSession& session) {
         auto flow = std::make_shared<Flow<int>>(context);

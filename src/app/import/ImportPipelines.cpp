@@ -6,6 +6,7 @@
 #include "app/import/ImportFlow.h"
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/hub/FolderCategories.h"
+#include "data/hub/HubIds.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/db/Conversions.h"
@@ -39,7 +40,7 @@ void report(const ImportProgress& progress, const QString& text, int value) {
     if (progress) progress(text, value, 100);
 }
 
-AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).database(); }
+AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).require(); }
 
 // The plan's categories without the empty ones, which count as none.
 CategoryByPath planCategories(const ImportSummaryResult& plan) {
@@ -130,10 +131,10 @@ void currentPageForImport(state::Container& c, QObject* context, std::function<v
             if (pages.hasError()) throw PenmarkError(pages.error());
             if (!pages.hasData()) throw PenmarkError("The hub pages are not loaded");
             const QString id = pages.data().currentPageId;
-            return id.isEmpty() ? QString::fromLatin1(state::kDefaultPageId) : id;
+            return id.isEmpty() ? kDefaultPageId : id;
         } catch (const std::exception& e) {
             logWarn("Failed to get current page ID during import, using default: " + errorText(e));
-            return QString::fromLatin1(state::kDefaultPageId);
+            return kDefaultPageId;
         }
     };
     try {
@@ -150,7 +151,13 @@ void reloadAfterImport(ImportContext& ctx, const QString& failureEvent, std::fun
     }
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    logInfo("reload_start", {{"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
+    const auto counts = [hubCounts = ctx.hubCounts] {
+        return hubCounts ? hubCounts() : std::pair<qint64, qint64>(0, 0);
+    };
+    const auto [contentsBefore, sectionsBefore] = counts();
+    logInfo("reload_start", {{"before_contents", contentsBefore},
+                             {"before_sections", sectionsBefore},
+                             {"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
     const auto failed = [failureEvent](const std::exception& e) { logError(failureEvent, {{"error", errorText(e)}}); };
     QFuture<void> reload;
     try {
@@ -160,10 +167,13 @@ void reloadAfterImport(ImportContext& ctx, const QString& failureEvent, std::fun
         then();
         return;
     }
-    whenFinished<void>(flowContext(ctx), reload, [clock, failed, then](const QFuture<void>& done) {
+    whenFinished<void>(flowContext(ctx), reload, [clock, counts, failed, then](const QFuture<void>& done) {
         try {
             rethrowFailure(done);
-            logInfo("reload_complete", {{"duration_ms", clock->elapsed()},
+            const auto [contentsAfter, sectionsAfter] = counts();
+            logInfo("reload_complete", {{"after_contents", contentsAfter},
+                                        {"after_sections", sectionsAfter},
+                                        {"duration_ms", clock->elapsed()},
                                         {"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
         } catch (const std::exception& e) {
             failed(e);

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
+
+class QWidget;
 
 // What the import flows need of the screens: the notices, the scanning
 // dialog, the questions and the review screen. The shell supplies the real
@@ -31,6 +34,12 @@ using ImportFunction =
 class ImportUi {
 public:
     virtual ~ImportUi() = default;
+    // The screen that starts the next flow, and whether it is still shown
+    // (none: the screen's own visibility).
+    virtual void beginFlow(QWidget* screen, std::function<bool()> isMounted) {
+        Q_UNUSED(screen);
+        Q_UNUSED(isMounted);
+    }
     // Whether the screen that started the flow is still shown.
     virtual bool isMounted() = 0;
     // A transient notice at the bottom of the window (4 seconds); the one on
@@ -70,6 +79,8 @@ struct ImportContext {
     // The hub's reload after an import (its quiet load, bindContentHub);
     // its future's failures are the flow's to log.
     std::function<QFuture<void>()> reloadHub;
+    // What the hub holds, for the reload's log lines: (items, sections).
+    std::function<std::pair<qint64, qint64>()> hubCounts;
     // The full-text rebuild after a documents import, under its lock (the
     // index maintainer's when none is given).
     std::function<void(AppDatabase&)> rebuildFullTextIndex;

@@ -1,6 +1,8 @@
 #include "app/shell/AppRoot.h"
 
+#include "app/shell/BusyOverlay.h"
 #include "app/shell/OverlayHost.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/SnackBar.h"
 #include "app/state/Container.h"
@@ -22,6 +24,8 @@ AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     // Above the pages; the short messages above that.
     m_overlay = new OverlayHost(this);
     m_snackBars = new SnackBarHost(this);
+    // Raised over all of them while stalls keep coming.
+    m_busy = new BusyOverlay(this, MainThreadWatchdog::instance());
     applyTheme();
 }
 

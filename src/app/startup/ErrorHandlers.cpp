@@ -145,6 +145,8 @@ void ErrorHandlers::onGuardedScopeError(const QString& error, const QString& sta
         logEntry(QStringLiteral("uncaught_zone_error"), {{"error", error}, {"stack", stack}},
                  LogSource{"App", "ErrorHandler", "zone_error"});
     } catch (...) {
+        // The log itself failed while reporting an error: there is nowhere
+        // left to report that, and the handler must not throw.
     }
 }
 

@@ -79,6 +79,8 @@ bool InstanceLock::acquire() {
                                {"lockedAt", lines.size() > 1 ? lines.at(1) : QStringLiteral("unknown")}});
         }
     } catch (...) {
+        // The other instance's details only feed a debug line; the answer,
+        // that the lock is held, stands either way.
     }
     return false;
 }

@@ -40,6 +40,8 @@ public:
     // Notes the present time as the last stall, only inside the window.
     void recordStall();
     bool isWatching() const;
+    // The end of the window, once one was opened.
+    std::optional<qint64> watchUntil() const { return m_watchUntil; }
     // Inside the window, with a stall recorded at most ms ago.
     bool stalledWithin(qint64 ms) const;
 

@@ -10,6 +10,7 @@
 #include "app/startup/WindowSetup.h"
 #include "app/hub/HubProviders.h"
 #include "app/state/Providers.h"
+#include "app/state/RootOverrides.h"
 #include "data/db/AppDatabase.h"
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
@@ -258,7 +259,9 @@ Startup::Outcome Startup::run() {
     }
 
     step("root");
-    m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(*db)});
+    // The database start-up opened, then what the screen areas bind.
+    m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(*db)} +
+                                                     state::rootOverrides());
     m_root = new shell::AppRoot();
     // The first frame is held back until the window is set up.
     m_root->setUpdatesEnabled(false);
@@ -304,6 +307,8 @@ void Startup::warmUpHubState() {
             m_container->read(state::contentHubProvider);
             m_container->read(state::hubPagesProvider);
         } catch (...) {
+            // Only an early start: the screens read these holders again and
+            // show a failure there, with its message and a retry.
         }
     });
 }

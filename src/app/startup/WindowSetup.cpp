@@ -66,7 +66,8 @@ void WindowSetup::setUpWindow(ThemeMode mode, const ColorForMode& colorFor) {
             p.setColor(QPalette::Window, background);
             m_window->setPalette(p);
             m_window->setAutoFillBackground(true);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            logError("window_background_set_failed", {{"error", errorText(e)}});
         }
         m_window->setWindowTitle(QStringLiteral("Penmark"));
         try {
@@ -95,7 +96,9 @@ void WindowSetup::setUpWindow(ThemeMode mode, const ColorForMode& colorFor) {
 
 void WindowSetup::setUpTray() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        logInfo("tray_unavailable", {{"source", "SystemTray"}});
+        // WARN, so that it reaches the shipped log: a missing icon is the
+        // first thing support asks about.
+        logWarn("no tray host", {{"source", "SystemTray"}});
         return;
     }
     if (!m_tray) m_tray = new QSystemTrayIcon();

@@ -3,6 +3,8 @@
 #include "app/state/Preferences.h"
 
 #include "data/db/AppDatabase.h"
+#include "data/hub/HubIds.h"
+#include "data/hub/HubPageStore.h"
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
 
@@ -36,8 +38,13 @@ template <class T> std::unique_ptr<StateHolder<T>> plain(T initial) {
 // ----------------------------------------------------------------- database
 
 AppDatabase& DatabaseHolder::database() const {
-    return m_bound ? *m_bound : AppDatabase::instance();
+    if (m_bound) return *m_bound;
+    if (!AppDatabase::isInitialized())
+        throw StateError(QStringLiteral("Database not initialized. Call AppDatabase.initialize() in main() before runApp()"));
+    return AppDatabase::instance();
 }
+
+AppDatabase& DatabaseHolder::require() const { return m_bound ? *m_bound : AppDatabase::instance(); }
 
 const Provider<DatabaseHolder> appDatabaseProvider(
     "appDatabaseProvider", [](Container&) { return std::make_unique<DatabaseHolder>(); });
@@ -50,21 +57,11 @@ Override overrideDatabase(AppDatabase& db) {
 // -------------------------------------------------------------- hub pages
 
 HubPagesState loadHubPages(AppDatabase& db) {
-    const auto readPages = [&db] {
-        QList<HubPageModel> pages;
-        for (const HubPagesTableData& row : db.selectRows<HubPagesTableData>("ORDER BY order_index, created_at"))
-            pages.append(HubPageModel::fromRow(row));
-        return pages;
-    };
-    QList<HubPageModel> pages = readPages();
+    const HubPageStore store(db);
+    QList<HubPageModel> pages = store.listPages();
     if (!pages.isEmpty()) return {pages, pages.first().id};
-    HubPagesTableCompanion page;
-    page.id = QString::fromLatin1(kDefaultPageId);
-    page.title = QString::fromLatin1(kDefaultPageTitle);
-    page.orderIndex = qint64(0);
-    // A default page that exists already (under another order) stays as it is.
-    db.insert(page, InsertMode::ignore);
-    return {readPages(), QString::fromLatin1(kDefaultPageId)};
+    store.ensureDefaultPage();
+    return {store.listPages(), kDefaultPageId};
 }
 
 void HubPagesNotifier::whenSettled(QObject* context, std::function<void()> then, int timeoutMs) {
@@ -107,7 +104,7 @@ const Provider<HubPagesHolder> hubPagesProvider("hubPagesProvider", [](Container
     auto holder = std::make_unique<HubPagesHolder>(AsyncValue<HubPagesState>::loading());
     queueOn(holder.get(), [&c](HubPagesHolder& h) {
         try {
-            h.set(AsyncValue<HubPagesState>::data(loadHubPages(c.read(appDatabaseProvider).database())));
+            h.set(AsyncValue<HubPagesState>::data(loadHubPages(c.read(appDatabaseProvider).require())));
         } catch (const std::exception& e) {
             h.set(AsyncValue<HubPagesState>::failure(errorText(e)));
         }
@@ -185,7 +182,7 @@ template <class T> T loadPreference(Container* c, const Preference<T>& p) {
     try {
         std::optional<QString> text;
         if (p.access == PreferenceAccess::row) {
-            text = readSettingRow(c ? c->read(appDatabaseProvider).database() : AppDatabase::instance(),
+            text = readSettingRow(c ? c->read(appDatabaseProvider).require() : AppDatabase::instance(),
                                   p.storedName);
         } else {
             Settings::init();
@@ -205,6 +202,8 @@ template <class V, class Load> void follow(PreferenceHolder<V>& h, const QString
         try {
             h.set(load());
         } catch (...) {
+            // The loads log their own failures and give their defaults; should
+            // one throw all the same, the value in effect stays.
         }
     });
     h.keepWatch(std::move(watch));
@@ -274,7 +273,7 @@ template <class T> void store(Container& c, const Preference<T>& p, const T& val
     try {
         const QString text = p.encode(value);
         if (p.access == PreferenceAccess::row) {
-            upsertSettingRow(c.read(appDatabaseProvider).database(), p.storedName, text);
+            upsertSettingRow(c.read(appDatabaseProvider).require(), p.storedName, text);
             return;
         }
         Settings::init();

@@ -24,12 +24,17 @@ namespace penmark::state {
 // ----------------------------------------------------------------- database
 
 // The open library database. Bound by start-up to the database it opened;
-// unbound it answers the process-wide instance, and fails as that does
-// before the database is open.
+// unbound it answers the process-wide instance.
 class DatabaseHolder : public HolderBase {
 public:
     explicit DatabaseHolder(AppDatabase* bound = nullptr) : m_bound(bound) {}
+    // The holder's value. Unbound and before the database is open it fails
+    // with "Database not initialized. Call AppDatabase.initialize() in main()
+    // before runApp()".
     AppDatabase& database() const;
+    // What services use before their first statement: the same database, and
+    // before it is open the guard of AppDatabase::instance() ("... first.").
+    AppDatabase& require() const;
 
 private:
     AppDatabase* m_bound;
@@ -44,9 +49,6 @@ struct HubPagesState {
     QString currentPageId;
     bool operator==(const HubPagesState&) const = default;
 };
-
-inline constexpr auto kDefaultPageId = "default-page";
-inline constexpr auto kDefaultPageTitle = "Main";
 
 // Loading at first; then the pages of the database, where an empty table
 // first gets the default page ("default-page", "Main"). A failure of the

@@ -12,7 +12,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <sqlite3.h>
@@ -50,6 +52,35 @@ struct Connection {
 
 QString databasePathOr(const std::optional<QString>& given) { return given ? *given : databaseFilePath(); }
 
+// Held library files (absolute paths) and why.
+QHash<QString, QString>& heldLibraries() {
+    static QHash<QString, QString> held;
+    return held;
+}
+
+QString heldKey(const QString& dbPath) { return QFileInfo(dbPath).absoluteFilePath(); }
+
+// The first finding of integrity_check on a snapshot, or nothing for "ok".
+// The snapshot is a file of our own: any other failure is the attempt's.
+std::optional<QString> integrityFinding(const QString& path) {
+    Connection c;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw sqliteError(c.db, "Could not open the snapshot " + path);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &st, nullptr);
+    QStringList rows;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const int code = rc & 0xff;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(c.db));
+    sqlite3_finalize(st);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return message;
+    if (rc != SQLITE_DONE) throw DatabaseError("Could not check the snapshot " + path + ": " + message, code, rc);
+    if (rows == QStringList{QStringLiteral("ok")}) return std::nullopt;
+    return rows.isEmpty() ? QStringLiteral("integrity_check gave no answer") : rows.first();
+}
+
 void writeMarker(const QString& iso) {
     QSaveFile marker(lastBackupMarkerPath());
     if (!marker.open(QIODevice::WriteOnly) || marker.write(iso.toUtf8()) < 0 || !marker.commit())
@@ -59,6 +90,7 @@ void writeMarker(const QString& iso) {
 QString attemptOnce(bool isEmergency, const QString& dbPath, qint64* filesCount, qint64* size) {
     const QString folder = backupsFolderPath();
     if (!QDir().mkpath(folder)) throw PenmarkError("Could not create the backups folder " + folder);
+    removeBackupLeftovers();
 
     const LocalStamp stamp = LocalStamp::now();
     const QString target = folder + '/' + backupFileName(isEmergency, stamp);
@@ -84,6 +116,12 @@ QString attemptOnce(bool isEmergency, const QString& dbPath, qint64* filesCount,
         } else {
             snapshot = target + ".db.tmp";
             snapshotDatabase(dbPath, snapshot);
+            if (const auto finding = integrityFinding(snapshot)) {
+                logError("backup_integrity_check_failed", {{"error", *finding}});
+                holdRegularBackups(QStringLiteral("the library failed integrity_check"), dbPath);
+                throw FinalBackupError("The library failed its integrity check (" + *finding +
+                                       "); no regular backup was taken");
+            }
             writer.addFileEntry(entryName, snapshot);
         }
     } else if (!isEmergency) {
@@ -150,8 +188,39 @@ void snapshotDatabase(const QString& source, const QString& dest) {
     }
 }
 
+void holdRegularBackups(const QString& reason, const std::optional<QString>& databasePath) {
+    const QString key = heldKey(databasePathOr(databasePath));
+    if (!heldLibraries().contains(key)) logWarn("regular_backups_held", {{"reason", reason}});
+    heldLibraries().insert(key, reason);
+}
+
+std::optional<QString> regularBackupsHeld(const std::optional<QString>& databasePath) {
+    const auto it = heldLibraries().constFind(heldKey(databasePathOr(databasePath)));
+    return it == heldLibraries().cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+bool isBackupLeftover(const QString& fileName) {
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^(backup|emergency)_.+\.backup(\.db)?\.tmp(-journal|-wal|-shm)?$)"));
+    return shape.match(fileName).hasMatch();
+}
+
+void removeBackupLeftovers() {
+    const QDir dir(backupsFolderPath());
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (f.isSymLink() || !isBackupLeftover(f.fileName())) continue;
+        QFile file(f.filePath());
+        if (file.remove()) logInfo("backup_leftover_removed", {{"fileName", f.fileName()}, {"size", f.size()}});
+        else logWarn("backup_leftover_remove_failed", {{"fileName", f.fileName()}, {"error", file.errorString()}});
+    }
+}
+
 std::optional<QString> createUnifiedBackup(bool isEmergency, const std::optional<QString>& databasePath) {
     const QString dbPath = databasePathOr(databasePath);
+    if (const auto held = regularBackupsHeld(dbPath); held && !isEmergency) {
+        logWarn("unified_backup_skipped", {{"reason", *held}});
+        return std::nullopt;
+    }
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
             qint64 filesCount = 0;

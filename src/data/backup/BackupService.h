@@ -37,6 +37,19 @@ void scheduleBackupAfterLoad(int delayMs = kBackupDelayAfterLoadMs, QObject* con
 std::optional<QString> createUnifiedBackup(bool isEmergency = false,
                                            const std::optional<QString>& databasePath = std::nullopt);
 
+// Regular backups of a library file stop for the rest of the run: it failed
+// the start-up checks, or a snapshot of it failed integrity_check. Copies of
+// a damaged library would otherwise push the good backups out of the five
+// kept places. Emergency backups go on. databasePath defaults as below.
+void holdRegularBackups(const QString& reason, const std::optional<QString>& databasePath = std::nullopt);
+std::optional<QString> regularBackupsHeld(const std::optional<QString>& databasePath = std::nullopt);
+
+// Leftovers of interrupted backups in the backups folder: the temporary
+// "<name>.backup.tmp" and "<name>.backup.db.tmp" (with journal companions)
+// of "backup_*" and "emergency_*" names. Every backup removes them first.
+bool isBackupLeftover(const QString& fileName);
+void removeBackupLeftovers();
+
 // Whether a regular backup is due: never when disabled; always without a
 // readable marker, and when the marker lies in the future (a clock that was
 // wrong once would otherwise stop backups until it catches up).

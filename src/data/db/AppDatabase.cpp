@@ -306,6 +306,8 @@ void AppDatabase::transaction(const std::function<void()>& work) {
             try {
                 execute(QStringLiteral("ROLLBACK"));
             } catch (...) {
+                // The failed COMMIT is what the caller hears, just below; a
+                // rollback that fails too leaves SQLite to end the transaction.
             }
         }
         throw;
@@ -428,72 +430,60 @@ void beforeOpen(AppDatabase& db) {
 
 namespace {
 
+bool hasColumn(AppDatabase& db, const QString& table, const QString& column) {
+    for (const SqlRow& row : db.query("PRAGMA table_info(" + quoteIdentifier(table) + ")"))
+        if (sqlValueToText(row.value("name")) == column) return true;
+    return false;
+}
+
+// Each step throws what went wrong: the upgrade rolls back and keeps the old
+// version. What a step finds already in place (a column, a table, an index)
+// it leaves alone, so a file that a step partly reached still upgrades.
 void migrateToV3(AppDatabase& db) {
-    logDebugEvent("[DatabaseService] Migration to v3 applied.");
     const TableDef& t = *schema::tableNamed("content_metadatas");
     for (const char* column : {"added_at", "favorites"}) {
-        try {
-            db.execute(addColumnStatement(t, t.column(column)));
-        } catch (const std::exception& e) {
-            logToConsole(QStringLiteral("Failed to add column %1: %2").arg(column, errorText(e)));
-        }
+        if (hasColumn(db, t.name, QString::fromLatin1(column))) continue;
+        db.execute(addColumnStatement(t, t.column(column)));
     }
+    logDebugEvent("[DatabaseService] Migration to v3 applied.");
 }
 
 void migrateToV15(AppDatabase& db, int from) {
-    logDebugEvent(QStringLiteral("[DatabaseService] Migration from %1 \u2192 15 applied.").arg(from));
     const QList<const TableDef*> tables = {&schema::characters(), &schema::characterTraits(),
                                            &schema::characterRelationships(), &schema::characterAppearances(),
                                            &schema::characterBackstories(), &schema::characterDialects()};
     for (const TableDef* t : tables) {
-        try {
-            db.execute(createTableStatement(*t));
-            logDebugEvent("[DatabaseService] Created " + t->name + " table.");
-        } catch (const std::exception& e) {
-            logToConsole(t->name + " table creation may have failed: " + errorText(e));
-        }
+        db.execute(createTableStatement(*t));
+        logDebugEvent("[DatabaseService] Created " + t->name + " table.");
     }
     struct Index {
         const char* sql;
         const char* done;
-        const char* failed;
     };
     const Index indexes[] = {
         {"CREATE INDEX IF NOT EXISTS idx_character_traits_character ON character_traits(character_id)",
-         "[DatabaseService] Created index on character_traits.character_id.", "Index on character_traits may have failed: "},
+         "[DatabaseService] Created index on character_traits.character_id."},
         {"CREATE INDEX IF NOT EXISTS idx_character_relationships_character ON character_relationships(character_id)",
-         "[DatabaseService] Created index on character_relationships.character_id.",
-         "Index on character_relationships may have failed: "},
+         "[DatabaseService] Created index on character_relationships.character_id."},
         {"CREATE INDEX IF NOT EXISTS idx_characters_content ON characters(content_id)",
-         "[DatabaseService] Created index on characters.content_id.", "Index on characters.content_id may have failed: "},
+         "[DatabaseService] Created index on characters.content_id."},
     };
     for (const Index& i : indexes) {
-        try {
-            db.execute(QString::fromLatin1(i.sql));
-            logDebugEvent(QString::fromLatin1(i.done));
-        } catch (const std::exception& e) {
-            logToConsole(QString::fromLatin1(i.failed) + errorText(e));
-        }
+        db.execute(QString::fromLatin1(i.sql));
+        logDebugEvent(QString::fromLatin1(i.done));
     }
+    logDebugEvent(QStringLiteral("[DatabaseService] Migration from %1 \u2192 15 applied.").arg(from));
 }
 
 void migrateToV17(AppDatabase& db) {
     logInfo("migration_v17_started");
-    try {
-        bool hasStatus = false;
-        for (const SqlRow& row : db.query("PRAGMA table_info(sections)"))
-            if (sqlValueToText(row.value("name")) == "status") hasStatus = true;
-        if (!hasStatus) {
-            db.execute("ALTER TABLE sections ADD COLUMN status TEXT DEFAULT 'active'");
-            logInfo("migration_v17_added_status_column");
-        } else {
-            logInfo("migration_v17_status_column_already_exists");
-        }
-        logInfo("migration_v17_completed");
-    } catch (const std::exception& e) {
-        logError("migration_v17_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
-        throw;
+    if (!hasColumn(db, QStringLiteral("sections"), QStringLiteral("status"))) {
+        db.execute("ALTER TABLE sections ADD COLUMN status TEXT DEFAULT 'active'");
+        logInfo("migration_v17_added_status_column");
+    } else {
+        logInfo("migration_v17_status_column_already_exists");
     }
+    logInfo("migration_v17_completed");
 }
 
 } // namespace
@@ -513,7 +503,8 @@ void upgradeSchema(AppDatabase& db, int from, int to) {
                     run();
                 } catch (const std::exception& e) {
                     migrationFailures() << QStringLiteral("Migration to v%1 failed: %2").arg(version).arg(errorText(e));
-                    logError(QStringLiteral("migration_v%1_failed").arg(version), {{"error", errorText(e)}});
+                    logError(QStringLiteral("migration_v%1_failed").arg(version),
+                             {{"error", errorText(e)}, {"stackTrace", QString()}});
                 }
             };
             step(3, [&] { migrateToV3(db); });
@@ -533,12 +524,10 @@ void upgradeSchema(AppDatabase& db, int from, int to) {
 
 QString resolveDatabasePath() {
     const QString app = platform::appFolder();
-    moveLegacyDatabase(app);
+    migrateLegacyDatabase(app);
     const QString data = app + "/Data";
     if (!QDir().mkpath(data)) logError("database_folder_create_failed", {{"path", data}});
     return data + "/penmark.db";
 }
-
-void moveLegacyDatabase(const QString& appFolder) { migrateLegacyDatabase(appFolder); }
 
 } // namespace penmark

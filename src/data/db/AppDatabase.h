@@ -146,7 +146,6 @@ void beforeOpen(AppDatabase& db);
 // directly in the application folder is moved there first (checked copies,
 // never a delete: migrateLegacyDatabase).
 QString resolveDatabasePath();
-void moveLegacyDatabase(const QString& appFolder);
 
 template <class R>
 QList<R> AppDatabase::selectRows(const QString& tail, const SqlParams& params, const QString& alias) {

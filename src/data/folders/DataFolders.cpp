@@ -48,6 +48,8 @@ QString backupsFolder() { return appPath("Data/backups"); }
 QString coversFolder() { return appPath("Data/covers"); }
 QString bundlesFolder() { return appPath("Data/bundles"); }
 QString contentsFolder() { return appPath("Data/contents"); }
+bool compareByModified(const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); }
+
 QString databaseFilePath() { return dataFolder() + '/' + QLatin1String(kDatabaseFileName); }
 
 // --------------------------------------------------------------- migration
@@ -296,6 +298,8 @@ void writeLocationsFile(const QString& logsFolder) {
         file.write(json);
         file.commit();
     } catch (...) {
+        // A help for support only, written while the logger starts: it cannot
+        // log its own failure, and must not stop the logger.
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 // The application folder and its fixed folders, all built from the one data
@@ -29,6 +30,9 @@ QString coversFolder();         // "Data/covers"
 QString bundlesFolder();        // "Data/bundles"
 QString contentsFolder();       // "Data/contents"
 QString databaseFilePath();     // "Data/penmark.db"
+
+// Older last modification first: the order in which a cache is cleaned.
+bool compareByModified(const QFileInfo& a, const QFileInfo& b);
 
 // Moves the layout of older versions (the database, "covers" and "bundles"
 // directly in the application folder) into "Data". Run it only while the

@@ -248,6 +248,8 @@ void FtsIndexMaintainer::rebuild(bool isRecovery) {
         try {
             m_db.execute("DROP TABLE IF EXISTS " + kTempIndex);
         } catch (...) {
+            // The rebuild's failure is logged and rethrown below; a temporary
+            // index left behind is dropped by the next rebuild first.
         }
         throw;
     }

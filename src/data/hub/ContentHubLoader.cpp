@@ -177,41 +177,64 @@ HubLoad ContentHubLoader::loadSectionMetadataOnly(const QList<Section>& rows, co
     s.sectionStatuses = r.sectionStatusesMap;
     s.sectionCreatedAt = r.sectionCreatedAtMap;
 
-    QList<HubPageModel> pages;
-    try {
-        pages = HubPageStore(m_sections.database()).listPages();
-    } catch (const std::exception& e) {
-        logError("ensure_page_ungrouped_sections_failed", {{"error", errorText(e)}});
-    }
+    // A page read that fails ends the load: without the pages every other
+    // page's books would look unfiled below and be written to the default
+    // page for good.
+    const QList<HubPageModel> pages = HubPageStore(m_sections.database()).listPages();
+    const bool hasDefaultRow =
+        std::any_of(pages.begin(), pages.end(), [](const HubPageModel& p) { return p.id == kDefaultPageId; });
+    // The default page is shown whether or not its row is there; the legacy
+    // group is written over to it only when it is.
+    QList<HubPageModel> shownPages = pages;
+    if (!hasDefaultRow) shownPages.prepend(HubPageModel{kDefaultPageId, kDefaultPageTitle, 0, {}});
     const bool legacyHadIds = !s.sectionOrder.value(kLegacyUngroupedId).isEmpty() &&
-                              !s.orderedSections.contains(kDefaultUngroupedId) &&
-                              std::any_of(pages.begin(), pages.end(),
-                                          [](const HubPageModel& p) { return p.id == kDefaultPageId; });
+                              !s.orderedSections.contains(kDefaultUngroupedId) && hasDefaultRow;
     const QStringList legacyIds = s.sectionOrder.value(kLegacyUngroupedId);
-    s = ensurePageUngroupedSections(s, pages);
+    s = ensurePageUngroupedSections(s, shownPages);
     if (legacyHadIds) persistFiling(legacyIds, kDefaultUngroupedId, "contenthub_legacy_ungrouped_filed");
 
-    // The ungrouped section of a page that no longer exists would show its
-    // books nowhere: they join the default page's.
-    QSet<QString> pageIds;
+    // What belongs to a page without a row (deleted, or a pages table that
+    // is empty) is shown on the default page, which always exists. Only the
+    // state changes: the links and rows keep their page, so nothing moves
+    // for good and a page row put back finds its books again.
+    QSet<QString> pageIds{kDefaultPageId};
     for (const HubPageModel& p : pages) pageIds.insert(p.id);
+    // Ungrouped keys come from the order (the legacy group) and from the
+    // stored links; a page's own key is in the order only once its page is.
     QStringList strays;
-    if (!pageIds.isEmpty())
-        for (const QString& id : s.orderedSections)
-            if (isUngroupedSectionId(id) && id != kLegacyUngroupedId && !pageIds.contains(pageOfUngroupedSection(id)))
-                strays << id;
+    const auto isStray = [&](const QString& id) {
+        return isUngroupedSectionId(id) && id != kDefaultUngroupedId && !pageIds.contains(pageOfUngroupedSection(id)) &&
+               !strays.contains(id);
+    };
+    for (const QString& id : s.orderedSections)
+        if (isStray(id)) strays << id;
+    QStringList linkedKeys = s.sectionOrder.keys();
+    linkedKeys.sort();
+    for (const QString& id : linkedKeys)
+        if (isStray(id)) strays << id;
+    qint64 sectionsWithoutPage = 0;
+    for (const QString& id : s.orderedSections) {
+        if (isUngroupedSectionId(id)) continue;
+        auto page = s.sectionPageMapping.find(id);
+        if (page != s.sectionPageMapping.end() && pageIds.contains(*page)) continue;
+        s.sectionPageMapping.insert(id, kDefaultPageId);
+        ++sectionsWithoutPage;
+    }
+    if (sectionsWithoutPage > 0 || !strays.isEmpty())
+        logWarn("contenthub_pages_missing_shown_on_default",
+                {{"sections", sectionsWithoutPage}, {"ungrouped_sections", strays.size()}});
     // Every state has the default page's ungrouped section.
     if (!s.orderedSections.contains(kDefaultUngroupedId)) {
         s.orderedSections << kDefaultUngroupedId;
         s.sectionTitles.insert(kDefaultUngroupedId, kUngroupedTitle);
     }
     QStringList target = s.sectionOrder.value(kDefaultUngroupedId);
-    QStringList rehomed;
+    QSet<QString> inTarget(target.begin(), target.end());
     for (const QString& stray : strays) {
         for (const QString& id : s.sectionOrder.value(stray))
-            if (!target.contains(id)) {
+            if (!inTarget.contains(id)) {
+                inTarget.insert(id);
                 target << id;
-                rehomed << id;
             }
         s.orderedSections.removeAll(stray);
         s.sectionOrder.remove(stray);
@@ -238,7 +261,6 @@ HubLoad ContentHubLoader::loadSectionMetadataOnly(const QList<Section>& rows, co
         if (!listed.contains(id)) unfiled << id;
     target << unfiled;
     s.sectionOrder.insert(kDefaultUngroupedId, target);
-    persistFiling(rehomed, kDefaultUngroupedId, "contenthub_stray_ungrouped_filed");
     persistFiling(unfiled, kDefaultUngroupedId, "contenthub_unfiled_books_filed");
 
     s.sectionBookCounts = countBooksPerSection(s.sectionOrder);

@@ -4,6 +4,16 @@
 
 namespace penmark {
 
+// "id=count" for every entry of an order map, by id, joined by ", ".
+QString orderCountsText(const IdListMap& order) {
+    QStringList ids = order.keys();
+    ids.sort();
+    QStringList pairs;
+    pairs.reserve(ids.size());
+    for (const QString& id : ids) pairs << id + '=' + QString::number(order.value(id).size());
+    return pairs.join(", ");
+}
+
 ContentHubState CrudManager::replaceItem(const ContentHubState& s, const ContentItem& item) {
     ContentHubState n = nextState(s);
     for (const QString& section : loadedSectionOrder(s)) {
@@ -31,10 +41,11 @@ HubStateChange CrudManager::moveContents(const ContentHubState& s, const QString
         }
     if (moving.isEmpty()) return change;
 
-    QStringList sample = moving.mid(0, 5);
-    logDebugEvent(QStringLiteral("CrudManager.movecontentsToSection: moving=%1 sample=[%2] target=%3")
-                      .arg(moving.size())
-                      .arg(sample.join(", "), target));
+    const bool debug = isLogLevelEnabled(LogLevel::debug);
+    if (debug)
+        logDebugEvent(QStringLiteral("CrudManager.movecontentsToSection: moving=%1 sample=[%2] target=%3")
+                          .arg(moving.size())
+                          .arg(moving.mid(0, 5).join(", "), target));
 
     ContentHubState n = nextState(s);
     // The moved items leave every loaded list (the order lists lose them
@@ -85,6 +96,7 @@ HubStateChange CrudManager::moveContents(const ContentHubState& s, const QString
     targetList << moving;
     n.sectionOrder.insert(target, targetList);
     change.affectedSections.insert(target);
+    if (debug) logDebugEvent("CrudManager.movecontentsToSection: result counts: " + orderCountsText(n.sectionOrder));
 
     change.state = recountSectionTallies(n, change.affectedSections, tallies);
     return change;

@@ -9,6 +9,9 @@
 // state holder publishes their results after it has written the database.
 namespace penmark {
 
+// The debug form of an order map: "id=count" per entry, by id, joined by ", ".
+QString orderCountsText(const IdListMap& order);
+
 struct HubStateChange {
     ContentHubState state;
     QStringList affectedIds;       // the removed id of a removal; empty for a move
@@ -27,22 +30,10 @@ public:
     // section that lost or gained an id are recounted from the tallies.
     static HubStateChange moveContents(const ContentHubState& s, const QStringList& ids, const QString& target,
                                        const ContentTallies& tallies);
-    static ContentHubState movecontentsToSection(const ContentHubState& s, const QStringList& ids,
-                                                 const QString& target, const ContentTallies& tallies) {
-        return moveContents(s, ids, target, tallies).state;
-    }
-    static HubStateChange moveItemToSection(const ContentHubState& s, const QString& id, const QString& target,
-                                            const ContentTallies& tallies) {
-        return moveContents(s, {id}, target, tallies);
-    }
 
     // The id leaves every loaded list and every order list.
     static HubStateChange removeItem(const ContentHubState& s, const QString& id, const ContentTallies& tallies);
 };
-
-inline ContentHubState replaceContentItem(const ContentHubState& s, const ContentItem& item) {
-    return CrudManager::replaceItem(s, item);
-}
 
 // The section-level changes that need no database.
 class SectionOperations {

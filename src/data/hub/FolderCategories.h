@@ -52,9 +52,8 @@ std::optional<QString> categoryForProjectPath(const QString& path);
 // The category the loader files a document under: the deepest folder that is
 // not "Documents" or "Desktop" (any case) and not a ".scriv" package or a
 // "-bak-" copy; none when the path has fewer than two folders or no folder
-// qualifies. Also known as categoryFromPath.
+// qualifies.
 std::optional<QString> extractCategory(const QString& path);
-inline std::optional<QString> categoryFromPath(const QString& path) { return extractCategory(path); }
 
 // Logs "category_map_from_paths".
 CategoryByPath categoryMapFromPaths(const QStringList& paths);
@@ -76,6 +75,5 @@ CategoryGroups<QString> groupIdsByFolderCategory(const QList<ContentItem>& items
 // Drops items with an empty id and all but the first of a repeated id, order
 // kept; logs "dedupe_start" and "dedupe_complete".
 QList<ContentItem> dedupeById(const QList<ContentItem>& items);
-inline QList<ContentItem> dedupeContentItems(const QList<ContentItem>& items) { return dedupeById(items); }
 
 } // namespace penmark

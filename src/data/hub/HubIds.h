@@ -12,6 +12,7 @@
 namespace penmark {
 
 inline const QString kDefaultPageId = QStringLiteral("default-page");
+inline const QString kDefaultPageTitle = QStringLiteral("Main");
 // The single ungrouped group of libraries made before pages existed.
 inline const QString kLegacyUngroupedId = kUngroupedPrefix;
 inline const QString kDefaultUngroupedId = kUngroupedPrefix + kDefaultPageId;

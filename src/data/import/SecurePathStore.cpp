@@ -20,7 +20,8 @@ QString errorOf(const std::exception& e) {
 } // namespace
 
 bool isPathReference(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[a-f0-9]{64}$"));
+    // \z, not $: "$" would also take a reference followed by a line feed.
+    static const QRegularExpression re(QStringLiteral("\\A[a-f0-9]{64}\\z"));
     return re.match(text).hasMatch();
 }
 

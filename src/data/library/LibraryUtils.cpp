@@ -1,5 +1,7 @@
 #include "data/library/LibraryUtils.h"
 
+#include <algorithm>
+
 namespace penmark {
 
 bool isUngroupedSectionId(const QString& id) { return id.startsWith(kUngroupedPrefix); }
@@ -10,10 +12,12 @@ std::optional<QColor> parseHexColor(const std::optional<QString>& text) {
     hex.remove('#');
     if (hex.size() == 6) hex.prepend(QLatin1String("FF"));
     else if (hex.size() != 8) return std::nullopt;
-    bool ok = false;
-    const uint argb = hex.toUInt(&ok, 16);
-    if (!ok) return std::nullopt;
-    return QColor::fromRgba(argb);
+    // Digits only: the number parser would also take "0x", a sign or blanks.
+    const auto isHexDigit = [](QChar c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    if (!std::all_of(hex.cbegin(), hex.cend(), isHexDigit)) return std::nullopt;
+    return QColor::fromRgba(hex.toUInt(nullptr, 16));
 }
 
 const QStringList& blockedExtensions() {

@@ -192,6 +192,8 @@ void cleanOldLogs(const QString& logsFolder) {
             if (info.lastModified() < cutOff) QFile::remove(info.filePath());
         }
     } catch (...) {
+        // The logger cleans while it starts and cannot log about itself; old
+        // day files are tried again at the next start.
     }
 }
 

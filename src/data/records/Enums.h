@@ -13,13 +13,17 @@
 // (EnumMeta<E>::names); enumFromName reads a stored name back.
 namespace penmark {
 
-#define PENMARK_ENUM_META(E, fallbackMember, ...)                                                 \
+// The text form of a member (logs, printed records) is typeName + "." +
+// its name; typeName is the enumeration's shared name, which the _NAMED form
+// gives where the C++ name differs.
+#define PENMARK_ENUM_META_NAMED(E, textName, fallbackMember, ...)                                 \
     template <> struct EnumMeta<E> {                                                              \
-        static constexpr const char* typeName = #E;                                               \
+        static constexpr const char* typeName = textName;                                         \
         static constexpr std::array names = {__VA_ARGS__};                                        \
         static constexpr E fallback = E::fallbackMember;                                          \
     };                                                                                            \
     inline size_t qHash(E e, size_t seed = 0) { return ::qHash(static_cast<int>(e), seed); }
+#define PENMARK_ENUM_META(E, fallbackMember, ...) PENMARK_ENUM_META_NAMED(E, #E, fallbackMember, __VA_ARGS__)
 
 // ------------------------------------------------------------ full-text rebuild
 enum class FTSRebuildState { idle, starting, droppingTables, creatingTables, populatingData, creatingTriggers, completed, failed };
@@ -64,7 +68,7 @@ BackupInterval backupIntervalFor(qint64 hours);
 
 // ------------------------------------------------------ book context menu
 enum class MenuAction { select, open, edit, addCover, removeCover, move, changeStatus, deleteItem };
-PENMARK_ENUM_META(MenuAction, select, "select", "open", "edit", "addCover", "removeCover", "move",
+PENMARK_ENUM_META_NAMED(MenuAction, "_MenuAction", select, "select", "open", "edit", "addCover", "removeCover", "move",
                   "changeStatus", "delete")
 QString menuActionLabel(MenuAction a);
 

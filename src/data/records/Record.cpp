@@ -16,7 +16,12 @@ QJsonValue toJsonValue(int v) { return QJsonValue(v); }
 QJsonValue toJsonValue(double v) { return QJsonValue(v); }
 QJsonValue toJsonValue(bool v) { return QJsonValue(v); }
 QJsonValue toJsonValue(const QDateTime& v) { return QJsonValue(timeToJsonMillis(v)); }
-QJsonValue toJsonValue(const QStringList& v) { return QJsonArray::fromStringList(v); }
+
+void appendJsonValue(QByteArray& out, const QJsonValue& v) {
+    // Wrapped, since a document holds only an array or an object.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    out += QByteArrayView(wrapped).sliced(1, wrapped.size() - 2);
+}
 
 void fromJsonValue(const QJsonValue& j, QString& out) { out = j.toString(); }
 void fromJsonValue(const QJsonValue& j, qint64& out) { out = j.toInteger(); }

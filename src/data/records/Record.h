@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -35,6 +36,8 @@ template <class E> struct EnumMeta;
 template <class E, class = void> struct IsMetaEnum : std::false_type {};
 template <class E>
 struct IsMetaEnum<E, std::void_t<decltype(EnumMeta<E>::names)>> : std::true_type {};
+template <class R, class = void> struct IsRecord : std::false_type {};
+template <class R> struct IsRecord<R, std::void_t<decltype(RecordMeta<R>::fields)>> : std::true_type {};
 
 // ---------------------------------------------------------------- companions
 
@@ -78,10 +81,10 @@ template <class T> size_t deepHash(const QList<T>& v, size_t seed);
 template <class T> size_t deepHash(const QSet<T>& v, size_t seed);
 template <class K, class V> size_t deepHash(const QHash<K, V>& v, size_t seed);
 template <class K, class V> size_t deepHash(const QMap<K, V>& v, size_t seed);
-template <class T> QJsonValue toJsonValue(const T& v);
-template <class T> QJsonValue toJsonValue(const std::optional<T>& v);
-template <class T> QJsonValue toJsonValue(const QSet<T>& v);
-template <class T> QJsonValue toJsonValue(const QList<T>& v);
+template <class T> void appendJson(QByteArray& out, const T& v);
+template <class T> void appendJson(QByteArray& out, const std::optional<T>& v);
+template <class T> void appendJson(QByteArray& out, const QList<T>& v);
+template <class T> void appendJson(QByteArray& out, const QSet<T>& v);
 template <class T> void fromJsonValue(const QJsonValue& j, T& out);
 template <class T> void fromJsonValue(const QJsonValue& j, std::optional<T>& out);
 template <class T> void fromJsonValue(const QJsonValue& j, QSet<T>& out);
@@ -169,21 +172,42 @@ template <class K, class V> size_t deepHash(const QMap<K, V>& v, size_t seed) {
 
 // ---------------------------------------------------------------- JSON forms
 
+// A record's JSON form (recordToJson) keeps its keys in field order, nested
+// records too; a QJsonObject sorts its keys, so the form is written as text.
+// Texts, numbers and truth values stand as they are, a time as whole
+// milliseconds since the epoch, lists as arrays, a set as an array in the
+// order of its elements' JSON texts, an absent optional as null and an
+// enumeration member by its name.
 QJsonValue toJsonValue(const QString& v);
 QJsonValue toJsonValue(qint64 v);
 QJsonValue toJsonValue(int v);
 QJsonValue toJsonValue(double v);
 QJsonValue toJsonValue(bool v);
 QJsonValue toJsonValue(const QDateTime& v);
-QJsonValue toJsonValue(const QStringList& v);
-template <class T> QJsonValue toJsonValue(const T& v);
-template <class T> QJsonValue toJsonValue(const std::optional<T>& v) {
-    return v ? toJsonValue(*v) : QJsonValue(QJsonValue::Null);
+// One value as compact JSON text.
+void appendJsonValue(QByteArray& out, const QJsonValue& v);
+
+template <class T> void appendJson(QByteArray& out, const std::optional<T>& v) {
+    if (v) appendJson(out, *v);
+    else out += "null";
 }
-template <class T> QJsonValue toJsonValue(const QSet<T>& v) {
-    QJsonArray a;
-    for (const auto& e : v) a.append(toJsonValue(e));
-    return a;
+template <class T> void appendJson(QByteArray& out, const QList<T>& v) {
+    out += '[';
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (i > 0) out += ',';
+        appendJson(out, v[i]);
+    }
+    out += ']';
+}
+template <class T> void appendJson(QByteArray& out, const QSet<T>& v) {
+    QList<QByteArray> parts;
+    for (const auto& e : v) {
+        QByteArray part;
+        appendJson(part, e);
+        parts << part;
+    }
+    std::sort(parts.begin(), parts.end());
+    out += '[' + parts.join(',') + ']';
 }
 
 void fromJsonValue(const QJsonValue& j, QString& out);
@@ -255,7 +279,7 @@ template <class E> E enumFromName(const QString& name, E fallback) {
 
 template <class R> QString recordDebugText(const R& r);
 template <class R> size_t recordHash(const R& r, size_t seed);
-template <class R> QJsonObject recordToJson(const R& r);
+template <class R> QByteArray recordToJson(const R& r);
 template <class R> R recordFromJson(const QJsonObject& o);
 
 template <class T> QString debugValue(const T& v) {
@@ -266,18 +290,9 @@ template <class T> size_t deepHash(const T& v, size_t seed) {
     if constexpr (IsMetaEnum<T>::value) return qHash(static_cast<int>(v), seed);
     else return recordHash(v, seed);
 }
-template <class T> QJsonValue toJsonValue(const T& v) {
-    if constexpr (IsMetaEnum<T>::value) return enumName(v);
-    else return recordToJson(v);
-}
 template <class T> void fromJsonValue(const QJsonValue& j, T& out) {
     if constexpr (IsMetaEnum<T>::value) out = enumFromName<T>(j.toString(), EnumMeta<T>::fallback);
     else out = recordFromJson<T>(j.toObject());
-}
-template <class T> QJsonValue toJsonValue(const QList<T>& v) {
-    QJsonArray a;
-    for (const auto& e : v) a.append(toJsonValue(e));
-    return a;
 }
 template <class T> void fromJsonValue(const QJsonValue& j, QList<T>& out) {
     out.clear();
@@ -316,13 +331,29 @@ template <class R> size_t recordHash(const R& r, size_t seed) {
     return h;
 }
 
-template <class R> QJsonObject recordToJson(const R& r) {
-    const QStringList names = RecordMeta<R>::fieldNames();
-    QJsonObject o;
-    forEachIndexed(RecordMeta<R>::fields, [&](auto i, auto member) {
-        o.insert(names[static_cast<int>(i())], toJsonValue(r.*member));
-    });
-    return o;
+// Compact JSON text, keys in field order.
+template <class R> QByteArray recordToJson(const R& r) {
+    QByteArray out;
+    appendJson(out, r);
+    return out;
+}
+
+template <class T> void appendJson(QByteArray& out, const T& v) {
+    if constexpr (IsMetaEnum<T>::value) {
+        appendJsonValue(out, enumName(v));
+    } else if constexpr (IsRecord<T>::value) {
+        const QStringList names = RecordMeta<T>::fieldNames();
+        out += '{';
+        forEachIndexed(RecordMeta<T>::fields, [&](auto i, auto member) {
+            if (i() > 0) out += ',';
+            appendJsonValue(out, names[static_cast<int>(i())]);
+            out += ':';
+            appendJson(out, v.*member);
+        });
+        out += '}';
+    } else {
+        appendJsonValue(out, toJsonValue(v));
+    }
 }
 
 template <class R> R recordFromJson(const QJsonObject& o) {
@@ -334,20 +365,10 @@ template <class R> R recordFromJson(const QJsonObject& o) {
     return r;
 }
 
-// JSON key order: QJsonObject sorts keys, so forms that must keep field order
-// on disk are written with this instead.
-template <class R> QByteArray recordToOrderedJson(const R& r) {
-    const QStringList names = RecordMeta<R>::fieldNames();
-    QByteArray out = "{";
-    forEachIndexed(RecordMeta<R>::fields, [&](auto i, auto member) {
-        if (i() > 0) out += ',';
-        QJsonArray wrap{toJsonValue(r.*member)};
-        QByteArray v = QJsonDocument(wrap).toJson(QJsonDocument::Compact);
-        QJsonArray key{names[static_cast<int>(i())]};
-        QByteArray k = QJsonDocument(key).toJson(QJsonDocument::Compact);
-        out += k.mid(1, k.size() - 2) + ':' + v.mid(1, v.size() - 2);
-    });
-    return out + '}';
+// A JSON form read back; an object is expected, anything else gives the
+// record's defaults.
+template <class R> R recordFromJson(const QByteArray& json) {
+    return recordFromJson<R>(QJsonDocument::fromJson(json).object());
 }
 
 // Row records of declared tables: RecordMeta<R>::table() is the TableDef, and

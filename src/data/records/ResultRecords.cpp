@@ -52,7 +52,7 @@ ImportState ImportState::copyWith(const ImportStateChanges& c) const {
     return r;
 }
 
-QJsonObject SortFilterState::toJson() const { return recordToJson(*this); }
+QByteArray SortFilterState::toJson() const { return recordToJson(*this); }
 
 SortFilterState SortFilterState::fromJson(const QJsonObject& o) {
     return recordFromJson<SortFilterState>(o);

@@ -160,7 +160,8 @@ struct SortFilterState {
     std::optional<qint64> maxWordCount;
 
     bool isDefault() const { return *this == SortFilterState{}; }
-    QJsonObject toJson() const;
+    // Compact JSON, keys in field order.
+    QByteArray toJson() const;
     static SortFilterState fromJson(const QJsonObject& o);
     bool operator==(const SortFilterState&) const = default;
 };

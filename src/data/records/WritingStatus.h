@@ -11,7 +11,7 @@
 namespace penmark {
 
 enum class WritingStatus { empty, idea, drafting, editing, publishing, completed, onHold };
-PENMARK_ENUM_META(WritingStatus, empty, "empty", "idea", "drafting", "editing", "publishing",
+PENMARK_ENUM_META_NAMED(WritingStatus, "ContentStatus", empty, "empty", "idea", "drafting", "editing", "publishing",
                   "completed", "onHold")
 using ContentStatus = WritingStatus;
 

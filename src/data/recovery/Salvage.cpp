@@ -5,6 +5,7 @@
 #include "data/db/Schema.h"
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/hub/HubIds.h"
+#include "data/hub/HubPageStore.h"
 #include "data/log/Log.h"
 #include "data/recovery/DatabaseCheck.h"
 #include "platform/FileReplace.h"
@@ -359,15 +360,6 @@ void copyBackupRows(AppDatabase& out, const Source& backup, SalvageReport& repor
     }
 }
 
-void ensureDefaultPage(AppDatabase& out) {
-    if (out.scalar(QStringLiteral("SELECT 1 FROM hub_pages WHERE id = ?"), {kDefaultPageId})) return;
-    HubPagesTableCompanion page;
-    page.id = kDefaultPageId;
-    page.title = QStringLiteral("Main");
-    page.orderIndex = qint64(0);
-    out.insert(page, InsertMode::ignore);
-}
-
 // Every book gets exactly one link: the salvaged one when it still names a
 // section or page the library has, else the backup's, else the default
 // page's ungrouped section. A book whose link changes gets the matching
@@ -541,7 +533,7 @@ std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QStrin
                     backupLinks =
                         linksOf(backup->rows("SELECT " + kLinkColumns + " FROM section_items ORDER BY rowid"));
             }
-            ensureDefaultPage(out);
+            HubPageStore(out).ensureDefaultPage();
             settleLinks(out, salvagedLinks, backupLinks, report.links);
         });
         const auto books =

@@ -1,6 +1,7 @@
 #include "data/recovery/StartupChecks.h"
 
 #include "data/backup/BackupFiles.h"
+#include "data/backup/BackupService.h"
 #include "data/db/AppDatabase.h"
 #include "data/folders/DataFolders.h"
 #include "data/fts/FtsIndexMaintainer.h"
@@ -191,6 +192,9 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
         // Whatever a failed recovery left is not opened for writing.
         if (out.recovery && !out.recovery->isSuccess() && !out.blockingError)
             out.blockingError = unrepairedMessage(path, out.recovery->error());
+        // Whatever the recovery gave, this run's library is not one to back
+        // up over the five kept copies of the library as it was.
+        if (out.recovery) backup::holdRegularBackups(QStringLiteral("the library failed the start-up checks"), path);
         return out;
     };
 

@@ -4,6 +4,7 @@
 #include "data/backup/BackupFormat.h"
 #include "data/backup/BackupService.h"
 #include "data/db/AppDatabase.h"
+#include "data/hub/HubPageStore.h"
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/log/Log.h"
 #include "data/recovery/DatabaseCheck.h"
@@ -203,7 +204,9 @@ void swapIntoPlace(const QString& candidate, const QString& path) {
         for (const auto& [from, to] : movedAside) {
             try {
                 moveFile(to, from);
-            } catch (...) {
+            } catch (const std::exception& e) {
+                // The file stays aside under its new name, which the log gives.
+                logError("replace_put_back_failed", {{"path", to}, {"error", errorText(e)}});
             }
         }
     };
@@ -380,11 +383,7 @@ bool createFreshDatabase(const QString& path) {
             AppDatabase db(staged);
             db.execute(QStringLiteral("SELECT 1"));
             createFtsStateTable(db);
-            HubPagesTableCompanion page;
-            page.id = QStringLiteral("default-page");
-            page.title = QStringLiteral("Main");
-            page.orderIndex = qint64(0);
-            db.insert(page, InsertMode::ignore);
+            HubPageStore(db).ensureDefaultPage();
             db.close();
         }
         for (const char* s : kCompanions) QFile::remove(staged + s);

@@ -2,6 +2,7 @@
 
 #include "data/db/AppDatabase.h"
 #include "data/log/Log.h"
+#include "data/records/LibraryRecords.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -16,6 +17,8 @@ std::optional<QString> readSettingRow(AppDatabase& db, const QString& key) {
     if (const auto* text = std::get_if<QString>(&*v)) return *text;
     return sqlValueToText(*v);
 }
+
+QVariantMap keyValueRowToMap(const AppSetting& row) { return {{"key", row.key}, {"value", row.value}}; }
 
 void upsertSettingRow(AppDatabase& db, const QString& key, const QString& value) {
     db.execute("INSERT INTO app_settings (key, value) VALUES (?, ?) "

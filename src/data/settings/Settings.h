@@ -22,11 +22,15 @@
 namespace penmark {
 
 class AppDatabase;
+struct AppSetting;
 
 // The value of the row with that key, or nullopt. Failures reach the caller.
 std::optional<QString> readSettingRow(AppDatabase& db, const QString& key);
 // Inserts the row or replaces its value. Failures reach the caller.
 void upsertSettingRow(AppDatabase& db, const QString& key, const QString& value);
+// A settings row as a map: "key" and "value", in this order (a QVariantMap
+// keeps its keys sorted, and "key" comes first).
+QVariantMap keyValueRowToMap(const AppSetting& row);
 
 // How a value of type T is stored as text and read back. A read that does
 // not fit the type gives nullopt, and the caller's default is used.
@@ -113,11 +117,12 @@ template <> struct SettingCodec<QStringList> {
         return out;
     }
 };
-// Records with a JSON form (toJson() and static fromJson(QJsonObject)).
+// Records with a JSON form (toJson() giving the text, and static
+// fromJson(QJsonObject)).
 template <class R>
 struct SettingCodec<R, std::void_t<decltype(std::declval<const R&>().toJson()),
                                    decltype(R::fromJson(std::declval<QJsonObject>()))>> {
-    static QString encode(const R& v) { return settings_detail::jsonText(v.toJson()); }
+    static QString encode(const R& v) { return QString::fromUtf8(v.toJson()); }
     static std::optional<R> decode(const QString& t) {
         const auto o = SettingCodec<QJsonObject>::decode(t);
         return o ? std::optional(R::fromJson(*o)) : std::nullopt;

@@ -9,6 +9,7 @@ QWidget* present(QWidget* context, Presentation p, Answer done) {
     options.form = p.sheet ? ui::PresentOptions::Form::sheet : ui::PresentOptions::Form::adaptive;
     options.dismissOnClickOutside = p.dismissible;
     options.dismissOnEscape = p.escapeCloses;
+    options.contentWidth = p.contentWidth;
     return ui::AdaptiveDialogPresenter::open(p.title, context, p.content, p.actions, std::move(done), options);
 }
 

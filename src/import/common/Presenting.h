@@ -21,6 +21,7 @@ struct Presentation {
     bool dismissible = true;              // a click outside closes it with no value
     bool sheet = false;                   // a bottom sheet rather than a dialog
     bool escapeCloses = true;             // Escape closes it with no value
+    std::optional<int> contentWidth;      // a dialog's own content width
 };
 
 using Answer = std::function<void(const std::optional<QVariant>& value)>;

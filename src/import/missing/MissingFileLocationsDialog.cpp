@@ -1,6 +1,8 @@
 #include "import/missing/MissingFileLocationsDialog.h"
 
 #include "app/hub/ContentHubNotifier.h"
+#include "app/hub/HubProviders.h"
+#include "app/import/ImportProviders.h"
 #include "app/import/Relink.h"
 #include "import/ImportIcons.h"
 #include "import/common/Presenting.h"
@@ -54,7 +56,6 @@ MissingFileLocationsDialog::MissingFileLocationsDialog(const QList<ContentItem>&
     : QWidget(parent), m_items(items), m_update(std::move(update)) {
     setObjectName(QStringLiteral("missing_file_locations"));
     const auto& t = currentTheme();
-    setFixedWidth(kContentWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -200,8 +201,9 @@ MissingFileLocationsDialog* showMissingFileLocationsDialog(QWidget* context, con
         cancel->setVisible(!finished);
         done->setVisible(finished);
     });
-    present(context, {QStringLiteral("Update Missing File Locations"), dialog, {cancel, done}, false, false, true},
-            {});
+    Presentation p{QStringLiteral("Update Missing File Locations"), dialog, {cancel, done}, false, false, true};
+    p.contentWidth = MissingFileLocationsDialog::kContentWidth;
+    present(context, std::move(p), {});
     return dialog;
 }
 
@@ -216,6 +218,11 @@ MissingFileLocationsDialog* showMissingFileLocations(QWidget* context, ContentHu
     return showMissingFileLocationsDialog(context, items, [alive, &picker](const QString& id, auto done) {
         done(alive && relinkItem(*alive, picker, id));
     });
+}
+
+MissingFileLocationsDialog* showMissingFileLocations(QWidget* context, state::Container& container) {
+    return showMissingFileLocations(context, container.read(state::contentHubProvider),
+                                    container.read(state::importContextProvider).context().picker);
 }
 
 } // namespace penmark::import

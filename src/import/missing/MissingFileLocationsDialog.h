@@ -18,6 +18,9 @@ class QLabel;
 namespace penmark {
 class ContentHubNotifier;
 class FilePicker;
+namespace state {
+class Container;
+}
 } // namespace penmark
 
 namespace penmark::import {
@@ -72,5 +75,7 @@ MissingFileLocationsDialog* showMissingFileLocationsDialog(QWidget* context, con
 // without an item are left out), each relinked through relinkItem. Nothing
 // opens when there is none. Gives the dialog, or nullptr.
 MissingFileLocationsDialog* showMissingFileLocations(QWidget* context, ContentHubNotifier& hub, FilePicker& picker);
+// The same with the container's hub and the program's import picker.
+MissingFileLocationsDialog* showMissingFileLocations(QWidget* context, state::Container& container);
 
 } // namespace penmark::import

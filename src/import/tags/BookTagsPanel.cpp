@@ -23,10 +23,13 @@ using ui::withOpacity;
 
 namespace {
 
+// An action chip as compact as the tag chips beside it.
 QPushButton* actionChip(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setProperty("variant", "chip");
     b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 10px; min-height: 0; }"));
+    b->setFont(currentTheme().text.labelMedium.font(b->font()));
     return b;
 }
 

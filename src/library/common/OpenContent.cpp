@@ -1,6 +1,7 @@
 #include "library/common/OpenContent.h"
 
 #include "app/notices/Notices.h"
+#include "data/log/Log.h"
 #include "data/settings/Settings.h"
 
 namespace penmark {
@@ -14,7 +15,12 @@ void openContent(QWidget* screen, const ContentHubNotifier& hub,
         if (isMounted(screen)) showMessage(screen, QStringLiteral("This content could not be loaded."));
         return;
     }
-    recordLastAccessed(shown->id);
+    try {
+        recordLastAccessed(shown->id);
+    } catch (const std::exception& e) {
+        // Remembering the last opened item never stops the opening.
+        logDebug("Failed to track last accessed: " + errorText(e));
+    }
     if (!isMounted(screen)) return;
     const auto [previous, next] = lightboxNeighbours(neighbours, shown->id);
     open(LightboxView{*shown, previous, next});

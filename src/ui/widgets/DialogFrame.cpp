@@ -1,6 +1,5 @@
 #include "ui/widgets/DialogFrame.h"
 
-#include "ui/ThemeManager.h"
 #include "ui/widgets/Elevation.h"
 
 #include <QAbstractButton>
@@ -21,6 +20,7 @@ DialogFrame::DialogFrame(const QString& heading, QWidget* parent) : QFrame(paren
     m_column->setSpacing(0);
     m_heading = new QLabel(heading, this);
     m_heading->setObjectName(QStringLiteral("dialog_title"));
+    m_heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setWordWrap(true);
     m_heading->setVisible(!heading.isEmpty());
@@ -34,9 +34,6 @@ DialogFrame::DialogFrame(const QString& heading, QWidget* parent) : QFrame(paren
     m_actions->addStretch(1);
     m_actionRow->hide();
     m_column->addWidget(m_actionRow);
-
-    applyTheme();
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &DialogFrame::applyTheme);
 }
 
 void DialogFrame::setHeading(const QString& heading) {
@@ -68,9 +65,9 @@ QLabel* DialogFrame::setMessage(const QString& message) {
     auto* label = new QLabel(message);
     label->setObjectName(QStringLiteral("dialog_message"));
     label->setProperty("textRole", QStringLiteral("secondary"));
+    label->setProperty("textStyle", QStringLiteral("bodyMedium"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(currentTheme().text.bodyMedium.font(font()));
     setBody(label);
     return label;
 }
@@ -95,12 +92,5 @@ QList<QAbstractButton*> DialogFrame::actions() const {
 }
 
 bool DialogFrame::hasActions() const { return !actions().isEmpty(); }
-
-void DialogFrame::applyTheme() {
-    const AppTheme& t = currentTheme();
-    m_heading->setFont(t.text.headlineSmall.font(font()));
-    if (auto* message = findChild<QLabel*>(QStringLiteral("dialog_message")))
-        message->setFont(t.text.bodyMedium.font(font()));
-}
 
 } // namespace penmark::ui

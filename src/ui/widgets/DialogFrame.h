@@ -43,7 +43,6 @@ public:
     bool hasActions() const;
 
 private:
-    void applyTheme();
     QVBoxLayout* m_column;
     QLabel* m_heading;
     QWidget* m_body = nullptr;

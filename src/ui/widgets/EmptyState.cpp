@@ -23,22 +23,22 @@ EmptyState::EmptyState(char32_t icon, const QString& heading, const QString& bod
 
     m_heading = new QLabel(heading, this);
     m_heading->setObjectName(QStringLiteral("empty_state_heading"));
+    m_heading->setProperty("textStyle", QStringLiteral("titleLarge"));
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setAlignment(Qt::AlignHCenter);
     m_heading->setWordWrap(true);
-    m_heading->setMaximumWidth(kMaxTextWidth);
-    m_column->addWidget(m_heading, 0, Qt::AlignHCenter);
+    m_column->addWidget(m_heading);
     m_column->addSpacing(8);
 
     m_body = new QLabel(body, this);
     m_body->setObjectName(QStringLiteral("empty_state_body"));
     m_body->setProperty("textRole", QStringLiteral("secondary"));
+    m_body->setProperty("textStyle", QStringLiteral("bodyMedium"));
     m_body->setTextFormat(Qt::PlainText);
     m_body->setAlignment(Qt::AlignHCenter);
     m_body->setWordWrap(true);
-    m_body->setMaximumWidth(kMaxTextWidth);
     m_body->setVisible(!body.isEmpty());
-    m_column->addWidget(m_body, 0, Qt::AlignHCenter);
+    m_column->addWidget(m_body);
 
     m_column->addStretch(1);
     applyTheme();
@@ -72,8 +72,6 @@ void EmptyState::addContent(QWidget* content) {
 void EmptyState::applyTheme() {
     const AppTheme& t = currentTheme();
     m_icon->setGlyph(m_icon->codePoint(), kIconSize, withOpacity(t.colors.primary, 0.5));
-    m_heading->setFont(t.text.titleLarge.font(font()));
-    m_body->setFont(t.text.bodyMedium.font(font()));
 }
 
 } // namespace penmark::ui

@@ -20,7 +20,6 @@ class EmptyState : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kIconSize = 64;
-    static constexpr int kMaxTextWidth = 480;
 
     EmptyState(char32_t icon, const QString& heading, const QString& body, QWidget* parent = nullptr);
 

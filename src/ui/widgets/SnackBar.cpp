@@ -18,11 +18,14 @@ SnackBar::SnackBar(const QString& text, QWidget* parent) : QFrame(parent) {
     row->setContentsMargins(16, 14, 16, 14);
     m_label = new QLabel(text, this);
     m_label->setObjectName(QStringLiteral("snack_bar_text"));
+    m_label->setProperty("textStyle", QStringLiteral("bodyMedium"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     row->addWidget(m_label);
-    applyTheme();
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &SnackBar::applyTheme);
+    // A new theme may bring a new text size.
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
+        if (parentWidget()) setGeometry(snackBarGeometry(parentWidget()->size(), *this));
+    });
 }
 
 QString SnackBar::text() const { return m_label->text(); }
@@ -37,14 +40,6 @@ QSize SnackBar::sizeFor(int availableWidth) const {
     return {width, height};
 }
 
-void SnackBar::applyTheme() {
-    m_label->setFont(currentTheme().text.bodyMedium.font(font()));
-    if (auto* host = parentWidget()) {
-        const QRect g = snackBarGeometry(host->size(), *this);
-        setGeometry(g);
-    }
-}
-
 QRect snackBarGeometry(const QSize& window, const SnackBar& bar) {
     const QSize size = bar.sizeFor(window.width() - 2 * SnackBarHost::kMargin);
     return {(window.width() - size.width()) / 2, window.height() - SnackBarHost::kMargin - size.height(),
@@ -53,6 +48,8 @@ QRect snackBarGeometry(const QSize& window, const SnackBar& bar) {
 
 SnackBarHost::SnackBarHost(QWidget* window, bool bindAsSink) : QObject(window), m_window(window) {
     m_timer.setSingleShot(true);
+    // Never early: a coarse timer may fire up to 5 % before its time.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SnackBarHost::hideSnackBar);
     if (window) window->installEventFilter(this);
     if (bindAsSink) setSnackBarSink(this);
@@ -66,6 +63,9 @@ void SnackBarHost::showSnackBar(const QString& text, int durationMs) {
     hideSnackBar();
     if (!m_window) return;
     m_bar = new SnackBar(text, m_window);
+    // Its text size comes from the style sheet: known once polished.
+    m_bar->ensurePolished();
+    m_bar->findChild<QLabel*>()->ensurePolished();
     place();
     m_bar->show();
     m_bar->raise();

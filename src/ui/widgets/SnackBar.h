@@ -22,7 +22,6 @@ public:
     QSize sizeFor(int availableWidth) const;
 
 private:
-    void applyTheme();
     QLabel* m_label;
 };
 

@@ -2,6 +2,7 @@
 // what survives a restart, and what a failure leaves behind.
 #include "HubFixture.h"
 #include "app/hub/ContentHubNotifier.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "library/common/OpenContent.h"
 #include "data/hub/SectionStore.h"
 
@@ -216,12 +217,13 @@ private slots:
         QCOMPARE(lib.count("SELECT COUNT(*) FROM section_items WHERE section_id = 'novels'"), qint64(3));
     }
 
+    // 120 ids go in chunks of 50, 50 and 20; the second chunk fails.
     void aFailedStatusChunkPublishesWhatWasWritten() {
         HubLibrary lib;
         lib.section("s", "Big");
         QStringList ids;
         lib.db().transaction([&] {
-            for (int i = 0; i < 1200; ++i) {
+            for (int i = 0; i < 120; ++i) {
                 const QString id = QStringLiteral("book-%1").arg(i, 4, 10, QChar('0'));
                 lib.book(id, {}, 1);
                 lib.link("s", id, i);
@@ -230,14 +232,15 @@ private slots:
         });
         ContentHubNotifier hub(lib.db());
         loaded(hub);
-        lib.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON content_metadatas WHEN new.id = 'book-0700' "
+        lib.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON content_metadatas WHEN new.id = 'book-0070' "
                          "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
         const QFuture<void> f = hub.bulkUpdateStatus(ids, ContentStatus::editing);
         QVERIFY(finish(f));
         QVERIFY(!failureOf(f).isEmpty());
-        const qint64 written = lib.count("SELECT COUNT(*) FROM content_metadatas WHERE status = 'editing'");
-        QCOMPARE(written, qint64(ContentHubNotifier::kStatusChunk));
-        QCOMPARE(hub.state().sectionStatusCounts.value("s").value(ContentStatus::editing), written);
+        QCOMPARE(lib.text("SELECT MIN(id) || ' ' || MAX(id) || ' ' || COUNT(*) FROM content_metadatas "
+                          "WHERE status = 'editing'"),
+                 QString("book-0000 book-0049 50"));
+        QCOMPARE(hub.state().sectionStatusCounts.value("s").value(ContentStatus::editing), qint64(50));
         QCOMPARE(countsDifferFromDatabase(lib.db(), hub.state()), QString());
     }
 
@@ -277,7 +280,10 @@ private slots:
         ContentHubNotifier hub(lib.db());
         int loadedStates = 0;
         connect(&hub, &ContentHubNotifier::changed, this, [&] { loadedStates += hub.state().isLoaded; });
+        // The stall watch opens as the load starts.
+        const qint64 started = MainThreadWatchdog::instance().now();
         const QFuture<void> first = hub.load();
+        QVERIFY(MainThreadWatchdog::instance().watchUntil() >= started + MainThreadWatchdog::kWatchWindowMs);
         lib.book("late");
         const QFuture<void> second = hub.load();
         QVERIFY(finish(first) && finish(second));

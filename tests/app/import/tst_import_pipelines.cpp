@@ -10,6 +10,7 @@
 #include "app/import/ImportHubBinding.h"
 #include "app/hub/ContentHubNotifier.h"
 #include "app/hub/Steps.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "app/state/LongJobs.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void checkForChangesOffersOnlyNewFiles();
     void rowsReachTheHubWhenTheScreenIsGone();
     void rowsReachTheHubWhenTheIndexRebuildFails();
+    void aFolderWriteFailingPartwayKeepsWholeChunks();
     void startImportConfirmsLargeImportsAndKeepsTheDialogOnFailure();
     void aSecondLongJobIsRefusedWhileAnImportRuns();
 
@@ -446,12 +448,48 @@ void ImportPipelinesTest::rowsReachTheHubWhenTheIndexRebuildFails() {
     QCOMPARE(m_reloads, reloadsBefore + 1);
 }
 
+// The 121st row is refused. Each row takes a few milliseconds (the slow
+// trigger), so every chunk of 50 is committed on its own: the first two stay
+// whole, with their sections and links, and nothing of the rest is written.
+void ImportPipelinesTest::aFolderWriteFailingPartwayKeepsWholeChunks() {
+    const QString dir = m_root->path() + "/Shelf";
+    const QStringList categories = {"Novels", "Poems"};
+    for (int i = 0; i < 160; ++i) writeTestFile(QStringLiteral("%1/%2/d%3.md").arg(dir, categories[i % 2]).arg(i));
+    m_picker.folder = dir;
+    AppDatabase& db = AppDatabase::instance();
+    db.execute("CREATE TRIGGER slow BEFORE INSERT ON content_metadatas "
+               "BEGIN SELECT length(hex(randomblob(2000000))); END");
+    db.execute("CREATE TRIGGER refuse BEFORE INSERT ON content_metadatas "
+               "WHEN (SELECT COUNT(*) FROM content_metadatas) >= 120 BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+
+    QVERIFY(awaited(importFolder(context())));
+    QVERIFY2(m_ui.notices.last().startsWith("Import failed: "), qPrintable(m_ui.notices.last()));
+    QVERIFY(m_ui.notices.last().contains("disk refused"));
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM content_metadatas"), 2 * kImportChunkSize);
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM sections"), 2);
+    // Every row written has its one link, under the section its series
+    // names, and that section exists; no link names a row that is not there.
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM section_items"), 2 * kImportChunkSize);
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM content_metadatas c JOIN section_items l ON l.content_id = c.id "
+                       "AND l.section_id = c.series JOIN sections s ON s.id = c.series"),
+             2 * kImportChunkSize);
+    // The hub shows what was written, after the failure too.
+    qint64 shown = 0;
+    const ContentHubState& s = m_rig.hub->state();
+    for (const QString& id : s.orderedSections) shown += s.sectionOrder.value(id).size();
+    QCOMPARE(shown, 2 * kImportChunkSize);
+}
+
 void ImportPipelinesTest::startImportConfirmsLargeImportsAndKeepsTheDialogOnFailure() {
     ImportSummaryResult plan;
     for (int i = 0; i < 501; ++i) plan.filePaths << QStringLiteral("/x/%1.md").arg(i);
     int calls = 0;
+    // The stall watch is open while the import runs, not only after it.
+    MainThreadWatchdog& watchdog = MainThreadWatchdog::instance();
+    const qint64 started = watchdog.now();
     const ImportFunction counting = [&](const ImportSummaryResult&, const ImportProgress&) {
         ++calls;
+        [&] { QVERIFY(watchdog.watchUntil() >= started + MainThreadWatchdog::kWatchWindowMs); }();
         return finishedFuture();
     };
     auto dialog = std::make_shared<StandInDialog>();

@@ -1,3 +1,4 @@
+#include "NextModal.h"
 #include "support/TestSupport.h"
 
 #include "app/notices/Notices.h"
@@ -26,25 +27,22 @@ struct SeenDialog {
 // Waits for the next modal dialog, reads it, then clicks the button with the
 // given text (or rejects it, as Escape would, when the text is empty).
 void answerNextDialog(SeenDialog& seen, const QString& click) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, &seen, click] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        timer->stop();
-        timer->deleteLater();
-        seen.title = d->findChild<QLabel*>("noticeTitle")->text();
-        if (auto* icon = d->findChild<QLabel*>("noticeIcon")) seen.icon = icon->text();
-        seen.message = d->findChild<QLabel*>("noticeMessage")->text();
-        QPushButton* target = nullptr;
-        for (QPushButton* b : d->findChildren<QPushButton*>()) {
-            seen.buttons << b->text();
-            if (b->text() == click) target = b;
-        }
-        if (target) target->click();
-        else d->reject();
-    });
-    timer->start();
+    onNextModal(
+        [&seen, click](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
+            QVERIFY(d);
+            seen.title = d->findChild<QLabel*>("noticeTitle")->text();
+            if (auto* icon = d->findChild<QLabel*>("noticeIcon")) seen.icon = icon->text();
+            seen.message = d->findChild<QLabel*>("noticeMessage")->text();
+            QPushButton* target = nullptr;
+            for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                seen.buttons << b->text();
+                if (b->text() == click) target = b;
+            }
+            if (target) target->click();
+            else d->reject();
+        },
+        5);
 }
 
 // Records what the services asked for, and answers questions.

@@ -1,4 +1,6 @@
 #include "app/shell/AppRoot.h"
+#include "app/shell/BusyOverlay.h"
+#include "app/startup/MainThreadWatchdog.h"
 #include "app/shell/HomeEntries.h"
 #include "app/state/Providers.h"
 #include "ui/Icons.h"
@@ -336,6 +338,22 @@ private slots:
         QCOMPARE(reset.value(), 1);
         QCOMPARE(nav.value(), Destination::bookHub);
         QVERIFY(!runHomeAction(c, QStringLiteral("unknown")));
+    }
+
+    void aStallDuringLibraryWorkDimsTheWholeWindow() {
+        AppRoot root;
+        root.resize(1280, 800);
+        root.show();
+        BusyOverlay* overlay = root.busyOverlay();
+        QVERIFY(overlay);
+        QCOMPARE(overlay->parentWidget(), &root);
+        QVERIFY(!overlay->isVisible());
+        penmark::MainThreadWatchdog& watchdog = penmark::MainThreadWatchdog::instance();
+        watchdog.install();
+        watchdog.openWatchWindow();
+        watchdog.recordStall();
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry(), root.rect());
     }
 
     void theRootIsTitledAndKeyedByTheScale() {

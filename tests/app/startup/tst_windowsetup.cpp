@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 using namespace penmark;
@@ -79,7 +81,14 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Penmark"));
         QCOMPARE(window.palette().color(QPalette::Window), ui::windowBackgroundFor(ThemeMode::light));
         // Tests run without the program's asset folder beside them.
-        QVERIFY(readText(currentLogFile()).contains(QStringLiteral("window_icon_set_failed")));
+        const QString log = readText(currentLogFile());
+        QVERIFY(log.contains(QStringLiteral("window_icon_set_failed")));
+        // Without a tray host (as offscreen), the program says so at WARN.
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+            QRegularExpression line(QStringLiteral("^\\[WARN\\] \\[SystemTray\\] .*'no tray host'"),
+                                    QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(log).hasMatch(), qPrintable(log));
+        }
     }
 
     void backgroundChannelsAreRoundedBytes() {

@@ -157,12 +157,22 @@ private slots:
         QVERIFY(c.read(hubPagesProvider).value().hasError());
     }
 
-    void pagesWithoutDatabaseShowTheFailure() {
+    // Before start-up: the database holder's own value names main(); the
+    // services reached through it keep the database guard's message.
+    void readsWithoutDatabaseFail() {
         AppDatabase::resetInstance();
         Container c;
+        try {
+            c.read(appDatabaseProvider).database();
+            QFAIL("the unbound holder gave a database");
+        } catch (const StateError& e) {
+            QCOMPARE(e.message(), QString("Database not initialized. Call AppDatabase.initialize() in main() before runApp()"));
+        }
         auto& pages = c.read(hubPagesProvider);
         QTRY_VERIFY(pages.value().hasError());
         QCOMPARE(pages.value().error(), QString("Database not initialized. Call AppDatabase.initialize() first."));
+        Container bound({overrideDatabase(m_library->db())});
+        QCOMPARE(&bound.read(appDatabaseProvider).database(), &m_library->db());
     }
 
     void sortFilterEntryIsAddedOnce() {

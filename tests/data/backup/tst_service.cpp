@@ -6,6 +6,9 @@
 #include "data/db/AppDatabase.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
+#include "data/recovery/DatabaseCheck.h"
+#include "data/recovery/StartupChecks.h"
+#include "data/recovery/StartupRecovery.h"
 #include "data/settings/Settings.h"
 
 #include <QDir>
@@ -209,8 +212,14 @@ private slots:
         writeTestFile(folder + "/emergency_2020-01-01T00-00-00.000000.backup", "e1");
         writeTestFile(folder + "/emergency_2020-01-02T00-00-00.000000.backup", "e2");
         writeTestFile(folder + "/notes.backup", "the writer's own file");
-        writeTestFile(folder + "/backup_2019-01-01T00-00-00.000000.backup.tmp", "partial");
+        writeTestFile(folder + "/notes.backup.tmp", "the writer's own file");
         QDir().mkpath(folder + "/old.backup");
+        // What interrupted backups left behind goes with the next backup.
+        const QStringList leftovers = {"backup_2019-01-01T00-00-00.000000.backup.tmp",
+                                       "backup_2019-01-01T00-00-00.000000.backup.db.tmp",
+                                       "backup_2019-01-01T00-00-00.000000.backup.db.tmp-journal",
+                                       "emergency_2019-01-02T00-00-00.000000.backup.tmp"};
+        for (const QString& name : leftovers) writeTestFile(folder + '/' + name, QByteArray(4096, 'x'));
         QStringList made;
         for (int i = 0; i < 7; ++i) {
             const auto path = createUnifiedBackup(false);
@@ -222,8 +231,60 @@ private slots:
         for (int i = 2; i < 7; ++i) QVERIFY2(left.contains(made[i]), qPrintable(made[i]));
         for (const char* kept : {"emergency_2020-01-01T00-00-00.000000.backup",
                                     "emergency_2020-01-02T00-00-00.000000.backup", "notes.backup",
-                                    "backup_2019-01-01T00-00-00.000000.backup.tmp", "old.backup"})
+                                    "notes.backup.tmp", "old.backup"})
             QVERIFY2(left.contains(kept), qPrintable(kept));
+        for (const QString& name : leftovers) QVERIFY2(!left.contains(name), qPrintable(name));
+        for (const QString& name : left) QVERIFY2(!name.contains(".tmp") || name == "notes.backup.tmp", qPrintable(name));
+    }
+
+    // A library that fails integrity_check takes none of the five places,
+    // and regular backups stop for the run; emergency backups go on.
+    void aDamagedLibraryTakesNoKeptPlace() {
+        openLibrary(200);
+        QStringList kept;
+        for (int i = 0; i < kRegularBackupsKept; ++i) kept << QFileInfo(*createUnifiedBackup(false)).fileName();
+        const QString marker = readText(lastBackupMarkerPath());
+        AppDatabase::resetInstance();
+        {
+            // The first page of the content table's tree, zeroed.
+            AppDatabase db(databaseFilePath());
+            const qint64 root = std::get<qint64>(
+                *db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'content_metadatas'"));
+            const qint64 pageSize = std::get<qint64>(*db.scalar("PRAGMA page_size"));
+            db.close();
+            QFile f(databaseFilePath());
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek((root - 1) * pageSize));
+            f.write(QByteArray(int(pageSize), '\0'));
+        }
+        QVERIFY(!createUnifiedBackup(false));
+        QCOMPARE(count("backup_integrity_check_failed"), 1);
+        QCOMPARE(count("unified_backup_attempt_failed"), 0);
+        QCOMPARE(fileNames(backupsFolder()), QStringList{".last_backup_timestamp"} + kept);
+        QCOMPARE(readText(lastBackupMarkerPath()), marker);
+        QVERIFY(regularBackupsHeld());
+
+        runScheduledBackup();
+        QCOMPARE(count("unified_backup_skipped"), 0); // not due yet
+        writeMarker("2000-01-01T00:00:00.000");
+        runScheduledBackup();
+        QCOMPARE(count("unified_backup_skipped"), 1);
+        QCOMPARE(listBackups().size(), kRegularBackupsKept);
+        QVERIFY(createUnifiedBackup(true));
+        QCOMPARE(listBackups().size(), kRegularBackupsKept + 1);
+    }
+
+    void aLibraryThatFailedTheStartupChecksIsNotBackedUp() {
+        QDir().mkpath(dataFolder());
+        writeTestFile(databaseFilePath(), QByteArray("not a database at all ").repeated(100));
+        const recovery::StartupCheckOutcome outcome = recovery::runStartupHealthChecks(databaseFilePath());
+        QVERIFY(outcome.recovery);
+        const int emergency = listBackups().size();
+        QVERIFY(emergency >= 1);
+        QVERIFY(!createUnifiedBackup(false));
+        QCOMPARE(count("unified_backup_skipped"), 1);
+        QCOMPARE(listBackups().size(), emergency);
+        recovery::clearLastRecoveryResult();
+        recovery::forgetDatabaseChecks();
     }
 
     void regularBackupNeedsTheDatabaseAndEmergencyDoesNot() {

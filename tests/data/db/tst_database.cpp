@@ -5,11 +5,13 @@
 #include "data/db/AppDatabase.h"
 #include "data/db/Conversions.h"
 #include "data/db/Schema.h"
+#include "data/records/CharacterRecords.h"
 #include "data/records/LibraryRecords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace penmark;
@@ -50,7 +52,45 @@ void makeOldDatabase(const QString& path, int version) {
     raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(version).toStdString());
 }
 
+// How a record lines up with its table: the fields follow the columns in
+// order under the columns' field names (a companion ends with rowid), an
+// optional field stands for a nullable column, and a new database has the
+// columns in the same order. Gives the first difference, or nothing.
+template <class R> QString recordAgainstTable(AppDatabase& db) {
+    const TableDef& t = RecordMeta<R>::table();
+    QStringList expected;
+    for (const ColumnDef& c : t.columns) expected << c.field;
+    constexpr bool isCompanion =
+        IsValue<std::decay_t<decltype(std::declval<R>().*std::get<0>(RecordMeta<R>::fields))>>::value;
+    if (isCompanion) expected << QStringLiteral("rowid");
+    if (RecordMeta<R>::fieldNames() != expected)
+        return RecordMeta<R>::fieldNames().join(',') + " != " + expected.join(',');
+    QString mismatch;
+    forEachIndexed(RecordMeta<R>::fields, [&](auto i, auto member) {
+        using T = std::decay_t<decltype(std::declval<R>().*member)>;
+        if constexpr (IsValue<T>::value) {
+            using Inner = std::decay_t<decltype(std::declval<T>().value())>;
+            if (qsizetype(i()) < t.columns.size() && IsOptional<Inner>::value != t.columns[int(i())].nullable)
+                mismatch = t.columns[int(i())].name + ": nullability";
+        } else if (IsOptional<T>::value != t.columns[int(i())].nullable) {
+            mismatch = t.columns[int(i())].name + ": nullability";
+        }
+    });
+    if (!mismatch.isEmpty()) return mismatch;
+    QStringList inFile;
+    for (const SqlRow& r : db.query("PRAGMA table_info(" + quoteIdentifier(t.name) + ")"))
+        inFile << sqlValueToText(r.value("name"));
+    QStringList declared;
+    for (const ColumnDef& c : t.columns) declared << c.name;
+    if (inFile != declared) return "file " + inFile.join(',') + " != " + declared.join(',');
+    return {};
+}
+
+using TableCheck = std::function<QString(AppDatabase&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TableCheck)
 
 class DatabaseTest : public QObject {
     Q_OBJECT
@@ -151,6 +191,36 @@ private slots:
                                     "Null fields thus can't be inserted.\n"));
         }
         QCOMPARE(text(db.scalar("SELECT COUNT(*) FROM sections")), QStringLiteral("0"));
+    }
+
+    void recordsFollowTheirTables_data() {
+        QTest::addColumn<TableCheck>("check");
+        QTest::newRow("content_metadatas") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<ContentMetadata>(db) + recordAgainstTable<ContentMetadatasCompanion>(db);
+        });
+        QTest::newRow("sections") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<Section>(db) + recordAgainstTable<SectionsCompanion>(db);
+        });
+        QTest::newRow("section_items") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<SectionItem>(db) + recordAgainstTable<SectionItemsCompanion>(db);
+        });
+        QTest::newRow("hub_pages") << TableCheck([](AppDatabase& db) {
+            return recordAgainstTable<HubPagesTableData>(db) + recordAgainstTable<HubPagesTableCompanion>(db);
+        });
+        QTest::newRow("app_settings") << TableCheck(recordAgainstTable<AppSetting>);
+        QTest::newRow("characters") << TableCheck(recordAgainstTable<Character>);
+        QTest::newRow("character_traits") << TableCheck(recordAgainstTable<CharacterTrait>);
+        QTest::newRow("character_relationships") << TableCheck(recordAgainstTable<CharacterRelationship>);
+        QTest::newRow("character_appearances") << TableCheck(recordAgainstTable<CharacterAppearance>);
+        QTest::newRow("character_backstories") << TableCheck(recordAgainstTable<CharacterBackstory>);
+        QTest::newRow("character_dialects") << TableCheck(recordAgainstTable<CharacterDialect>);
+    }
+
+    void recordsFollowTheirTables() {
+        QFETCH(TableCheck, check);
+        TempDataRoot root;
+        AppDatabase db(root.path() + "/tables.db");
+        QCOMPARE(check(db), QString());
     }
 
     void defaultsAndKeys() {
@@ -279,18 +349,41 @@ private slots:
         QCOMPARE(text(db.scalar("PRAGMA journal_mode")), QStringLiteral("delete"));
     }
 
+    // Each step made to fail in turn on a version-2 file: the upgrade rolls
+    // back as a whole and the file keeps its version.
+    void aFailedStepKeepsTheOldVersion_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("failingStep");
+        QTest::addColumn<QString>("sabotage");
+        const QString asView = QStringLiteral("ALTER TABLE %1 RENAME TO %1_store; "
+                                              "CREATE VIEW %1 AS SELECT * FROM %1_store;");
+        QTest::newRow("step 3") << 2 << 3 << asView.arg("content_metadatas");
+        QTest::newRow("step 15") << 2 << 15
+                                 << QStringLiteral("CREATE VIEW character_traits AS SELECT 'c' AS character_id;");
+        QTest::newRow("step 17") << 2 << 17 << asView.arg("sections");
+        QTest::newRow("step 17 alone") << 16 << 17 << QStringLiteral("DROP TABLE sections;");
+    }
+
     void aFailedStepKeepsTheOldVersion() {
+        QFETCH(int, from);
+        QFETCH(int, failingStep);
+        QFETCH(QString, sabotage);
         TempDataRoot root;
         const QString path = root.path() + "/broken.db";
-        makeOldDatabase(path, 16);
+        makeOldDatabase(path, from);
         {
             SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
-            raw.exec("DROP TABLE sections");
+            raw.exec(sabotage.toStdString());
         }
         AppDatabase db(path);
-        QCOMPARE(db.userVersion(), 16);
-        QCOMPARE(AppDatabase::lastMigrationFailures().size(), 1);
-        QVERIFY(AppDatabase::lastMigrationFailures()[0].startsWith("Migration to v17 failed: "));
+        QCOMPARE(db.userVersion(), from);
+        const QStringList failures = AppDatabase::lastMigrationFailures();
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures[0].startsWith(QStringLiteral("Migration to v%1 failed: ").arg(failingStep)),
+                 qPrintable(failures[0]));
+        // The steps that succeeded went with the rollback.
+        QCOMPARE(columnsOf(db, "content_metadatas").contains("added_at"), from >= 3);
+        QCOMPARE(db.tableExists("character_dialects"), from >= 15);
         QCOMPARE(text(db.scalar("SELECT COUNT(*) FROM content_metadatas")), QStringLiteral("1"));
     }
 

@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "Unprivileged.h"
 
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
@@ -113,11 +114,13 @@ private slots:
         writeTestFile(m_app + "/Data/covers/other.jpg", "o");
         const QString target = m_app + "/Data/covers";
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(target).isWritable()) {
-            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("permissions do not apply to this user");
+        bool done = true;
+        {
+            const PermissionsBind bind;
+            QVERIFY(bind.holds());
+            QVERIFY(!QFile(target + "/probe").open(QIODevice::WriteOnly)); // the folder refuses writes
+            done = migrateLegacyData(m_app);
         }
-        const bool done = migrateLegacyData(m_app);
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!done);
         QCOMPARE(filesUnder(m_app + "/covers"), QStringList({"a.jpg", "b.jpg"}));

@@ -134,6 +134,63 @@ private slots:
                  qint64(0));
     }
 
+    // Books of a page without a row are shown on the default page; no link
+    // or row is rewritten, so the page, once back, has its books again.
+    void aMissingPageRowMovesNobody_data() {
+        QTest::addColumn<bool>("keepDefaultPage");
+        QTest::newRow("pages table empty") << false;
+        QTest::newRow("the second page's row gone") << true;
+    }
+
+    void aMissingPageRowMovesNobody() {
+        QFETCH(bool, keepDefaultPage);
+        HubLibrary lib;
+        lib.page(kDefaultPageId, 0);
+        lib.page("p2", 1);
+        for (const char* id : {"a", "b", "c"}) lib.book(id);
+        lib.section("poems", "Poems", 0, "p2");
+        lib.link(kDefaultUngroupedId, "a", 0);
+        lib.link(ungroupedSectionId("p2"), "b", 0);
+        lib.link("poems", "c", 0);
+        if (!keepDefaultPage) {
+            // A group of the oldest libraries, which only the default page's row takes over.
+            lib.book("d");
+            lib.link(kLegacyUngroupedId, "d", 0);
+        }
+        const QString linksBefore = lib.text("SELECT group_concat(section_id || ':' || content_id, ' ') FROM "
+                                             "(SELECT * FROM section_items ORDER BY content_id)");
+        lib.db().execute(keepDefaultPage ? "DELETE FROM hub_pages WHERE id = 'p2'" : "DELETE FROM hub_pages");
+
+        const HubLoad missing = loadFrom(lib);
+        QCOMPARE(describe(missing.state), QStringList({"Poems@default-page=c", keepDefaultPage
+                                                                                   ? "Ungrouped@default-page=a,b"
+                                                                                   : "Ungrouped@default-page=a,d,b"}));
+        QCOMPARE(bookMissingFromView(lib.db(), missing.state), QString());
+        QCOMPARE(countsDifferFromDatabase(lib.db(), missing.state), QString());
+        QCOMPARE(lib.text("SELECT group_concat(section_id || ':' || content_id, ' ') FROM "
+                          "(SELECT * FROM section_items ORDER BY content_id)"),
+                 linksBefore);
+        QCOMPARE(lib.text("SELECT page_id FROM sections WHERE id = 'poems'"), QString("p2"));
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM content_metadatas WHERE series IS NOT NULL"), qint64(0));
+
+        if (!keepDefaultPage) lib.page(kDefaultPageId, 0);
+        lib.page("p2", 1);
+        QCOMPARE(describe(loadFrom(lib).state),
+                 QStringList({"Poems@p2=c", keepDefaultPage ? "Ungrouped@default-page=a" : "Ungrouped@default-page=a,d",
+                              "Ungrouped@p2=b"}));
+    }
+
+    void aFailedPageReadFailsTheLoad() {
+        HubLibrary lib;
+        lib.page(kDefaultPageId, 0);
+        lib.page("p2", 1);
+        lib.book("a");
+        lib.link(ungroupedSectionId("p2"), "a", 0);
+        lib.db().execute("ALTER TABLE hub_pages RENAME TO hub_pages_away");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, loadFrom(lib));
+        QCOMPARE(lib.text("SELECT section_id FROM section_items WHERE content_id = 'a'"), ungroupedSectionId("p2"));
+    }
+
     void emptyLibraryIsTheFixedState() {
         HubLibrary lib;
         QCOMPARE(loadFrom(lib).state, emptyLibraryState());

@@ -39,6 +39,8 @@ void SecurePathsTest::storePathWritesOnceAndResolves() {
 
     const QString ref = paths.storePath("/home/ann/Books/Novel.docx");
     QVERIFY(isPathReference(ref));
+    for (const QString& near : {ref + '\n', ref.toUpper(), ref.left(63), ' ' + ref, ref + "\r\n"})
+        QVERIFY2(!isPathReference(near), qPrintable(near));
     QCOMPARE(paths.storePath("/home/ann/Books/Novel.docx"), ref);
     QCOMPARE(store->writeCount(), 1);
     QCOMPARE(store->read(kPathMapPrefix + ref), QStringLiteral("/home/ann/Books/Novel.docx"));

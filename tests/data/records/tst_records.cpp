@@ -82,9 +82,21 @@ private slots:
 
     void jsonAndDebugForms() {
         const Section s{.id = "s1", .title = "Drafts", .pageId = "p", .createdAt = timeFromMillis(-1)};
-        QCOMPARE(recordToOrderedJson(s),
+        QCOMPARE(recordToJson(s),
                  QByteArray(R"({"id":"s1","title":"Drafts","description":null,"pageId":"p","orderIndex":0,)"
                             R"("headerColor":null,"status":null,"createdAt":-1})"));
+        // Every record keeps its order; sets come in a stable order.
+        ContentMetadata m{.id = "m", .title = "T", .tags = QStringList{"b", "a"}, .addedAt = timeFromMillis(1500)};
+        const QByteArray mj = recordToJson(m);
+        QVERIFY2(mj.startsWith("{\"id\":\"m\",\"title\":\"T\",\"series\":null,\"summary\":null,\"coverPath\":null,"
+                               "\"tags\":[\"b\",\"a\"],\"docPath\":null,\"addedAt\":1500,"),
+                 mj.constData());
+        SortFilterState sets{.selectedTags = {"z", "a", "m"}, .selectedStatuses = {WritingStatus::idea}};
+        QCOMPARE(sets.toJson(), QByteArray("{\"sortBy\":\"dateAdded\",\"ascending\":false,\"selectedTags\":[\"a\",\"m\",\"z\"],"
+                                           "\"selectedStatuses\":[\"idea\"],\"minWordCount\":null,\"maxWordCount\":null}"));
+        QCOMPARE(debugValue(ContentStatus::onHold), QStringLiteral("ContentStatus.onHold"));
+        QCOMPARE(debugValue(MenuAction::deleteItem), QStringLiteral("_MenuAction.delete"));
+        QCOMPARE(debugValue(SortOption::wordCount), QStringLiteral("SortOption.wordCount"));
         const QString debug = recordDebugText(ContentMetadata{.id = "x", .title = "T"});
         QVERIFY(debug.startsWith("ContentMetadata(id: x, title: T, series: null, "));
         QVERIFY(debug.endsWith(", sectionId: null, pageId: null)"));
@@ -97,7 +109,7 @@ private slots:
                  QStringLiteral("RecoveryResult.success(method: backup, restoredFrom: b.backup, packagePath: null)"));
 
         SortFilterState sort{.sortBy = SortField::wordCount, .selectedStatuses = {WritingStatus::onHold}};
-        const QJsonObject o = sort.toJson();
+        const QJsonObject o = QJsonDocument::fromJson(sort.toJson()).object();
         QCOMPARE(o.value("sortBy").toString(), QStringLiteral("wordCount"));
         QCOMPARE(o.value("selectedStatuses").toArray().first().toString(), QStringLiteral("onHold"));
         QVERIFY(o.value("minWordCount").isNull());
@@ -219,7 +231,8 @@ private slots:
         QCOMPARE(parseHexColor(QStringLiteral("##1A2B3C")), std::optional<QColor>(opaque));
         QCOMPARE(parseHexColor(QStringLiteral("#801A2B3C"))->alpha(), 0x80);
         QCOMPARE(parseHexColor(QStringLiteral("#FFF")), std::nullopt);
-        QCOMPARE(parseHexColor(QStringLiteral("#GG0000")), std::nullopt);
+        for (const char* notHex : {"#GG0000", "0x1A2B3C", "+1A2B3C", "-1A2B3C", " 1A2B3C", "1A2B3C ", "0x801A2B3C"})
+            QVERIFY2(!parseHexColor(QString::fromLatin1(notHex)), notHex);
         QCOMPARE(parseHexColor(std::nullopt), std::nullopt);
         QVERIFY(!isImportableFilePath("notes.EXE"));
         QVERIFY(isImportableFilePath("notes.exe.txt"));

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "LibraryFiles.h"
+#include "Unprivileged.h"
 #include "data/backup/BackupService.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
@@ -17,7 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <optional>
 
 using namespace penmark;
 using namespace penmark::recovery;
@@ -77,15 +78,21 @@ private slots:
             QVERIFY(holder.waitForReadyRead(10000));
             QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
         } else if (how == "permission") {
-            if (geteuid() == 0) QSKIP("permissions do not bind the superuser");
             QFile::setPermissions(db(), QFileDevice::Permissions());
         }
         const int backupsBefore = filesIn(backupsFolder(), "*.backup").size();
 
+        // Permissions bind here as for an ordinary user, also under root.
+        std::optional<PermissionsBind> bind;
+        if (how == "permission") {
+            bind.emplace();
+            QVERIFY(bind->holds());
+        }
         const StartupCheckOutcome out = runStartupHealthChecks();
         // Asked directly, even with damage "confirmed", the recovery refuses too.
         const RecoveryResult direct =
             how == "lock" ? RecoveryResult::failure("not asked") : recoverDatabase(db(), true);
+        bind.reset();
 
         if (how == "lock") {
             holder.closeWriteChannel();

@@ -149,7 +149,11 @@ private slots:
         ThemeManager::instance().apply(ThemeMode::dark, 1.0);
         QCOMPARE(empty.icon()->color(), withOpacity(ThemeManager::instance().darkTheme()->colors.primary, 0.5));
         ThemeManager::instance().apply(ThemeMode::dark, 1.5);
+        empty.show();
         QCOMPARE(empty.heading()->font().pixelSize(), 33);
+        // A scaled size that is not whole is rounded, not dropped.
+        ThemeManager::instance().apply(ThemeMode::dark, 1.2);
+        QCOMPARE(empty.heading()->font().pixelSize(), 26);
     }
 
     void aDialogFrameKeepsTheDialogSpacing() {
@@ -182,6 +186,22 @@ private slots:
         // Without a heading, the body starts at the top padding.
         frame.setHeading(QString());
         QTRY_COMPARE(at(field).top(), 24);
+    }
+
+    void textSizesSurviveAMoveToAnotherParent() {
+        // Built bottom-up, as screens build their pages.
+        auto* frame = new DialogFrame(QStringLiteral("Rename Page"));
+        auto* empty = new EmptyState(0xF160, QStringLiteral("No content yet"), QStringLiteral("Import"));
+        auto* inner = new QVBoxLayout();
+        inner->addWidget(frame);
+        inner->addWidget(empty);
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        outer->addLayout(inner);
+        window.show();
+        QCOMPARE(frame->headingLabel()->font().pixelSize(), 24);
+        QCOMPARE(empty->heading()->font().pixelSize(), 22);
+        QCOMPARE(empty->body()->font().pixelSize(), 14);
     }
 
     void aDialogFrameWithoutButtonsHasNoButtonRow() {

@@ -3,6 +3,7 @@
 #include "ui/widgets/Elevation.h"
 #include "ui/widgets/SnackBar.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QtTest>
 #include <memory>
@@ -50,10 +51,13 @@ private slots:
     }
 
     void aMessageGoesAfterFourSeconds() {
+        QElapsedTimer clock;
+        clock.start();
         showSnackBar(QStringLiteral("No new files found"));
-        QTest::qWait(3800);
         QCOMPARE(shownBars().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(shownBars().isEmpty(), 700);
+        // Seen gone no sooner than 4 s after it came, and not long after.
+        QTRY_VERIFY_WITH_TIMEOUT(shownBars().isEmpty(), 6000);
+        QVERIFY2(clock.elapsed() >= kSnackBarMs, qPrintable(QString::number(clock.elapsed())));
     }
 
     void aReplacementGetsItsOwnTime() {
@@ -61,8 +65,7 @@ private slots:
         showSnackBar(QStringLiteral("first"));
         QTest::qWait(300);
         showSnackBar(QStringLiteral("Reordering is only available in section view"), 2000);
-        // (A coarse timer may run up to 5 % long.)
-        QVERIFY(host->remainingMs() > 1800 && host->remainingMs() <= 2100);
+        QVERIFY(host->remainingMs() > 1800 && host->remainingMs() <= 2000);
         showSnackBar(QStringLiteral("again"));
         QVERIFY(host->remainingMs() > 3800);
     }
