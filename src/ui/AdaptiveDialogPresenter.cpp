@@ -2,9 +2,10 @@
 
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/DialogFrame.h"
 
 #include <QAbstractButton>
-#include <QDialog>
+#include <QApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,32 +42,22 @@ int adaptiveDialogWidth(int windowWidth) {
 
 namespace {
 
-constexpr const char* kPresentationProperty = "penmarkAdaptivePresentation";
+// Space kept free around a dialog, and the widest a fitted sheet gets.
+constexpr int kDialogInset = 24;
+constexpr int kSheetMaxWidth = 640;
+constexpr double kSheetMaxFraction = 0.9;
 
-// What closes a presentation, whichever form it took.
-class Presentation : public QObject {
-public:
-    std::optional<QVariant> result;
-    bool sheet = false;
-    QPointer<QWidget> surface;
-    QPointer<QDialog> dialog;
-    QEventLoop* loop = nullptr;
+class PresentationLayer;
 
-    void finish(const std::optional<QVariant>& value) {
-        result = value;
-        if (dialog) dialog->done(value ? QDialog::Accepted : QDialog::Rejected);
-        if (loop) loop->quit();
-    }
-};
-
-QPointer<Presentation>& currentPresentation() {
-    static QPointer<Presentation> p;
-    return p;
+QList<QPointer<PresentationLayer>>& openLayers() {
+    static QList<QPointer<PresentationLayer>> layers;
+    return layers;
 }
 
-QHBoxLayout* actionRow(const QList<QAbstractButton*>& actions, QWidget* parent) {
+QHBoxLayout* sheetActionRow(const QList<QAbstractButton*>& actions, QWidget* parent) {
     auto* row = new QHBoxLayout();
-    row->setSpacing(8);
+    row->setObjectName(QStringLiteral("sheet_actions"));
+    row->setSpacing(DialogFrame::kButtonSpacing);
     row->addStretch(1);
     for (QAbstractButton* b : actions) {
         b->setParent(parent);
@@ -73,75 +66,65 @@ QHBoxLayout* actionRow(const QList<QAbstractButton*>& actions, QWidget* parent) 
     return row;
 }
 
-// The dimmed window behind a sheet, and the sheet itself at its bottom.
-class SheetHost : public QWidget {
+// The widget, or the first one inside it, that takes the focus by Tab.
+QWidget* firstFocusable(QWidget* inside) {
+    auto takes = [inside](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && (w == inside || w->isVisibleTo(inside));
+    };
+    if (takes(inside)) return inside;
+    for (QWidget* w = inside->nextInFocusChain(); w && w != inside; w = w->nextInFocusChain())
+        if (inside->isAncestorOf(w) && takes(w)) return w;
+    return nullptr;
+}
+
+// The dimmed layer over the whole window and the panel on it: the dialog
+// frame in the middle, or a sheet at the bottom. While it is open the
+// window's input, focus and shortcuts stay with it.
+class PresentationLayer : public QWidget {
 public:
-    SheetHost(QWidget* window, const QString& title, QWidget* content, const QList<QAbstractButton*>& actions,
-              Presentation* presentation)
-        : QWidget(window), m_presentation(presentation) {
-        setObjectName(QStringLiteral("adaptive_sheet_scrim"));
+    enum class Shape { dialog, draggableSheet, fittedSheet };
+
+    PresentationLayer(QWidget* window, Shape shape, const QString& title, QWidget* content,
+                      const QList<QAbstractButton*>& actions, PresentOptions options,
+                      AdaptiveDialogPresenter::Completion done)
+        : QWidget(window), m_shape(shape), m_options(options), m_done(std::move(done)) {
+        setObjectName(shape == Shape::dialog ? QStringLiteral("adaptive_dialog")
+                                             : QStringLiteral("adaptive_sheet_scrim"));
         setAttribute(Qt::WA_NoMousePropagation);
         setFocusPolicy(Qt::StrongFocus);
-        m_sheet = new QWidget(this);
-        m_sheet->setObjectName(QStringLiteral("adaptive_sheet"));
-        m_sheet->setAttribute(Qt::WA_StyledBackground);
-        const AppTheme& t = currentTheme();
-        m_sheet->setStyleSheet(QStringLiteral("#adaptive_sheet { background: %1; border-top-left-radius: 28px; "
-                                              "border-top-right-radius: 28px; }")
-                                   .arg(cssColor(t.colors.surfaceContainerLow)));
-        auto* column = new QVBoxLayout(m_sheet);
-        column->setContentsMargins(24, 8, 24, 16);
-        column->setSpacing(8);
-
-        m_handle = new QWidget(m_sheet);
-        m_handle->setObjectName(QStringLiteral("sheet_drag_handle"));
-        m_handle->setFixedHeight(22);
-        m_handle->setCursor(Qt::SizeVerCursor);
-        m_handle->installEventFilter(this);
-        column->addWidget(m_handle);
-
-        auto* header = new QHBoxLayout();
-        auto* heading = new QLabel(title, m_sheet);
-        heading->setObjectName(QStringLiteral("sheet_title"));
-        heading->setFont(t.text.titleLarge.font(font()));
-        header->addWidget(heading, 1);
-        auto* close = new QToolButton(m_sheet);
-        close->setObjectName(QStringLiteral("sheet_close"));
-        close->setIcon(icons::icon(icons::close, 24, t.colors.onSurfaceVariant));
-        close->setIconSize(QSize(24, 24));
-        close->setToolTip(QStringLiteral("Close"));
-        connect(close, &QToolButton::clicked, this, [this] { m_presentation->finish(std::nullopt); });
-        header->addWidget(close);
-        column->addLayout(header);
-
-        auto* scroll = new QScrollArea(m_sheet);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        // The content starts at the top of the sheet and scrolls below it.
-        auto* holder = new QWidget(scroll);
-        auto* holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 0, 0, 0);
-        content->setParent(holder);
-        holderLayout->addWidget(content);
-        holderLayout->addStretch(1);
-        scroll->setWidget(holder);
-        scroll->viewport()->setAutoFillBackground(false);
-        holder->setAutoFillBackground(false);
-        column->addWidget(scroll, 1);
-
-        if (!actions.isEmpty()) {
-            auto* row = actionRow(actions, m_sheet);
-            row->setObjectName(QStringLiteral("sheet_actions"));
-            column->addLayout(row);
-        }
+        m_previousFocus = QApplication::focusWidget();
+        m_content = content;
+        if (shape == Shape::dialog)
+            buildDialog(title, content, actions, window->width());
+        else
+            buildSheet(title, content, actions);
         window->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocus(now); });
         setGeometry(window->rect());
-        m_fraction = 0.9;
-        placeSheet();
+        place();
+        openLayers().append(this);
     }
 
-    double fraction() const { return m_fraction; }
-    QWidget* sheet() const { return m_sheet; }
+    ~PresentationLayer() override { openLayers().removeAll(this); }
+
+    bool isSheet() const { return m_shape != Shape::dialog; }
+
+    void showAndFocus() {
+        show();
+        raise();
+        focusFirst(Qt::PopupFocusReason);
+    }
+
+    void finish(const std::optional<QVariant>& value) {
+        if (m_finished) return;
+        m_finished = true;
+        openLayers().removeAll(this);
+        hide();
+        if (m_previousFocus && m_previousFocus->isVisible()) m_previousFocus->setFocus(Qt::PopupFocusReason);
+        deleteLater();
+        auto done = std::move(m_done);
+        if (done) done(value);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -150,151 +133,310 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* e) override {
-        // A tap on the dimmed window dismisses the sheet.
-        if (!m_sheet->geometry().contains(e->position().toPoint())) m_presentation->finish(std::nullopt);
+        e->accept();
+        if (m_options.dismissOnClickOutside && !m_panel->geometry().contains(e->position().toPoint()))
+            finish(std::nullopt);
     }
 
+    void wheelEvent(QWheelEvent* e) override { e->accept(); }
+
     void keyPressEvent(QKeyEvent* e) override {
+        // No key reaches the window behind.
+        e->accept();
         if (e->key() == Qt::Key_Escape) {
-            m_presentation->finish(std::nullopt);
+            if (m_options.dismissOnEscape) finish(std::nullopt);
             return;
         }
-        QWidget::keyPressEvent(e);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (button && isAncestorOf(button) && button->isEnabled()) button->click();
+        }
+    }
+
+    bool event(QEvent* e) override {
+        // The window's shortcuts wait until the presentation is closed.
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        return QWidget::event(e);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parentWidget() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
-            placeSheet();
+            place();
         } else if (watched == m_handle) {
-            switch (event->type()) {
-            case QEvent::Paint: {
-                QPainter p(m_handle);
-                p.setRenderHint(QPainter::Antialiasing);
-                const QRectF bar((m_handle->width() - 32) / 2.0, 9, 32, 4);
-                QPainterPath path;
-                path.addRoundedRect(bar, 2, 2);
-                p.fillPath(path, withOpacity(currentTheme().colors.onSurfaceVariant, 0.4));
-                return true;
-            }
-            case QEvent::MouseButtonPress:
-                m_dragging = true;
-                return true;
-            case QEvent::MouseMove:
-                if (m_dragging) {
-                    const auto* me = static_cast<QMouseEvent*>(event);
-                    const int y = m_handle->mapTo(this, me->position().toPoint()).y();
-                    setFraction(1.0 - static_cast<double>(y) / std::max(1, height()));
-                }
-                return true;
-            case QEvent::MouseButtonRelease:
-                m_dragging = false;
-                return true;
-            default: break;
-            }
+            return handleDrag(event);
         }
         return QWidget::eventFilter(watched, event);
     }
 
-public:
-    void setFraction(double f) {
-        m_fraction = std::clamp(f, 0.5, 0.95);
-        placeSheet();
+private:
+    void buildDialog(const QString& title, QWidget* content, const QList<QAbstractButton*>& actions,
+                     int windowWidth) {
+        auto* frame = new DialogFrame(title, this);
+        auto* box = new QWidget();
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->addWidget(content);
+        frame->setBody(box);
+        m_box = frame->body();
+        for (QAbstractButton* b : actions) frame->addAction(b);
+        m_boxWidth = adaptiveDialogWidth(windowWidth);
+        m_panel = frame;
     }
 
-private:
-    void placeSheet() {
-        const int h = static_cast<int>(height() * m_fraction);
-        m_sheet->setGeometry(0, height() - h, width(), h);
+    void buildSheet(const QString& title, QWidget* content, const QList<QAbstractButton*>& actions) {
+        m_panel = new QWidget(this);
+        m_panel->setObjectName(QStringLiteral("adaptive_sheet"));
+        m_panel->setAttribute(Qt::WA_StyledBackground);
+        auto* column = new QVBoxLayout(m_panel);
+        column->setSpacing(8);
+        const bool draggable = m_shape == Shape::draggableSheet;
+        column->setContentsMargins(draggable ? 24 : 0, 8, draggable ? 24 : 0, draggable ? 16 : 8);
+
+        if (draggable) {
+            m_handle = new QWidget(m_panel);
+            m_handle->setObjectName(QStringLiteral("sheet_drag_handle"));
+            m_handle->setFixedHeight(22);
+            m_handle->setCursor(Qt::SizeVerCursor);
+            m_handle->installEventFilter(this);
+            column->addWidget(m_handle);
+        }
+        if (draggable || !title.isEmpty()) {
+            auto* header = new QHBoxLayout();
+            header->setContentsMargins(draggable ? 0 : 24, draggable ? 0 : 8, draggable ? 0 : 16, 0);
+            m_title = new QLabel(title, m_panel);
+            m_title->setObjectName(QStringLiteral("sheet_title"));
+            m_title->setProperty("textStyle", QStringLiteral("titleLarge"));
+            m_title->setTextFormat(Qt::PlainText);
+            header->addWidget(m_title, 1);
+            m_close = new QToolButton(m_panel);
+            m_close->setObjectName(QStringLiteral("sheet_close"));
+            m_close->setIconSize(QSize(24, 24));
+            m_close->setToolTip(QStringLiteral("Close"));
+            connect(m_close, &QToolButton::clicked, this, [this] { finish(std::nullopt); });
+            header->addWidget(m_close);
+            column->addLayout(header);
+        }
+
+        if (draggable) {
+            // The content starts at the top of the sheet and scrolls below it.
+            auto* scroll = new QScrollArea(m_panel);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            auto* holder = new QWidget(scroll);
+            auto* holderLayout = new QVBoxLayout(holder);
+            holderLayout->setContentsMargins(0, 0, 0, 0);
+            content->setParent(holder);
+            holderLayout->addWidget(content);
+            holderLayout->addStretch(1);
+            scroll->setWidget(holder);
+            scroll->viewport()->setAutoFillBackground(false);
+            holder->setAutoFillBackground(false);
+            column->addWidget(scroll, 1);
+        } else {
+            // Under a title the content lines up with it; an untitled sheet
+            // of entries runs from edge to edge.
+            auto* holder = new QWidget(m_panel);
+            auto* holderLayout = new QVBoxLayout(holder);
+            const int side = title.isEmpty() ? 0 : 24;
+            holderLayout->setContentsMargins(side, 0, side, 0);
+            content->setParent(holder);
+            holderLayout->addWidget(content);
+            column->addWidget(holder);
+        }
+
+        if (!actions.isEmpty()) {
+            auto* row = sheetActionRow(actions, m_panel);
+            if (!draggable) row->setContentsMargins(24, 8, 24, 8);
+            column->addLayout(row);
+        }
+        applySheetTheme();
+        connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] { applySheetTheme(); });
+    }
+
+    void applySheetTheme() {
+        const AppTheme& t = currentTheme();
+        m_panel->setStyleSheet(QStringLiteral("#adaptive_sheet { background: %1; border-top-left-radius: 28px; "
+                                              "border-top-right-radius: 28px; }")
+                                   .arg(cssColor(t.colors.surfaceContainerLow)));
+        if (m_close) m_close->setIcon(icons::icon(icons::close, 24, t.colors.onSurfaceVariant));
+    }
+
+    void place() {
+        const int w = width(), h = height();
+        switch (m_shape) {
+        case Shape::dialog: {
+            m_box->setFixedWidth(std::max(0, std::min(m_boxWidth, w - 2 * kDialogInset - 2 * DialogFrame::kPadding)));
+            QLayout* l = m_panel->layout();
+            l->activate();
+            const int pw = std::min(m_panel->sizeHint().width(), w - 2 * kDialogInset);
+            const int natural = l->hasHeightForWidth() ? l->totalHeightForWidth(pw) : m_panel->sizeHint().height();
+            const int ph = std::min(natural, h - 2 * kDialogInset);
+            m_panel->setGeometry((w - pw) / 2, (h - ph) / 2, pw, ph);
+            break;
+        }
+        case Shape::draggableSheet: {
+            const int ph = static_cast<int>(h * m_fraction);
+            m_panel->setGeometry(0, h - ph, w, ph);
+            break;
+        }
+        case Shape::fittedSheet: {
+            const int pw = std::min(w, kSheetMaxWidth);
+            QLayout* l = m_panel->layout();
+            l->activate();
+            const int natural = l->hasHeightForWidth() ? l->totalHeightForWidth(pw) : m_panel->sizeHint().height();
+            const int ph = std::min(natural, static_cast<int>(h * kSheetMaxFraction));
+            m_panel->setGeometry((w - pw) / 2, h - ph, pw, ph);
+            break;
+        }
+        }
         update();
     }
 
-    Presentation* m_presentation;
-    QWidget* m_sheet;
-    QWidget* m_handle;
+    bool handleDrag(QEvent* event) {
+        switch (event->type()) {
+        case QEvent::Paint: {
+            QPainter p(m_handle);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF bar((m_handle->width() - 32) / 2.0, 9, 32, 4);
+            QPainterPath path;
+            path.addRoundedRect(bar, 2, 2);
+            p.fillPath(path, withOpacity(currentTheme().colors.onSurfaceVariant, 0.4));
+            return true;
+        }
+        case QEvent::MouseButtonPress: m_dragging = true; return true;
+        case QEvent::MouseMove:
+            if (m_dragging) {
+                const auto* me = static_cast<QMouseEvent*>(event);
+                const int y = m_handle->mapTo(this, me->position().toPoint()).y();
+                m_fraction = std::clamp(1.0 - static_cast<double>(y) / std::max(1, height()), 0.5, 0.95);
+                place();
+            }
+            return true;
+        case QEvent::MouseButtonRelease: m_dragging = false; return true;
+        default: return false;
+        }
+    }
+
+    void keepFocus(QWidget* now) {
+        if (m_finished || !now || openLayers().isEmpty() || openLayers().last() != this) return;
+        if (now == this || isAncestorOf(now) || now->window() != window()) return;
+        // Tab walked out of the panel: bring it back to the panel's first field.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_finished) focusFirst(Qt::TabFocusReason);
+        });
+    }
+
+    // The content's first field, else the panel's first control (the close
+    // button of a sheet), else the layer itself.
+    void focusFirst(Qt::FocusReason reason) {
+        QWidget* w = m_content ? firstFocusable(m_content) : nullptr;
+        if (!w) w = firstFocusable(m_panel);
+        if (w)
+            w->setFocus(reason);
+        else
+            setFocus(reason);
+    }
+
+    Shape m_shape;
+    PresentOptions m_options;
+    AdaptiveDialogPresenter::Completion m_done;
+    QPointer<QWidget> m_previousFocus;
+    QPointer<QWidget> m_content;
+    QWidget* m_panel = nullptr;
+    QWidget* m_box = nullptr;
+    int m_boxWidth = 0;
+    QWidget* m_handle = nullptr;
+    QLabel* m_title = nullptr;
+    QToolButton* m_close = nullptr;
     double m_fraction = 0.9;
     bool m_dragging = false;
+    bool m_finished = false;
 };
 
-} // namespace
+PresentationLayer* topLayer() {
+    auto& layers = openLayers();
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it)
+        if (*it) return it->data();
+    return nullptr;
+}
 
-std::optional<QVariant> AdaptiveDialogPresenter::present(const QString& title, QWidget* context, QWidget* content,
-                                                         const QList<QAbstractButton*>& actions) {
-    QPointer<QWidget> window = context ? context->window() : nullptr;
+PresentationLayer* openLayer(const QString& title, QWidget* context, QWidget* content,
+                             const QList<QAbstractButton*>& actions, AdaptiveDialogPresenter::Completion done,
+                             PresentOptions options) {
+    QWidget* window = context ? context->window() : nullptr;
     if (!window || !content) {
         delete content;
         qDeleteAll(actions);
-        return std::nullopt;
+        return nullptr;
     }
-    Presentation presentation;
-    QPointer<Presentation> previous = currentPresentation();
-    currentPresentation() = &presentation;
-    const AppTheme& t = currentTheme();
+    using Shape = PresentationLayer::Shape;
+    const Shape shape = options.form == PresentOptions::Form::sheet ? Shape::fittedSheet
+                        : isWideLayout(window->width())             ? Shape::dialog
+                                                                    : Shape::draggableSheet;
+    auto* layer = new PresentationLayer(window, shape, title, content, actions, options, std::move(done));
+    layer->showAndFocus();
+    return layer;
+}
 
-    if (isWideLayout(window->width())) {
-        QDialog dialog(window);
-        dialog.setObjectName(QStringLiteral("adaptive_dialog"));
-        dialog.setProperty("role", QStringLiteral("dialog"));
-        dialog.setWindowTitle(title);
-        dialog.setProperty(kPresentationProperty, QVariant::fromValue(static_cast<QObject*>(&presentation)));
-        auto* column = new QVBoxLayout(&dialog);
-        column->setContentsMargins(24, 24, 24, 20);
-        column->setSpacing(16);
-        auto* heading = new QLabel(title, &dialog);
-        heading->setObjectName(QStringLiteral("dialog_title"));
-        heading->setFont(t.text.headlineSmall.font(dialog.font()));
-        column->addWidget(heading);
-        auto* box = new QWidget(&dialog);
-        box->setObjectName(QStringLiteral("dialog_content"));
-        auto* boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 0, 0, 0);
-        content->setParent(box);
-        boxLayout->addWidget(content);
-        box->setFixedWidth(adaptiveDialogWidth(window->width()));
-        column->addWidget(box, 1);
-        if (!actions.isEmpty()) column->addLayout(actionRow(actions, &dialog));
-        presentation.dialog = &dialog;
-        presentation.surface = &dialog;
-        dialog.exec();
-    } else {
-        presentation.sheet = true;
-        auto* host = new SheetHost(window, title, content, actions, &presentation);
-        host->setProperty(kPresentationProperty, QVariant::fromValue(static_cast<QObject*>(&presentation)));
-        presentation.surface = host;
-        host->show();
-        host->raise();
-        host->setFocus();
-        QEventLoop loop;
-        presentation.loop = &loop;
-        QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::DialogExec);
-        presentation.loop = nullptr;
-        delete host;
-    }
-    currentPresentation() = previous;
-    return presentation.result;
+} // namespace
+
+QWidget* AdaptiveDialogPresenter::open(const QString& title, QWidget* context, QWidget* content,
+                                       const QList<QAbstractButton*>& actions, Completion done,
+                                       PresentOptions options) {
+    // Kept aside: a request that cannot be shown still answers, but later,
+    // as a shown one would.
+    auto shared = std::make_shared<Completion>(std::move(done));
+    QWidget* layer = openLayer(title, context, content, actions,
+                               [shared](const std::optional<QVariant>& v) {
+                                   if (*shared) (*shared)(v);
+                               },
+                               options);
+    if (!layer)
+        QTimer::singleShot(0, qApp, [shared] {
+            if (*shared) (*shared)(std::nullopt);
+        });
+    return layer;
+}
+
+std::optional<QVariant> AdaptiveDialogPresenter::present(const QString& title, QWidget* context, QWidget* content,
+                                                         const QList<QAbstractButton*>& actions,
+                                                         PresentOptions options) {
+    QEventLoop loop;
+    std::optional<QVariant> result;
+    bool closed = false;
+    QPointer<QWidget> layer = openLayer(title, context, content, actions,
+                                        [&](const std::optional<QVariant>& v) {
+                                            result = v;
+                                            closed = true;
+                                            loop.quit();
+                                        },
+                                        options);
+    if (!layer) return std::nullopt;
+    // The window going away ends the wait too, with no value.
+    QObject::connect(layer, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (!closed) loop.exec(QEventLoop::DialogExec);
+    return result;
 }
 
 bool AdaptiveDialogPresenter::closeFrom(QWidget* inside, const std::optional<QVariant>& value) {
     for (QWidget* w = inside; w; w = w->parentWidget()) {
-        const QVariant v = w->property(kPresentationProperty);
-        if (!v.isValid()) continue;
-        if (auto* p = static_cast<Presentation*>(v.value<QObject*>())) {
-            p->finish(value);
+        if (auto* layer = dynamic_cast<PresentationLayer*>(w)) {
+            layer->finish(value);
             return true;
         }
     }
     return false;
 }
 
-QWidget* AdaptiveDialogPresenter::current() {
-    auto p = currentPresentation();
-    return p ? p->surface.data() : nullptr;
-}
+QWidget* AdaptiveDialogPresenter::current() { return topLayer(); }
 
 bool AdaptiveDialogPresenter::currentIsSheet() {
-    auto p = currentPresentation();
-    return p && p->sheet;
+    PresentationLayer* layer = topLayer();
+    return layer && layer->isSheet();
 }
 
 } // namespace penmark::ui

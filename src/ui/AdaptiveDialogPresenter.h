@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
-class QEventLoop;
 
 namespace penmark::ui {
 
@@ -21,22 +20,53 @@ bool isMediumLayout(const QWidget* context);
 // medium one, the full width otherwise.
 int adaptiveDialogWidth(int windowWidth);
 
-// Shows a titled panel with action buttons as a centred dialog on a wide
-// window, or as a bottom sheet over the lower part of the window (opening at
-// 90 % of its height, draggable between 50 % and 95 %) on a narrower one.
-// The caller's buttons close it themselves through closeFrom().
+// How a request is shown.
+struct PresentOptions {
+    enum class Form {
+        // A centred dialog on a wide window; a draggable sheet over the
+        // lower part of a narrower one (opening at 90 % of the height,
+        // draggable between 50 % and 95 %).
+        adaptive,
+        // A sheet at the bottom at every width, as tall as its content (at
+        // most 90 % of the window) and at most 640 wide. With a title it has
+        // a header row (title and close button) and its content lines up
+        // with the title; without one the content runs edge to edge.
+        sheet,
+    };
+    Form form = Form::adaptive;
+    // Whether a click on the dimmed window around the panel closes it
+    // without a value.
+    bool dismissOnClickOutside = true;
+    // Whether Escape closes it without a value.
+    bool dismissOnEscape = true;
+};
+
+// Shows a titled panel with action buttons over the window of the context,
+// on a dimmed layer that keeps the window's input and focus to itself. The
+// caller's buttons close it themselves through closeFrom().
 class AdaptiveDialogPresenter {
 public:
-    // Presents the request and returns, once it is closed, the value it was
-    // closed with (none when it was dismissed). Takes ownership of content
-    // and actions.
+    using Completion = std::function<void(const std::optional<QVariant>& value)>;
+
+    // Opens the request and returns at once. Once it is closed and gone,
+    // done gets the value it was closed with (none when it was dismissed).
+    // Takes ownership of content and actions. Without a window to show it
+    // over, done gets none on the next turn of the event loop; when the
+    // window is destroyed first, done is not called. Returns the layer.
+    static QWidget* open(const QString& title, QWidget* context, QWidget* content,
+                         const QList<QAbstractButton*>& actions, Completion done, PresentOptions options = {});
+
+    // The same, returning the value once the request is closed; the events
+    // of the program go on meanwhile.
     static std::optional<QVariant> present(const QString& title, QWidget* context, QWidget* content,
-                                           const QList<QAbstractButton*>& actions = {});
+                                           const QList<QAbstractButton*>& actions = {},
+                                           PresentOptions options = {});
 
     // Closes the presentation that holds the widget, with a value or none.
     static bool closeFrom(QWidget* inside, const std::optional<QVariant>& value = std::nullopt);
 
-    // The presentation on screen now, for tests: the dialog or the sheet.
+    // The topmost presentation on screen now, for tests: its layer, which
+    // holds "dialog_content" (dialog) or "adaptive_sheet" (sheet).
     static QWidget* current();
     static bool currentIsSheet();
 };

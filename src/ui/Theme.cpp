@@ -14,7 +14,8 @@ namespace {
 
 QString rgba(const QColor& c) { return cssColor(c); }
 
-QString px(double v) { return QString::number(v, 'f', 1) + QStringLiteral("px"); }
+// Style sheets read whole pixels only: "14.0px" would be dropped.
+QString px(double v) { return QString::number(std::lround(v)) + QStringLiteral("px"); }
 
 // A state layer: the content colour laid over the container at an opacity.
 QColor overlay(const QColor& base, const QColor& layer, double opacity) {
@@ -227,6 +228,39 @@ QString AppTheme::styleSheet() const {
              "QFrame[surface=\"snackbar\"] { background: %1; border-radius: 12px; }\n"
              "QFrame[surface=\"snackbar\"] QLabel { color: %2; }\n")
              .arg(rgba(c.inverseSurface), rgba(c.onInverseSurface));
+    // The widget kit: destructive buttons, clickable cards, dialogs, the
+    // search pill and secondary text.
+    s += QStringLiteral(
+             "QPushButton[variant=\"filled\"][tone=\"error\"] { background: %1; color: %2; }\n"
+             "QPushButton[variant=\"filled\"][tone=\"error\"]:hover, "
+             "QPushButton[variant=\"filled\"][tone=\"error\"]:focus { background: %3; }\n"
+             "QPushButton[variant=\"text\"][tone=\"error\"] { color: %1; }\n"
+             "QPushButton[variant=\"text\"][tone=\"error\"]:hover, "
+             "QPushButton[variant=\"text\"][tone=\"error\"]:focus { background: %4; }\n")
+             .arg(rgba(c.error), rgba(c.onError), rgba(overlay(c.error, c.onError, 0.08)),
+                  rgba(withOpacity(c.error, 0.08)));
+    s += QStringLiteral(
+             "QFrame[surface=\"card\"][hovered=\"true\"] { background: %1; }\n"
+             "QFrame[surface=\"dialog\"] { background: %2; border-radius: 16px; }\n"
+             "QFrame[surface=\"search\"] { background: %3; border: 1px solid %4; border-radius: 20px; }\n"
+             "QFrame[surface=\"search\"][focused=\"true\"] { border: 2px solid %5; }\n"
+             "QFrame[surface=\"search\"] QLineEdit { background: transparent; border: none; padding: 0; }\n"
+             "QLabel[textRole=\"secondary\"] { color: %6; }\n")
+             .arg(rgba(overlay(c.surfaceContainerLow, c.onSurface, 0.08)), rgba(c.surfaceContainerHigh),
+                  rgba(withOpacity(c.surfaceContainerHighest, 0.5)), rgba(withOpacity(c.outlineVariant, 0.5)),
+                  rgba(c.primary), rgba(c.onSurfaceVariant));
+    // Text styles by name ("textStyle" property): a font given by the style
+    // sheet survives the widget's moves between parents, which a font set
+    // on the widget does not while an application style sheet is in force.
+    const std::pair<const char*, const TextStyle*> textStyles[] = {
+        {"displayLarge", &t.displayLarge}, {"displayMedium", &t.displayMedium}, {"displaySmall", &t.displaySmall},
+        {"headlineLarge", &t.headlineLarge}, {"headlineMedium", &t.headlineMedium},
+        {"headlineSmall", &t.headlineSmall}, {"titleLarge", &t.titleLarge}, {"titleMedium", &t.titleMedium},
+        {"titleSmall", &t.titleSmall}, {"bodyLarge", &t.bodyLarge}, {"bodyMedium", &t.bodyMedium},
+        {"bodySmall", &t.bodySmall}, {"labelLarge", &t.labelLarge}, {"labelMedium", &t.labelMedium},
+        {"labelSmall", &t.labelSmall}};
+    for (const auto& [name, style] : textStyles)
+        s += QStringLiteral("*[textStyle=\"%1\"] { %2 }\n").arg(QLatin1String(name), fontRule(*style));
     // Slim scroll bars.
     s += QStringLiteral(
              "QScrollArea { background: transparent; border: none; }\n"

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QtTest>
+#include <QVBoxLayout>
 #include <functional>
 
 using namespace penmark;
@@ -149,6 +152,203 @@ private slots:
             AdaptiveDialogPresenter::present(QStringLiteral("All Tags"), &window, new QLabel(QStringLiteral("x")));
         QVERIFY(checked);
         QVERIFY(!result.has_value());
+    }
+
+    void aSheetIsASheetAtEveryWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("700") << 700;
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("2000") << 2000;
+    }
+    void aSheetIsASheetAtEveryWidth() {
+        QFETCH(int, width);
+        QWidget window;
+        window.resize(width, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* entries = new QWidget();
+        auto* column = new QVBoxLayout(entries);
+        auto* create = new QPushButton(QStringLiteral("Create New Page"));
+        column->addWidget(create);
+        column->addWidget(new QPushButton(QStringLiteral("Rename Page")));
+        QObject::connect(create, &QPushButton::clicked, create,
+                         [create] { AdaptiveDialogPresenter::closeFrom(create, QStringLiteral("create")); });
+        std::optional<QVariant> answer;
+        int calls = 0;
+        PresentOptions options;
+        options.form = PresentOptions::Form::sheet;
+        QWidget* layer = AdaptiveDialogPresenter::open(
+            QString(), &window, entries, {}, [&](const std::optional<QVariant>& v) {
+                answer = v;
+                ++calls;
+            },
+            options);
+        QVERIFY(layer);
+        QVERIFY(AdaptiveDialogPresenter::currentIsSheet());
+        QWidget* panel = layer->findChild<QWidget*>(QStringLiteral("adaptive_sheet"));
+        QCOMPARE(panel->width(), std::min(width, 640));
+        QVERIFY(std::abs(panel->geometry().center().x() - width / 2) <= 1);
+        QCOMPARE(panel->geometry().bottom(), 799);
+        // Only as tall as its entries, and without a header when untitled.
+        QVERIFY(panel->height() < 200);
+        QVERIFY(!panel->findChild<QWidget*>(QStringLiteral("sheet_title")));
+        create->click();
+        QCOMPARE(calls, 1);
+        QCOMPARE(answer->toString(), QStringLiteral("create"));
+        QVERIFY(!AdaptiveDialogPresenter::current());
+    }
+
+    void openReturnsAtOnceAndAnswersWhenClosed() {
+        QWidget window;
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* field = new QLineEdit();
+        auto* ok = new QPushButton(QStringLiteral("Create"));
+        QObject::connect(ok, &QPushButton::clicked, ok,
+                         [ok, field] { AdaptiveDialogPresenter::closeFrom(ok, field->text()); });
+        std::optional<QVariant> answer;
+        int calls = 0;
+        QPointer<QWidget> layer = AdaptiveDialogPresenter::open(
+            QStringLiteral("Create New Page"), &window, field, {ok}, [&](const std::optional<QVariant>& v) {
+                answer = v;
+                ++calls;
+                // A flow may go straight on to the next presentation.
+                auto* close = new QPushButton(QStringLiteral("Close"));
+                QObject::connect(close, &QPushButton::clicked, close,
+                                 [close] { AdaptiveDialogPresenter::closeFrom(close); });
+                AdaptiveDialogPresenter::open(QStringLiteral("Page created"), &window, new QLabel(), {close},
+                                              [](const std::optional<QVariant>&) {});
+            });
+        QVERIFY(layer);
+        QCOMPARE(calls, 0);
+        QVERIFY(!AdaptiveDialogPresenter::currentIsSheet());
+        // The field has the focus as the dialog opens.
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("Drafts"));
+        ok->click();
+        QCOMPARE(calls, 1);
+        QCOMPARE(answer->toString(), QStringLiteral("Drafts"));
+        QWidget* next = AdaptiveDialogPresenter::current();
+        QVERIFY(next && next != layer);
+        QTRY_VERIFY(!layer);
+        AdaptiveDialogPresenter::closeFrom(next->findChild<QPushButton*>());
+        QVERIFY(!AdaptiveDialogPresenter::current());
+    }
+
+    void dismissalFollowsTheOptions_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("dialog, click, allowed") << 1280 << true << true;
+        QTest::newRow("dialog, click, refused") << 1280 << true << false;
+        QTest::newRow("dialog, Escape, allowed") << 1280 << false << true;
+        QTest::newRow("dialog, Escape, refused") << 1280 << false << false;
+        QTest::newRow("sheet, click, refused") << 700 << true << false;
+        QTest::newRow("sheet, Escape, refused") << 700 << false << false;
+    }
+    void dismissalFollowsTheOptions() {
+        QFETCH(int, width);
+        QFETCH(bool, byClick);
+        QFETCH(bool, allowed);
+        QWidget window;
+        window.resize(width, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        PresentOptions options;
+        options.dismissOnClickOutside = !byClick || allowed;
+        options.dismissOnEscape = byClick || allowed;
+        int calls = 0;
+        std::optional<QVariant> answer = 1;
+        auto* field = new QLineEdit();
+        QWidget* layer = AdaptiveDialogPresenter::open(
+            QStringLiteral("Create New Section"), &window, field, {}, [&](const std::optional<QVariant>& v) {
+                answer = v;
+                ++calls;
+            },
+            options);
+        QTRY_VERIFY(field->hasFocus());
+        if (byClick)
+            QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(3, 3));
+        else
+            QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(calls, allowed ? 1 : 0);
+        QCOMPARE(AdaptiveDialogPresenter::current() == nullptr, allowed);
+        if (allowed) QVERIFY(!answer.has_value());
+        // A click on the panel itself never closes it.
+        if (!allowed) {
+            QWidget* panel = layer->findChild<QWidget*>(QStringLiteral("dialog_frame"));
+            if (!panel) panel = layer->findChild<QWidget*>(QStringLiteral("adaptive_sheet"));
+            QTest::mouseClick(layer, Qt::LeftButton, {}, panel->geometry().topLeft() + QPoint(30, 30));
+            QCOMPARE(calls, 0);
+            AdaptiveDialogPresenter::closeFrom(field);
+            QCOMPARE(calls, 1);
+        }
+    }
+
+    void theWindowBehindGetsNoKeys() {
+        QWidget window;
+        window.resize(1280, 800);
+        auto* behind = new QLineEdit(&window);
+        int fired = 0;
+        auto* find = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), &window);
+        QObject::connect(find, &QShortcut::activated, &window, [&] { ++fired; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        behind->setFocus();
+        QTest::keyClick(behind, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(fired, 1);
+
+        auto* field = new QLineEdit();
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+        QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { AdaptiveDialogPresenter::closeFrom(cancel); });
+        int calls = 0;
+        AdaptiveDialogPresenter::open(QStringLiteral("Rename Page"), &window, field, {cancel},
+                                      [&](const std::optional<QVariant>&) { ++calls; });
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(fired, 1);
+        // Tab goes round inside the panel, never to the field behind it.
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QVERIFY(QApplication::focusWidget() != behind);
+        }
+        // Enter presses the button that has the focus.
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QCOMPARE(calls, 1);
+        // The focus goes back where it was.
+        QTRY_VERIFY(behind->hasFocus());
+        QTest::keyClick(behind, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(fired, 2);
+    }
+
+    void aRequestWithoutAWindowAnswersLater() {
+        QPointer<QLabel> content = new QLabel(QStringLiteral("x"));
+        int calls = 0;
+        std::optional<QVariant> answer = 1;
+        QWidget* layer = AdaptiveDialogPresenter::open(QStringLiteral("All Tags"), nullptr, content, {},
+                                                       [&](const std::optional<QVariant>& v) {
+                                                           answer = v;
+                                                           ++calls;
+                                                       });
+        QVERIFY(!layer);
+        QVERIFY(!content);
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(!answer.has_value());
+    }
+
+    void aWindowClosedUnderAPresentationEndsTheWait() {
+        auto* window = new QWidget();
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTimer::singleShot(0, window, [window] { window->deleteLater(); });
+        const auto result = AdaptiveDialogPresenter::present(QStringLiteral("All Tags"), window, new QLabel());
+        QVERIFY(!result.has_value());
+        QVERIFY(!AdaptiveDialogPresenter::current());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/ResultRecords.h"
+#include "ui/SnackBarSink.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,7 +33,7 @@ public:
     virtual bool isMounted() = 0;
     // A transient notice at the bottom of the window (4 seconds); the one on
     // show is hidden first.
-    virtual void showNotice(const QString& text) = 0;
+    virtual void showNotice(const QString& text) { ui::showSnackBar(text); }
     // The non-dismissible scanning dialog: title only, or with counters.
     virtual void openScanProgress(const QString& title, bool withCounters) = 0;
     virtual void updateScanProgress(int found, std::optional<int> total) = 0;

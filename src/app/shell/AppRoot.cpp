@@ -1,6 +1,8 @@
 #include "app/shell/AppRoot.h"
 
+#include "app/shell/OverlayHost.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/SnackBar.h"
 #include "app/state/Container.h"
 #include "app/state/Providers.h"
 
@@ -17,6 +19,9 @@ AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_shell = new ShellLayout(this);
     layout->addWidget(m_shell);
+    // Above the pages; the short messages above that.
+    m_overlay = new OverlayHost(this);
+    m_snackBars = new SnackBarHost(this);
     applyTheme();
 }
 

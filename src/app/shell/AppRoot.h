@@ -9,10 +9,18 @@ namespace penmark::state {
 class Container;
 }
 
+namespace penmark::ui {
+class SnackBarHost;
+}
+
 namespace penmark::shell {
 
+class OverlayHost;
+
 // The application's main window: title "Penmark", the theme built from the
-// theme mode and the font scale, and the shell as its only page.
+// theme mode and the font scale, and the shell as its only page. Short
+// messages (ui::showSnackBar) show at its bottom while it lives, and
+// floating content goes on its overlay layer.
 class AppRoot : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +38,8 @@ public:
     void bind(state::Container& container);
 
     ShellLayout* shell() const { return m_shell; }
+    ui::SnackBarHost* snackBars() const { return m_snackBars; }
+    OverlayHost* overlay() const { return m_overlay; }
     // The frame's key, "app_" + the scale: a new scale rebuilds the frame.
     QString frameKey() const;
 
@@ -38,6 +48,8 @@ private:
     ThemeMode m_mode = ThemeMode::system;
     double m_scale = 1.0;
     ShellLayout* m_shell;
+    OverlayHost* m_overlay;
+    ui::SnackBarHost* m_snackBars;
 };
 
 } // namespace penmark::shell

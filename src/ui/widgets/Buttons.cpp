@@ -1,0 +1,37 @@
+#include "ui/widgets/Buttons.h"
+
+#include <QStyle>
+
+namespace penmark::ui {
+
+namespace {
+
+void setTone(QPushButton* button, bool destructive) {
+    button->setProperty("tone", destructive ? QStringLiteral("error") : QString());
+    // Dynamic properties reach the style sheet only through a new polish.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
+}
+
+bool hasErrorTone(const QPushButton* button) { return button->property("tone").toString() == u"error"; }
+
+} // namespace
+
+FilledButton::FilledButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setProperty("variant", QStringLiteral("filled"));
+    setCursor(Qt::PointingHandCursor);
+}
+
+void FilledButton::setDestructive(bool destructive) { setTone(this, destructive); }
+bool FilledButton::isDestructive() const { return hasErrorTone(this); }
+
+TextButton::TextButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setProperty("variant", QStringLiteral("text"));
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TextButton::setDestructive(bool destructive) { setTone(this, destructive); }
+bool TextButton::isDestructive() const { return hasErrorTone(this); }
+
+} // namespace penmark::ui

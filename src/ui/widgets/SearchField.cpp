@@ -1,0 +1,84 @@
+#include "ui/widgets/SearchField.h"
+
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace penmark::ui {
+
+SearchField::SearchField(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("search_field"));
+    setProperty("surface", QStringLiteral("search"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(12, 0, 8, 0);
+    m_row->setSpacing(8);
+    m_icon = new icons::IconLabel(kSearchIcon, 20, {}, this);
+    m_icon->setObjectName(QStringLiteral("search_icon"));
+    m_row->addWidget(m_icon);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("search_text"));
+    m_edit->installEventFilter(this);
+    m_row->addWidget(m_edit, 1);
+    m_clear = new QToolButton(this);
+    m_clear->setObjectName(QStringLiteral("search_clear"));
+    m_clear->setToolTip(QStringLiteral("Clear"));
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setIconSize(QSize(20, 20));
+    m_clear->hide();
+    m_row->addWidget(m_clear);
+    setFocusProxy(m_edit);
+
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        refreshClear();
+        emit textChanged(text);
+    });
+    connect(m_edit, &QLineEdit::returnPressed, this, [this] { emit submitted(m_edit->text()); });
+    connect(m_clear, &QToolButton::clicked, this, [this] {
+        m_edit->clear();
+        m_edit->setFocus();
+    });
+    applyTheme();
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &SearchField::applyTheme);
+}
+
+QString SearchField::text() const { return m_edit->text(); }
+void SearchField::setText(const QString& text) { m_edit->setText(text); }
+void SearchField::setPlaceholderText(const QString& text) { m_edit->setPlaceholderText(text); }
+
+void SearchField::setClearButtonEnabled(bool enabled) {
+    m_clearEnabled = enabled;
+    refreshClear();
+}
+
+void SearchField::addLeadingWidget(QWidget* widget) { m_row->insertWidget(m_row->indexOf(m_icon), widget); }
+void SearchField::addTrailingWidget(QWidget* widget) { m_row->addWidget(widget); }
+
+void SearchField::refreshClear() { m_clear->setVisible(m_clearEnabled && !m_edit->text().isEmpty()); }
+
+bool SearchField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The pill, not the field inside it, shows the focus.
+        setProperty("focused", event->type() == QEvent::FocusIn);
+        style()->unpolish(this);
+        style()->polish(this);
+        update();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void SearchField::applyTheme() {
+    const AppTheme& t = currentTheme();
+    m_icon->setGlyph(kSearchIcon, 20, t.colors.onSurfaceVariant);
+    m_clear->setIcon(icons::icon(kClearIcon, 20, t.colors.onSurfaceVariant));
+}
+
+} // namespace penmark::ui
