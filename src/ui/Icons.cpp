@@ -3,11 +3,14 @@
 #include "ui/Theme.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
+#include <optional>
 
 namespace penmark::ui::icons {
 
@@ -34,7 +37,55 @@ QString loadFamily() {
     return {};
 }
 
+std::optional<char32_t> parseCodePoint(const QString& text) {
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    if (!ok || value == 0 || value > 0x10FFFF) return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+// Comment lines start with "#"; every other line is an entry. A line that
+// does not read is left out with a warning on the console.
+QList<MapEntry> loadMap() {
+    QFile file(QStringLiteral(":/penmark/assets/icon-map.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("icon map: the resource is missing");
+        return {};
+    }
+    QList<MapEntry> entries;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    for (QString line : lines) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+        const QStringList fields = line.split('\t');
+        const auto codePoint = fields.size() >= 2 ? parseCodePoint(fields[0]) : std::nullopt;
+        const auto installed = fields.size() >= 2 ? parseCodePoint(fields[1]) : std::nullopt;
+        if (!codePoint || !installed) {
+            qWarning("icon map: unreadable line \"%s\"", qPrintable(line));
+            continue;
+        }
+        entries.append({*codePoint, *installed, fields.value(2), fields.value(3)});
+    }
+    return entries;
+}
+
+const QHash<char32_t, char32_t>& lookup() {
+    static const QHash<char32_t, char32_t> table = [] {
+        QHash<char32_t, char32_t> t;
+        for (const MapEntry& e : mapEntries()) t.insert(e.codePoint, e.glyph);
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
+
+const QList<MapEntry>& mapEntries() {
+    static const QList<MapEntry> entries = loadMap();
+    return entries;
+}
+
+char32_t installedCodePoint(char32_t codePoint) { return lookup().value(codePoint, codePoint); }
 
 QString fontFamily() {
     static const QString family = loadFamily();
@@ -49,11 +100,14 @@ QFont font(int pixelSize) {
     return f;
 }
 
-QString glyph(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
+QString glyph(char32_t codePoint) {
+    const char32_t installed = installedCodePoint(codePoint);
+    return QString::fromUcs4(&installed, 1);
+}
 
 bool hasGlyph(char32_t codePoint) {
     if (fontFamily().isEmpty()) return false;
-    return QFontMetrics(font(24)).inFontUcs4(codePoint);
+    return QFontMetrics(font(24)).inFontUcs4(installedCodePoint(codePoint));
 }
 
 QPixmap pixmap(char32_t codePoint, int pixelSize, const QColor& color, qreal devicePixelRatio) {

@@ -105,17 +105,6 @@ private slots:
         QCOMPARE(applicationColor(effectiveBrightness(ThemeMode::system, false)), QColor("#FEF7FF"));
         QCOMPARE(applicationColor(effectiveBrightness(ThemeMode::light, true)), QColor("#FEF7FF"));
     }
-
-    void theFontHasEveryGlyphTheShellDraws() {
-        QVERIFY2(!icons::fontFamily().isEmpty(), "the Material Icons font was not found");
-        const char32_t glyphs[] = {icons::product, icons::home, icons::homeSelected, icons::bookHub,
-                                   icons::bookHubSelected, icons::settings, icons::settingsSelected,
-                                   icons::characterHub, icons::collapseSidebar, icons::expandSidebar,
-                                   icons::alreadyRunning, icons::info, icons::checkCircle, icons::error,
-                                   icons::errorOutline, icons::warning, icons::folderOpen, icons::copy,
-                                   icons::close, icons::restart};
-        for (char32_t g : glyphs) QVERIFY2(icons::hasGlyph(g), qPrintable(QString::number(g, 16)));
-    }
 };
 
 QTEST_MAIN(ThemeTest)

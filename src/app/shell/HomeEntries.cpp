@@ -8,9 +8,9 @@ namespace penmark::shell {
 using namespace ui;
 
 QList<HomeEntry> homePageEntries() {
-    return {{QStringLiteral("bookHub"), icons::bookHubSelected, QStringLiteral("Book Hub"),
+    return {{QStringLiteral("bookHub"), icons::homeEntryBookHub, QStringLiteral("Book Hub"),
              QStringLiteral("View your book library and projects.")},
-            {QStringLiteral("settings"), icons::settings, QStringLiteral("Settings"),
+            {QStringLiteral("settings"), icons::homeEntrySettings, QStringLiteral("Settings"),
              QStringLiteral("Configure your workspace preferences.")}};
 }
 

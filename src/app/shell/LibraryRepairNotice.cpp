@@ -269,7 +269,7 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
         m_openFolder->setProperty("variant", QStringLiteral("text"));
         m_openFolder->setIcon(icons::icon(icons::folderOpen, 18, t.colors.primary));
         const QString package = *result.packagePath();
-        connect(m_openFolder, &QPushButton::clicked, this, [package] { platform::openContainingFolder(package); });
+        connect(m_openFolder, &QPushButton::clicked, this, [package] { platform::showInFolder(package); });
         actions->addWidget(m_openFolder);
     }
     m_restart = new QPushButton(QStringLiteral("Restart App"), this);

@@ -5,6 +5,7 @@
 #include "ui/MessageDialog.h"
 #include "app/startup/ErrorHandlers.h"
 #include "app/startup/InstanceLock.h"
+#include "app/startup/PlatformLog.h"
 #include "app/startup/StartupNotices.h"
 #include "app/startup/WindowSetup.h"
 #include "app/hub/HubProviders.h"
@@ -182,6 +183,7 @@ Startup::Outcome Startup::run() {
     // The toolkit is ready; nothing is shown before the last step.
     step("handlers");
     ErrorHandlers::install();
+    bindPlatformLog();
 
     step("log");
     try {

@@ -6,6 +6,7 @@
 #include "app/shell/LibraryRepairNotice.h"
 #include "ui/MessageDialog.h"
 #include "ui/ThemeManager.h"
+#include "platform/Desktop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,6 +110,13 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), path);
         QCOMPARE(confirmed, QStringLiteral("Path copied to clipboard"));
+
+        auto opener = std::make_unique<platform::RecordingDesktopOpener>();
+        auto* calls = &opener->calls;
+        platform::installDesktopOpener(std::move(opener));
+        notice.openFolderButton()->click();
+        QCOMPARE(*calls, QStringList{"show " + path});
+        platform::installDesktopOpener(nullptr);
     }
 
     void restartClosesTheNoticeThenRestarts() {
