@@ -2,11 +2,16 @@
 
 #include "data/db/Schema.h"
 #include "data/fts/FtsIndexMaintainer.h"
+#include "data/library/PortablePath.h"
 #include "data/records/LibraryRecords.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -32,6 +37,8 @@ GeneratedLibrary makeLibrary(const LibraryShape& shape) {
     }
     lib.books.reserve(shape.books);
     const qint64 base = 1700000000;
+    const bool covers = shape.coverShare > 0 && !shape.coverFolder.isEmpty();
+    qint64 coverCount = 0;
     for (int i = 0; i < shape.books; ++i) {
         GeneratedBook b;
         const int section = i % shape.sections;
@@ -46,9 +53,47 @@ GeneratedLibrary makeLibrary(const LibraryShape& shape) {
         b.wordCount = 1000 + (i * 7919) % 120000;
         b.addedAt = base + i;
         b.position = i / shape.sections;
+        // Book i has a cover when the running count of covers steps up at it.
+        if (covers && qint64((i + 1) * shape.coverShare) > coverCount) {
+            b.coverSize = kCoverSizes[coverCount % kCoverSizes.size()];
+            b.coverPath = toPortablePath(shape.coverFolder + '/' + b.id + ".png");
+            ++coverCount;
+        }
         lib.books.append(b);
     }
     return lib;
+}
+
+void writeCoverFiles(const GeneratedLibrary& lib) {
+    QHash<QString, QByteArray> encoded; // by "w x h"
+    for (const GeneratedBook& b : lib.books) {
+        if (b.coverPath.isEmpty()) continue;
+        const QString key = QStringLiteral("%1x%2").arg(b.coverSize.width()).arg(b.coverSize.height());
+        if (!encoded.contains(key)) {
+            // A gradient with bands: something a PNG encoder has to work at.
+            QImage image(b.coverSize, QImage::Format_RGB32);
+            QPainter painter(&image);
+            QLinearGradient g(0, 0, b.coverSize.width(), b.coverSize.height());
+            g.setColorAt(0, QColor(40, 70, 140));
+            g.setColorAt(1, QColor(200, 150, 60));
+            painter.fillRect(image.rect(), g);
+            for (int y = 0; y < b.coverSize.height(); y += 37)
+                painter.fillRect(0, y, b.coverSize.width(), 9, QColor(250, 250, 240, 90));
+            painter.end();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            encoded.insert(key, bytes);
+        }
+        const QString path = fromPortablePath(b.coverPath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(encoded.value(key)) < 0) {
+            std::fprintf(stderr, "could not write the cover %s\n", qPrintable(path));
+            std::abort();
+        }
+    }
 }
 
 QList<ContentMetadatasCompanion> bookCompanions(const GeneratedLibrary& lib) {
@@ -62,6 +107,7 @@ QList<ContentMetadatasCompanion> bookCompanions(const GeneratedLibrary& lib) {
         c.summary = std::optional<QString>(b.summary);
         c.tags = std::optional<QStringList>(decodeTags(b.tags));
         c.docPath = std::optional<QString>(b.docPath);
+        if (!b.coverPath.isEmpty()) c.coverPath = std::optional<QString>(b.coverPath);
         c.addedAt = storedSecondsToTime(b.addedAt);
         c.status = b.status;
         c.wordCount = std::optional<qint64>(b.wordCount);
@@ -117,7 +163,7 @@ void writeLibraryRaw(const QString& path, const GeneratedLibrary& lib) {
     sqlite3_stmt* link = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO hub_pages (id, title, order_index, created_at) VALUES (?, ?, ?, ?)", -1, &page, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO sections (id, title, page_id, order_index, created_at) VALUES (?, ?, ?, ?, ?)", -1, &section, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO content_metadatas (id, title, series, summary, tags, doc_path, added_at, status, word_count) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &book, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO content_metadatas (id, title, series, summary, tags, doc_path, added_at, status, word_count, cover_path) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &book, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO section_items (section_id, content_id, position, added_at) VALUES (?, ?, ?, ?)", -1, &link, nullptr);
     for (int p = 0; p < lib.pageIds.size(); ++p) {
         bindText(page, 1, lib.pageIds[p]);
@@ -146,6 +192,8 @@ void writeLibraryRaw(const QString& path, const GeneratedLibrary& lib) {
         sqlite3_bind_int64(book, 7, b.addedAt);
         bindText(book, 8, b.status);
         sqlite3_bind_int64(book, 9, b.wordCount);
+        if (b.coverPath.isEmpty()) sqlite3_bind_null(book, 10);
+        else bindText(book, 10, b.coverPath);
         check(sqlite3_step(book), db);
         sqlite3_reset(book);
         bindText(link, 1, b.series);
@@ -162,6 +210,7 @@ void writeLibraryRaw(const QString& path, const GeneratedLibrary& lib) {
 
 void generateLibrary(AppDatabase& db, const LibraryShape& shape) {
     const GeneratedLibrary lib = makeLibrary(shape);
+    writeCoverFiles(lib);
     db.userVersion(); // opens the file, which creates the schema
     writeLibraryTyped(db, lib, bookCompanions(lib));
 }

@@ -35,8 +35,8 @@ QImage decodeAtThumbnailSize(const QString& coverPath) {
     // match its format still decodes; an unknown one is left to the reader.
     const ImageFormat format = imageFormatFromSignature(file.peek(16));
     QImageReader reader(&file, format == ImageFormat::unknown ? QByteArray() : enumName(format).toLatin1());
-    // The decoders that can (JPEG) decode straight at this size; the others
-    // decode and scale in the reader.
+    // JPEG decodes straight at this size; for the other formats the reader
+    // decodes the whole picture and scales it.
     reader.setScaledSize(QSize(kThumbnailWidth, kThumbnailHeight));
     QImage image = reader.read();
     if (image.isNull()) throw PenmarkError(reader.errorString());
