@@ -68,7 +68,9 @@ void BM_FolderImport(benchmark::State& state) {
         int rows = 0;
         const double s = secondsOf([&] {
             ImportService service;
-            const QStringList paths = service.scanFolder(tree(), {"docx", "md", "txt"});
+            const QFuture<QStringList> scan = service.scanFolder(tree(), {"docx", "md", "txt"});
+            while (!scan.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const QStringList paths = scan.result();
             const QDateTime now = QDateTime::currentDateTime();
             QList<ContentItem> items;
             items.reserve(paths.size());

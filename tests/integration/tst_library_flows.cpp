@@ -1,3 +1,4 @@
+#include "support/Awaited.h"
 #include "support/TestSupport.h"
 #include "ImportRig.h"
 #include "ScriptedPicker.h"
@@ -50,7 +51,7 @@ public:
     void closeScanProgress() override {}
     bool confirmReorganize() override { return false; }
     bool confirmLargeImport(int) override { return true; }
-    void openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
+    QFuture<void> openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
         reviews << paths;
         ImportSummaryResult plan;
         for (const QString& p : paths) {
@@ -58,8 +59,7 @@ public:
             plan.categories.insert(p, categoryForProjectPath(p).value_or("Ungrouped"));
             plan.statuses.insert(p, "idea");
         }
-        StandInDialog dialog;
-        startImport(*ctx, dialog, plan, onImport);
+        return QFuture<void>(startImport(*ctx, std::make_shared<StandInDialog>(), plan, onImport));
     }
 };
 
@@ -195,7 +195,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     m_picker.folder = dir;
 
     AppDatabase* db = &AppDatabase::instance();
-    QVERIFY(importFolder(*m_rig.ctx));
+    QVERIFY(awaited(importFolder(*m_rig.ctx)));
     QCOMPARE(m_ui.notices.last(), "Imported " + QString::number(files.size()) + " document(s).");
     QCOMPARE(disagreement(*db, m_rig.hub->state()), QString());
     const ContentHubState imported = m_rig.hub->state();
@@ -268,7 +268,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
     writeTestFile(dir + "/Essays/e1.md");
     QVERIFY(ImportRegistry::instance().idle());
     m_ui.reviews.clear();
-    QVERIFY(importFolder(*m_rig.ctx));
+    QVERIFY(awaited(importFolder(*m_rig.ctx)));
     QCOMPARE(m_ui.reviews.size(), 1);
     QStringList offered = m_ui.reviews.first();
     offered.sort();
@@ -293,7 +293,7 @@ void LibraryFlowsTest::importMoveRestatusRestartReimport() {
 
     // And once more with nothing new.
     m_ui.reviews.clear();
-    QVERIFY(!importFolder(*m_rig.ctx));
+    QVERIFY(!awaited(importFolder(*m_rig.ctx)));
     QVERIFY(m_ui.reviews.isEmpty());
     db = &restart();
     reload();

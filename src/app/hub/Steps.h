@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QPromise>
@@ -37,6 +38,20 @@ inline void runSteps(QObject* context, int count, std::function<bool(int)> step,
         run->finish();
     };
     QTimer::singleShot(0, context, [turn] { (*turn)(); });
+}
+
+// Runs then(future) on context's thread once the future has finished, in a
+// later turn of the event loop even when it has finished already. A
+// continuation by the watcher's signal: nothing waits. Nothing runs once
+// context is gone.
+template <class T>
+void whenFinished(QObject* context, const QFuture<T>& future, std::function<void(const QFuture<T>&)> then) {
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->future());
+    });
+    watcher->setFuture(future);
 }
 
 // A future that is finished already, with no value.

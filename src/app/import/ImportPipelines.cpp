@@ -3,12 +3,12 @@
 #include "app/startup/MainThreadWatchdog.h"
 
 #include "app/import/ImportCategories.h"
+#include "app/import/ImportFlow.h"
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/hub/FolderCategories.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/db/Conversions.h"
-#include "data/import/EventLoopYield.h"
 #include "data/import/ImportRegistry.h"
 #include "data/import/SecurePathStore.h"
 #include "data/library/PortablePath.h"
@@ -16,7 +16,6 @@
 #include "platform/Environment.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSet>
 #include <QTimer>
 #include <cmath>
@@ -40,14 +39,6 @@ void report(const ImportProgress& progress, const QString& text, int value) {
     if (progress) progress(text, value, 100);
 }
 
-void flushPaths() {
-    try {
-        SecurePathStore::instance().flushSecurePaths();
-    } catch (const std::exception& e) {
-        logWarn("secure_path_flush_warning", {{"error", errorText(e)}});
-    }
-}
-
 AppDatabase& databaseOf(ImportContext& ctx) { return ctx.container.read(state::appDatabaseProvider).database(); }
 
 // The plan's categories without the empty ones, which count as none.
@@ -56,18 +47,6 @@ CategoryByPath planCategories(const ImportSummaryResult& plan) {
     for (auto it = plan.categories.cbegin(); it != plan.categories.cend(); ++it)
         if (!it.value().isEmpty()) chosen.insert(it.key(), it.value());
     return categoryMapFromSummary(chosen);
-}
-
-// Waits for the hub pages' first load when it is still running.
-const state::HubPagesHolder& loadedPages(state::Container& c) {
-    auto& pages = c.read(state::hubPagesProvider);
-    if (pages.value().isLoading()) {
-        QEventLoop loop;
-        QObject::connect(&pages, &state::HolderBase::changed, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return pages;
 }
 
 } // namespace
@@ -142,31 +121,71 @@ ContentItem itemFromPlan(const QString& path, const PlanLookup& plan, bool withA
     return item;
 }
 
-QString currentPageForImport(state::Container& c) {
+QObject* flowContext(ImportContext& ctx) { return &ctx.container.read(state::importProvider); }
+
+void currentPageForImport(state::Container& c, QObject* context, std::function<void(const QString&)> then) {
+    const auto pageOf = [&c]() -> QString {
+        try {
+            const auto& pages = c.read(state::hubPagesProvider).value();
+            if (pages.hasError()) throw PenmarkError(pages.error());
+            if (!pages.hasData()) throw PenmarkError("The hub pages are not loaded");
+            const QString id = pages.data().currentPageId;
+            return id.isEmpty() ? QString::fromLatin1(state::kDefaultPageId) : id;
+        } catch (const std::exception& e) {
+            logWarn("Failed to get current page ID during import, using default: " + errorText(e));
+            return QString::fromLatin1(state::kDefaultPageId);
+        }
+    };
     try {
-        const auto& pages = loadedPages(c).value();
-        if (pages.hasError()) throw PenmarkError(pages.error());
-        if (!pages.hasData()) throw PenmarkError("The hub pages are not loaded");
-        const QString id = pages.data().currentPageId;
-        return id.isEmpty() ? QString::fromLatin1(state::kDefaultPageId) : id;
-    } catch (const std::exception& e) {
-        logWarn("Failed to get current page ID during import, using default: " + errorText(e));
-        return QString::fromLatin1(state::kDefaultPageId);
+        c.read(state::hubPagesProvider).whenSettled(context, [pageOf, then] { then(pageOf()); }, kPageWaitMs);
+    } catch (const std::exception&) {
+        then(pageOf()); // the holder could not be made: logged there
     }
 }
 
-void reloadAfterImport(ImportContext& ctx, const QString& failureEvent) {
-    if (!ctx.reloadHub) return;
-    QElapsedTimer clock;
-    clock.start();
-    logInfo("reload_start", {{"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
-    try {
-        ctx.reloadHub();
-        logInfo("reload_complete", {{"duration_ms", clock.elapsed()},
-                                    {"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
-    } catch (const std::exception& e) {
-        logError(failureEvent, {{"error", errorText(e)}});
+void reloadAfterImport(ImportContext& ctx, const QString& failureEvent, std::function<void()> then) {
+    if (!ctx.reloadHub) {
+        then();
+        return;
     }
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    logInfo("reload_start", {{"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
+    const auto failed = [failureEvent](const std::exception& e) { logError(failureEvent, {{"error", errorText(e)}}); };
+    QFuture<void> reload;
+    try {
+        reload = ctx.reloadHub();
+    } catch (const std::exception& e) {
+        failed(e);
+        then();
+        return;
+    }
+    whenFinished<void>(flowContext(ctx), reload, [clock, failed, then](const QFuture<void>& done) {
+        try {
+            rethrowFailure(done);
+            logInfo("reload_complete", {{"duration_ms", clock->elapsed()},
+                                        {"timestamp", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}});
+        } catch (const std::exception& e) {
+            failed(e);
+        }
+        then();
+    });
+}
+
+void flushSecurePathsInSteps(QObject* context, std::function<void()> then) {
+    auto flush = std::make_shared<SecurePathFlush>(SecurePathStore::instance());
+    if (flush->done()) {
+        then();
+        return;
+    }
+    const int steps = (flush->remaining() + SecurePathStore::kFlushStep - 1) / SecurePathStore::kFlushStep;
+    runSteps(
+        context, steps,
+        [flush](int) {
+            flush->step();
+            return !flush->done();
+        },
+        std::move(then));
 }
 
 int writeProgressValue(int written, int total, int low, int span, int high) {
@@ -175,189 +194,329 @@ int writeProgressValue(int written, int total, int low, int span, int high) {
     return std::clamp(v, low, high);
 }
 
+// ------------------------------------------------------------- stages
+
+namespace {
+
+const QString kNothingImported = QStringLiteral("No new files found \u2014 nothing imported.");
+
+// What the three pipelines share: the context, the plan, the progress, and
+// the failure after rows were committed, which lets them reach the hub
+// before it reaches the screen.
+class ImportRun : public Flow<void> {
+public:
+    ImportRun(ImportContext& ctx, const ImportSummaryResult& plan, ImportProgress progress)
+        : Flow<void>(flowContext(ctx)), ctx(ctx), plan(plan), lookup(plan), progress(std::move(progress)) {}
+
+protected:
+    void report(const QString& text, int value) const { penmark::report(progress, text, value); }
+    void failAfterWrite(std::exception_ptr error, const QString& text, int value, const QString& reloadEvent) {
+        if (!text.isEmpty()) report(text, value);
+        flushSecurePathsInSteps(context(), callback([this, error, reloadEvent] {
+            reloadAfterImport(ctx, reloadEvent, callback([this, error] { fail(error); }));
+        }));
+    }
+
+    ImportContext& ctx;
+    const ImportSummaryResult plan;
+    const PlanLookup lookup;
+    const ImportProgress progress;
+};
+
+// Writes the groups with an ImportWriter, one slice per turn of the event
+// loop, then runs done; a failing slice runs failed with what it threw.
+void writeInSteps(QObject* context, std::shared_ptr<ImportWriter> writer, std::function<void()> done,
+                  std::function<void(std::exception_ptr)> failed) {
+    auto error = std::make_shared<std::exception_ptr>();
+    try {
+        if (!writer->start()) return done();
+    } catch (...) {
+        return failed(std::current_exception());
+    }
+    runSteps(
+        context, writer->remainingChunks(),
+        [writer, error](int) {
+            try {
+                return writer->writeSlice();
+            } catch (...) {
+                *error = std::current_exception();
+                return false;
+            }
+        },
+        [error, done, failed] {
+            if (*error) failed(*error);
+            else done();
+        });
+}
+
 // ------------------------------------------------------------- documents
 
-void runDocumentImport(ImportContext& ctx, const ImportSummaryResult& plan, const ImportProgress& progress) {
-    if (!ctx.ui.isMounted()) return;
-    report(progress, QStringLiteral("Preparing import..."), 5);
-    const PlanLookup lookup(plan);
-    const int n = plan.filePaths.size();
-    report(progress, "Creating items (0/" + QString::number(n) + ")...", 10);
-    QList<ContentItem> items;
-    items.reserve(n);
-    for (int start = 0; start < n; start += kImportChunkSize) {
-        for (int i = start; i < std::min(n, start + kImportChunkSize); ++i) {
-            const int built = i + 1;
-            report(progress, QStringLiteral("Creating items (%1/%2)...").arg(built).arg(n),
-                   std::clamp(10 + static_cast<int>(std::trunc(double(built) / n * 20)), 10, 30));
-            items.append(itemFromPlan(plan.filePaths[i], lookup, true));
-        }
-        yieldToEventLoop();
-        if (!ctx.ui.isMounted()) return; // nothing has been written
-    }
-    if (!ctx.ui.isMounted()) return;
-    report(progress, QStringLiteral("Organizing content..."), 32);
-    AppDatabase& db = databaseOf(ctx);
-    const ImportGroups groups = groupImportedByCategory(items, plan.filePaths, planCategories(plan));
-    const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groups.keys);
-    const QString pageId = currentPageForImport(ctx.container);
+class DocumentImport : public ImportRun {
+public:
+    using ImportRun::ImportRun;
 
-    report(progress, QStringLiteral("Writing to database..."), 40);
-    ImportWriteResult result;
-    db.transaction([&] {
-        result = bulkWriteDocuments(db, groups, sectionIds, pageId,
-                                    [&](const QString& text, int value) { report(progress, text, value); });
-    });
-    report(progress, QStringLiteral("Rebuilding search index..."), 92);
-    try {
-        if (ctx.rebuildFullTextIndex) ctx.rebuildFullTextIndex(db);
-        else FtsIndexMaintainer(db).rebuildFtsIndex();
-    } catch (...) {
-        // The rows are committed: they reach the hub before the failure
-        // reaches the screen (the next start repairs the index).
-        flushPaths();
-        reloadAfterImport(ctx, QStringLiteral("import_state_refresh_failed"));
-        throw;
+    void start() {
+        if (!ctx.ui.isMounted()) return succeed();
+        report(QStringLiteral("Preparing import..."), 5);
+        n = plan.filePaths.size();
+        report("Creating items (0/" + QString::number(n) + ")...", 10);
+        items.reserve(n);
+        // A chunk of items per turn of the event loop; a screen that goes
+        // meanwhile stops the import before anything is written.
+        runSteps(
+            context(), (n + kImportChunkSize - 1) / kImportChunkSize,
+            [this, keep = shared_from_this()](int chunk) {
+                const int first = chunk * kImportChunkSize;
+                for (int i = first; i < std::min(n, first + kImportChunkSize); ++i) {
+                    const int built = i + 1;
+                    report(QStringLiteral("Creating items (%1/%2)...").arg(built).arg(n),
+                           std::clamp(10 + static_cast<int>(std::trunc(double(built) / n * 20)), 10, 30));
+                    items.append(itemFromPlan(plan.filePaths[i], lookup, true));
+                }
+                return ctx.ui.isMounted();
+            },
+            callback([this] { organize(); }));
     }
-    report(progress, QStringLiteral("Flushing secure paths..."), 95);
-    flushPaths();
+
+private:
+    void organize() {
+        if (!ctx.ui.isMounted()) return succeed(); // nothing has been written
+        report(QStringLiteral("Organizing content..."), 32);
+        groups = groupImportedByCategory(items, plan.filePaths, planCategories(plan));
+        sectionIds = sectionIdsForCategories(databaseOf(ctx), groups.keys);
+        currentPageForImport(ctx.container, context(), callback([this](const QString& pageId) { write(pageId); }));
+    }
+
+    void write(const QString& pageId) {
+        AppDatabase& db = databaseOf(ctx);
+        report(QStringLiteral("Writing to database..."), 40);
+        db.transaction([&] {
+            result = bulkWriteDocuments(db, groups, sectionIds, pageId,
+                                        [this](const QString& text, int value) { report(text, value); });
+        });
+        report(QStringLiteral("Rebuilding search index..."), 92);
+        try {
+            if (ctx.rebuildFullTextIndex) ctx.rebuildFullTextIndex(db);
+            else FtsIndexMaintainer(db).rebuildFtsIndex();
+        } catch (...) {
+            // The next start repairs the index.
+            return failAfterWrite(std::current_exception(), {}, 0, QStringLiteral("import_state_refresh_failed"));
+        }
+        report(QStringLiteral("Flushing secure paths..."), 95);
+        flushSecurePathsInSteps(context(), callback([this] { refresh(); }));
+    }
 
     // The rows are in the library: the hub shows them whether or not the
     // screen that started the import is still there.
-    const bool mounted = ctx.ui.isMounted();
-    if (mounted) report(progress, QStringLiteral("Refreshing library..."), 97);
-    reloadAfterImport(ctx, QStringLiteral("import_state_refresh_failed"));
-    if (!mounted || !ctx.ui.isMounted()) return;
-    report(progress, QStringLiteral("Complete"), 100);
-    if (result.written > 0) {
-        markRecentImport();
-        ctx.ui.showNotice("Imported " + QString::number(result.written) + " document(s).");
-    } else if (n > 0) {
-        ctx.ui.showNotice(QStringLiteral("No new files found \u2014 nothing imported."));
+    void refresh() {
+        const bool mounted = ctx.ui.isMounted();
+        if (mounted) report(QStringLiteral("Refreshing library..."), 97);
+        reloadAfterImport(ctx, QStringLiteral("import_state_refresh_failed"), callback([this, mounted] {
+            if (!mounted || !ctx.ui.isMounted()) return succeed();
+            report(QStringLiteral("Complete"), 100);
+            if (result.written > 0) {
+                markRecentImport();
+                ctx.ui.showNotice("Imported " + QString::number(result.written) + " document(s).");
+            } else if (n > 0) {
+                ctx.ui.showNotice(kNothingImported);
+            }
+            succeed();
+        }));
     }
-}
+
+    int n = 0;
+    QList<ContentItem> items;
+    ImportGroups groups;
+    QHash<QString, QString> sectionIds;
+    ImportWriteResult result;
+};
 
 // ---------------------------------------------------------------- folder
 
-void runFolderImport(ImportContext& ctx, const FolderImportSource& source, const ImportSummaryResult& plan,
-                     const ImportProgress& progress) {
-    if (!ctx.ui.isMounted()) return;
-    report(progress, QStringLiteral("Preparing import..."), 5);
-    QSet<QString> selected;
-    for (const QString& p : plan.filePaths) selected.insert(platform::foldPathKey(p));
-    QStringList deselected;
-    for (const QString& p : source.offeredPaths)
-        if (!selected.contains(platform::foldPathKey(p))) deselected << p;
+class FolderImport : public ImportRun {
+public:
+    FolderImport(ImportContext& ctx, FolderImportSource source, const ImportSummaryResult& plan,
+                 ImportProgress progress)
+        : ImportRun(ctx, plan, std::move(progress)), source(std::move(source)) {}
 
-    ImportSession session;
-    session.id = newUuid();
-    session.dirPath = source.folder;
-    session.chosenExts = source.acceptedExtensions;
-    session.excludedPaths = deselected;
-    ImportRegistry::instance().upsertLater(session);
+    void start() {
+        if (!ctx.ui.isMounted()) return succeed();
+        report(QStringLiteral("Preparing import..."), 5);
+        QSet<QString> selected;
+        for (const QString& p : plan.filePaths) selected.insert(platform::foldPathKey(p));
+        QStringList deselected;
+        for (const QString& p : source.offeredPaths)
+            if (!selected.contains(platform::foldPathKey(p))) deselected << p;
 
-    const PlanLookup lookup(plan);
-    QList<ContentItem> chosen;
-    for (const ContentItem& item : source.scannedItems) {
-        if (!selected.contains(platform::foldPathKey(item.docPath))) continue;
-        chosen.append(item.copyWith({.title = lookup.title(item.docPath).value_or(item.title),
-                                     .status = lookup.status(item.docPath)}));
+        ImportSession session;
+        session.id = newUuid();
+        session.dirPath = source.folder;
+        session.chosenExts = source.acceptedExtensions;
+        session.excludedPaths = deselected;
+        ImportRegistry::instance().upsertLater(session);
+
+        QList<ContentItem> chosen;
+        for (const ContentItem& item : source.scannedItems) {
+            if (!selected.contains(platform::foldPathKey(item.docPath))) continue;
+            chosen.append(item.copyWith({.title = lookup.title(item.docPath).value_or(item.title),
+                                         .status = lookup.status(item.docPath)}));
+        }
+        logInfo("import_contentitems_disposed", {{"scanned", source.offeredPaths.size()},
+                                                 {"selected", chosen.size()},
+                                                 {"disposed", source.offeredPaths.size() - chosen.size()}});
+        if (chosen.isEmpty()) return succeed();
+
+        report(QStringLiteral("Creating sections..."), 15);
+        groups = groupByCategory(chosen, [](const ContentItem& item) { return item.docPath; }, planCategories(plan));
+        sectionIds = sectionIdsForCategories(databaseOf(ctx), groups.keys);
+        report(QStringLiteral("Organizing content..."), 35);
+        currentPageForImport(ctx.container, context(), callback([this](const QString& pageId) { write(pageId); }));
     }
-    logInfo("import_contentitems_disposed", {{"scanned", source.offeredPaths.size()},
-                                             {"selected", chosen.size()},
-                                             {"disposed", source.offeredPaths.size() - chosen.size()}});
-    if (chosen.isEmpty()) return;
 
-    report(progress, QStringLiteral("Creating sections..."), 15);
-    const ImportGroups groups =
-        groupByCategory(chosen, [](const ContentItem& item) { return item.docPath; }, planCategories(plan));
-    AppDatabase& db = databaseOf(ctx);
-    const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groups.keys);
-    report(progress, QStringLiteral("Organizing content..."), 35);
-    const QString pageId = currentPageForImport(ctx.container);
-
-    ImportWriteResult result;
-    try {
-        result = writeImportedItems(db, groups, sectionIds, pageId, [&](int written, int total) {
-            report(progress, QStringLiteral("Adding to library..."), writeProgressValue(written, total, 40, 35, 75));
-        });
-    } catch (...) {
-        report(progress, QStringLiteral("Saving library..."), 85);
-        flushPaths();
-        reloadAfterImport(ctx, QStringLiteral("import_reload_failed")); // the chunks before the failure stay
-        throw;
+private:
+    void write(const QString& pageId) {
+        writer = std::make_shared<ImportWriter>(databaseOf(ctx), groups, sectionIds, pageId,
+                                                [this](int written, int total) {
+                                                    report(QStringLiteral("Adding to library..."),
+                                                           writeProgressValue(written, total, 40, 35, 75));
+                                                });
+        writeInSteps(context(), writer, callback([this] { save(); }),
+                     callback([this](std::exception_ptr error) {
+                         // The slices before the failure stay.
+                         failAfterWrite(error, QStringLiteral("Saving library..."), 85,
+                                        QStringLiteral("import_reload_failed"));
+                     }));
     }
-    report(progress, QStringLiteral("Finalizing import..."), 80);
-    report(progress, QStringLiteral("Saving library..."), 85);
-    flushPaths();
 
-    waitWithEvents(300);
-    reloadAfterImport(ctx, QStringLiteral("import_reload_failed"));
-    if (!ctx.ui.isMounted()) return;
-    report(progress, QStringLiteral("Complete"), 100);
-    markRecentImport();
-    ctx.ui.showNotice(result.written > 0 ? "Imported " + QString::number(result.written) + " document(s)."
-                                         : QStringLiteral("No new files found \u2014 nothing imported."));
-}
+    void save() {
+        report(QStringLiteral("Finalizing import..."), 80);
+        report(QStringLiteral("Saving library..."), 85);
+        flushSecurePathsInSteps(context(), callback([this] {
+            // A short pause lets the registry's save and the window catch up.
+            after(kSettleMs, [this] {
+                reloadAfterImport(ctx, QStringLiteral("import_reload_failed"), callback([this] { complete(); }));
+            });
+        }));
+    }
+
+    void complete() {
+        if (!ctx.ui.isMounted()) return succeed();
+        report(QStringLiteral("Complete"), 100);
+        markRecentImport();
+        const int written = writer->result().written;
+        ctx.ui.showNotice(written > 0 ? "Imported " + QString::number(written) + " document(s)." : kNothingImported);
+        succeed();
+    }
+
+    const FolderImportSource source;
+    ImportGroups groups;
+    QHash<QString, QString> sectionIds;
+    std::shared_ptr<ImportWriter> writer;
+};
 
 // --------------------------------------------------------------- session
 
-void runSessionImport(ImportContext& ctx, const ImportSession& session, const QStringList& newFiles,
-                      const ImportSummaryResult& plan, const ImportProgress& progress) {
-    if (!ctx.ui.isMounted()) return;
-    report(progress, QStringLiteral("Preparing import..."), 5);
-    const QSet<QString> chosenPaths(plan.filePaths.cbegin(), plan.filePaths.cend());
-    QStringList deselected;
-    for (const QString& p : newFiles)
-        if (!chosenPaths.contains(p)) deselected << p;
-    if (!deselected.isEmpty()) {
-        ImportSession updated = session;
-        updated.lastScannedAt = QDateTime::currentDateTime();
-        for (const QString& p : deselected)
-            if (!updated.excludedPaths.contains(p)) updated.excludedPaths << p;
-        ImportRegistry::instance().upsertLater(updated);
+class SessionImport : public ImportRun {
+public:
+    SessionImport(ImportContext& ctx, ImportSession session, QStringList newFiles, const ImportSummaryResult& plan,
+                  ImportProgress progress)
+        : ImportRun(ctx, plan, std::move(progress)), session(std::move(session)), newFiles(std::move(newFiles)) {}
+
+    void start() {
+        if (!ctx.ui.isMounted()) return succeed();
+        report(QStringLiteral("Preparing import..."), 5);
+        const QSet<QString> chosenPaths(plan.filePaths.cbegin(), plan.filePaths.cend());
+        QStringList deselected;
+        for (const QString& p : newFiles)
+            if (!chosenPaths.contains(p)) deselected << p;
+        if (!deselected.isEmpty()) {
+            ImportSession updated = session;
+            updated.lastScannedAt = QDateTime::currentDateTime();
+            for (const QString& p : deselected)
+                if (!updated.excludedPaths.contains(p)) updated.excludedPaths << p;
+            ImportRegistry::instance().upsertLater(updated);
+        }
+
+        report(QStringLiteral("Creating items..."), 10);
+        QList<ContentItem> items;
+        for (const QString& path : plan.filePaths) {
+            items.append(itemFromPlan(path, lookup, false));
+            logInfo("Create content",
+                    {{"op", "create_content"}, {"contentId", items.last().id}, {"title", "[content]"}, {"path", "[file]"}},
+                    LogSource{"ContentHub", "FileOperations", "createContent"});
+        }
+        logInfo("import_service", {{"msg", "Imported " + QString::number(items.size()) + " document(s)."}});
+        if (items.isEmpty()) return settle();
+
+        report(QStringLiteral("Organizing content..."), 40);
+        groups = groupImportedByCategory(items, plan.filePaths, planCategories(plan));
+        sectionIds = sectionIdsForCategories(databaseOf(ctx), groups.keys);
+        currentPageForImport(ctx.container, context(), callback([this](const QString& pageId) { write(pageId); }));
     }
 
-    report(progress, QStringLiteral("Creating items..."), 10);
-    const PlanLookup lookup(plan);
-    QList<ContentItem> items;
-    for (const QString& path : plan.filePaths) {
-        items.append(itemFromPlan(path, lookup, false));
-        logInfo("Create content",
-                {{"op", "create_content"}, {"contentId", items.last().id}, {"title", "[content]"}, {"path", "[file]"}},
-                LogSource{"ContentHub", "FileOperations", "createContent"});
+private:
+    void write(const QString& pageId) {
+        writer = std::make_shared<ImportWriter>(databaseOf(ctx), groups, sectionIds, pageId,
+                                                [this](int written, int total) {
+                                                    report(QStringLiteral("Adding to library..."),
+                                                           writeProgressValue(written, total, 60, 18, 78));
+                                                });
+        writeInSteps(context(), writer, callback([this] { save(); }), callback([this](std::exception_ptr error) {
+                         failAfterWrite(error, QStringLiteral("Finalizing import..."), 90,
+                                        QStringLiteral("import_reload_failed"));
+                     }));
     }
-    logInfo("import_service", {{"msg", "Imported " + QString::number(items.size()) + " document(s)."}});
 
-    ImportWriteResult result;
-    if (!items.isEmpty()) {
-        report(progress, QStringLiteral("Organizing content..."), 40);
-        AppDatabase& db = databaseOf(ctx);
-        const ImportGroups groups = groupImportedByCategory(items, plan.filePaths, planCategories(plan));
-        const QHash<QString, QString> sectionIds = sectionIdsForCategories(db, groups.keys);
-        const QString pageId = currentPageForImport(ctx.container);
-        try {
-            result = writeImportedItems(db, groups, sectionIds, pageId, [&](int written, int total) {
-                report(progress, QStringLiteral("Adding to library..."), writeProgressValue(written, total, 60, 18, 78));
-            });
-        } catch (...) {
-            report(progress, QStringLiteral("Finalizing import..."), 90);
-            flushPaths();
-            reloadAfterImport(ctx, QStringLiteral("import_reload_failed"));
-            throw;
-        }
-        report(progress, QStringLiteral("Saving changes..."), 85);
-        report(progress, QStringLiteral("Finalizing import..."), 90);
-        flushPaths();
-        if (ctx.ui.isMounted()) {
-            report(progress, QStringLiteral("Complete"), 100);
-            markRecentImport();
-            ctx.ui.showNotice("Imported " + QString::number(result.written) + " document(s) from " + session.dirPath);
-        }
+    void save() {
+        report(QStringLiteral("Saving changes..."), 85);
+        report(QStringLiteral("Finalizing import..."), 90);
+        flushSecurePathsInSteps(context(), callback([this] {
+            if (ctx.ui.isMounted()) {
+                report(QStringLiteral("Complete"), 100);
+                markRecentImport();
+                ctx.ui.showNotice("Imported " + QString::number(writer->result().written) + " document(s) from " +
+                                  session.dirPath);
+            }
+            settle();
+        }));
     }
-    waitWithEvents(300);
-    reloadAfterImport(ctx, QStringLiteral("import_reload_failed"));
-    if (ctx.ui.isMounted()) report(progress, QStringLiteral("Complete"), 100);
+
+    void settle() {
+        after(kSettleMs, [this] {
+            reloadAfterImport(ctx, QStringLiteral("import_reload_failed"), callback([this] {
+                if (ctx.ui.isMounted()) report(QStringLiteral("Complete"), 100);
+                succeed();
+            }));
+        });
+    }
+
+    const ImportSession session;
+    const QStringList newFiles;
+    ImportGroups groups;
+    QHash<QString, QString> sectionIds;
+    std::shared_ptr<ImportWriter> writer;
+};
+
+template <class Run, class... Args> QFuture<void> startRun(Args&&... args) {
+    auto run = std::make_shared<Run>(std::forward<Args>(args)...);
+    run->run([&] { run->start(); });
+    return run->future();
+}
+
+} // namespace
+
+QFuture<void> runDocumentImport(ImportContext& ctx, const ImportSummaryResult& plan, const ImportProgress& progress) {
+    return startRun<DocumentImport>(ctx, plan, progress);
+}
+
+QFuture<void> runFolderImport(ImportContext& ctx, const FolderImportSource& source, const ImportSummaryResult& plan,
+                              const ImportProgress& progress) {
+    return startRun<FolderImport>(ctx, source, plan, progress);
+}
+
+QFuture<void> runSessionImport(ImportContext& ctx, const ImportSession& session, const QStringList& newFiles,
+                               const ImportSummaryResult& plan, const ImportProgress& progress) {
+    return startRun<SessionImport>(ctx, session, newFiles, plan, progress);
 }
 
 } // namespace penmark

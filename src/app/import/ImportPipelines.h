@@ -3,13 +3,18 @@
 #include "app/import/ImportUi.h"
 #include "data/import/ImportWrite.h"
 
+#include <QFuture>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The three import pipelines: picked documents, a scanned folder, and the
 // new files of one import session. Each is handed to the review together
-// with its candidates and runs when the writer starts the import.
+// with its candidates and runs when the writer starts the import. Each
+// returns at once and goes on in steps that hand the event loop a turn;
+// its future ends when the import is over.
 namespace penmark {
 
 struct FolderImportSource {
@@ -19,16 +24,20 @@ struct FolderImportSource {
     QList<ContentItem> scannedItems; // one per offered path, in scan order
 };
 
-void runDocumentImport(ImportContext& ctx, const ImportSummaryResult& plan, const ImportProgress& progress);
-void runFolderImport(ImportContext& ctx, const FolderImportSource& source, const ImportSummaryResult& plan,
-                     const ImportProgress& progress);
-void runSessionImport(ImportContext& ctx, const ImportSession& session, const QStringList& newFiles,
-                      const ImportSummaryResult& plan, const ImportProgress& progress);
+QFuture<void> runDocumentImport(ImportContext& ctx, const ImportSummaryResult& plan, const ImportProgress& progress);
+QFuture<void> runFolderImport(ImportContext& ctx, const FolderImportSource& source, const ImportSummaryResult& plan,
+                              const ImportProgress& progress);
+QFuture<void> runSessionImport(ImportContext& ctx, const ImportSession& session, const QStringList& newFiles,
+                               const ImportSummaryResult& plan, const ImportProgress& progress);
 
 // ------------------------------------------------------------ shared steps
 
-// The current page of the hub pages, "default-page" when it cannot be read.
-QString currentPageForImport(state::Container& c);
+// Gives then the current page of the hub pages once they have loaded (for
+// at most kPageWaitMs), "default-page" when it cannot be read.
+void currentPageForImport(state::Container& c, QObject* context, std::function<void(const QString&)> then);
+inline constexpr int kPageWaitMs = 5000;
+// The pause before the hub's reload after a folder or session import.
+inline constexpr int kSettleMs = 300;
 
 // The default title: the path's last segment, "Imported Document" without one.
 QString defaultImportTitle(const QString& path);
@@ -54,8 +63,13 @@ private:
 // The item of a picked or newly found document with the plan's values.
 ContentItem itemFromPlan(const QString& path, const PlanLookup& plan, bool withAddedAt);
 
-// Reloads the hub; a failure is logged under event and not raised.
-void reloadAfterImport(ImportContext& ctx, const QString& failureEvent);
+// Reloads the hub, then runs then; a failure is logged under event and not
+// raised.
+void reloadAfterImport(ImportContext& ctx, const QString& failureEvent, std::function<void()> then);
+
+// Writes the paths whose earlier secure write failed, a few per turn of the
+// event loop, then runs then.
+void flushSecurePathsInSteps(QObject* context, std::function<void()> then);
 
 // "Adding to library..." at low + trunc(written / total x span), within [low, high].
 int writeProgressValue(int written, int total, int low, int span, int high);

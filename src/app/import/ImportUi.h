@@ -4,6 +4,7 @@
 #include "ui/SnackBarSink.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,9 +23,10 @@ class Container;
 
 // A stage text, a whole-number percentage and its maximum (always 100).
 using ImportProgress = std::function<void(const QString& text, int value, int maximum)>;
-// The import function the review hands its plan to; it completes when the
-// import is over and throws what broke it.
-using ImportFunction = std::function<void(const ImportSummaryResult& plan, const ImportProgress& progress)>;
+// The import function the review hands its plan to. It returns at once; its
+// future ends when the import is over and fails with what broke it.
+using ImportFunction =
+    std::function<QFuture<void>(const ImportSummaryResult& plan, const ImportProgress& progress)>;
 
 class ImportUi {
 public:
@@ -42,9 +44,10 @@ public:
     virtual bool confirmReorganize() = 0;
     // "Large Import Detected": true only for "Yes, Continue".
     virtual bool confirmLargeImport(int count) = 0;
-    // Opens the import review with the candidates and returns when it has
-    // closed; its start action runs startImport with the import function.
-    virtual void openImportReview(const QStringList& paths, const ImportFunction& onImport) = 0;
+    // Opens the import review with the candidates and returns at once; the
+    // future ends when the review has closed. Its start action runs
+    // startImport with the import function.
+    virtual QFuture<void> openImportReview(const QStringList& paths, const ImportFunction& onImport) = 0;
 };
 
 // The review screen's side of its start action.
@@ -57,20 +60,21 @@ public:
     virtual void close() = 0;
 };
 
-// Everything a flow works with.
+// Everything a flow works with. It outlives the flows started with it: they
+// go on in later turns of the event loop.
 struct ImportContext {
     state::Container& container;
     ImportUi& ui;
     FilePicker& picker;
     // The hub's reload after an import (its quiet load, bindContentHub);
-    // failures are the flow's to log.
-    std::function<void()> reloadHub;
+    // its future's failures are the flow's to log.
+    std::function<QFuture<void>()> reloadHub;
     // The full-text rebuild after a documents import, under its lock (the
     // index maintainer's when none is given).
     std::function<void(AppDatabase&)> rebuildFullTextIndex;
     // Files the existing books of a session's folder into sections named
     // after their folders; gives the number moved.
-    std::function<int(const ImportSession&)> reorganizeByPathCategories;
+    std::function<QFuture<int>(const ImportSession&)> reorganizeByPathCategories;
 };
 
 // The library's quiet period after an import: the views and the stall watch

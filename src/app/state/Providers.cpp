@@ -1,5 +1,7 @@
 #include "app/state/Providers.h"
 
+#include "app/state/Preferences.h"
+
 #include "data/db/AppDatabase.h"
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
@@ -27,14 +29,6 @@ template <class H, class F> void queueOn(H* holder, F step) {
 
 template <class T> std::unique_ptr<StateHolder<T>> plain(T initial) {
     return std::make_unique<StateHolder<T>>(std::move(initial));
-}
-
-// A stored real number, or the default for a missing row, a text that is no
-// number, and a value that is not finite; then kept within the range.
-double readBoundedReal(const QString& key, double fallback, double lo, double hi) {
-    if (!Settings::containsKey(key)) return fallback;
-    const double v = Settings::readAsync<double>(key, fallback);
-    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
 } // namespace
@@ -178,20 +172,34 @@ const Provider<StateHolder<int>> hubResetSignalProvider(
 
 namespace {
 
-const QString kThemeKey = QStringLiteral("theme_mode_v1");
-const QString kFontScaleKey = QStringLiteral("font_scale_v1");
-const QString kBackupKey = QStringLiteral("backup_interval_hours_v1");
+void logLoadFailure(const PreferenceFailureLog& how, const QString& error) {
+    if (!how.text) return;
+    if (how.warningPrefix) logWarn(QString::fromUtf8(how.text) + error);
+    else logError(QString::fromUtf8(how.text), {{"error", error}});
+}
 
-// A preference whose first load runs in a queued step.
-template <class T, class Load>
-std::unique_ptr<PreferenceHolder<T>> preference(T initial, Load load) {
-    auto holder = std::make_unique<PreferenceHolder<T>>(std::move(initial));
-    queueOn(holder.get(), [load = std::move(load)](PreferenceHolder<T>& h) mutable { load(h); });
-    return holder;
+// The preference's value as stored: row-level keys from the container's
+// database (the process's when none is given), the others through the
+// settings store. A failure gives the default, logged as the table says.
+template <class T> T loadPreference(Container* c, const Preference<T>& p) {
+    try {
+        std::optional<QString> text;
+        if (p.access == PreferenceAccess::row) {
+            text = readSettingRow(c ? c->read(appDatabaseProvider).database() : AppDatabase::instance(),
+                                  p.storedName);
+        } else {
+            Settings::init();
+            if (Settings::containsKey(p.storedName)) text = Settings::readAsync<QString>(p.storedName, QString());
+        }
+        return p.valueOf(text);
+    } catch (const std::exception& e) {
+        logLoadFailure(p.loadFailure, errorText(e));
+        return p.defaultValue;
+    }
 }
 
 // Reloads on every announcement of the key, for as long as the holder lives.
-template <class T, class Load> void follow(PreferenceHolder<T>& h, const QString& key, Load load) {
+template <class V, class Load> void follow(PreferenceHolder<V>& h, const QString& key, Load load) {
     auto watch = Settings::watch(key);
     QObject::connect(watch.get(), &SettingsWatch::changed, &h, [&h, load] {
         try {
@@ -202,129 +210,57 @@ template <class T, class Load> void follow(PreferenceHolder<T>& h, const QString
     h.keepWatch(std::move(watch));
 }
 
-// The row-level flags: a present row sets the value, a missing row keeps
-// it; a failed read keeps it too, or gives failValue when one is given.
-enum class FlagRule { exact, anyCase };
-std::unique_ptr<PreferenceHolder<bool>> flag(Container& c, const QString& key, bool initial,
-                                             FlagRule rule, std::optional<bool> failValue = {}) {
-    return preference(initial, [&c, key, rule, failValue](PreferenceHolder<bool>& h) {
-        try {
-            const std::optional<QString> text = readSettingRow(c.read(appDatabaseProvider).database(), key);
-            if (!text) return;
-            h.setLoaded(rule == FlagRule::exact ? *text == QLatin1String("true")
-                                                : text->toLower() == QLatin1String("true"));
-        } catch (...) {
-            if (failValue) h.setLoaded(*failValue);
-        }
+// The holder of a preference: first its initial value, then, in a queued
+// step, the stored one (wrapped by wrap), following the key when the table
+// says so.
+template <class V, class T, class Wrap>
+std::unique_ptr<PreferenceHolder<V>> preferenceHolder(Container& c, const Preference<T>& p, V initial, Wrap wrap) {
+    auto holder = std::make_unique<PreferenceHolder<V>>(std::move(initial));
+    queueOn(holder.get(), [&c, &p, wrap](PreferenceHolder<V>& h) {
+        h.setLoaded(wrap(loadPreference(&c, p)));
+        if (p.followsStore) follow(h, p.storedName, [&c, &p, wrap] { return wrap(loadPreference(&c, p)); });
     });
+    return holder;
 }
 
-std::unique_ptr<PreferenceHolder<double>> cardSize(const QString& key, double initial, double lo,
-                                                   double hi, const char* failureEvent) {
-    return preference(initial, [=](PreferenceHolder<double>& h) {
-        double size = initial;
-        try {
-            Settings::init();
-            size = readBoundedReal(key, initial, lo, hi);
-        } catch (const std::exception& e) {
-            logError(failureEvent, {{"error", errorText(e)}});
-        }
-        h.setLoaded(size);
-    });
+template <class T> std::unique_ptr<PreferenceHolder<T>> plainPreference(Container& c, const Preference<T>& p) {
+    return preferenceHolder(c, p, p.defaultValue, [](T v) { return v; });
+}
+
+// Loading until the stored value is read.
+template <class T>
+std::unique_ptr<PreferenceHolder<AsyncValue<T>>> asyncPreference(Container& c, const Preference<T>& p) {
+    return preferenceHolder(c, p, AsyncValue<T>::loading(), [](T v) { return AsyncValue<T>::data(std::move(v)); });
 }
 
 } // namespace
 
-ThemeMode loadThemeMode() {
-    try {
-        Settings::init();
-        if (!Settings::containsKey(kThemeKey)) return ThemeMode::system;
-        switch (Settings::readAsync<qint64>(kThemeKey, 0)) {
-        case 1: return ThemeMode::light;
-        case 2: return ThemeMode::dark;
-        default: return ThemeMode::system;
-        }
-    } catch (const std::exception& e) {
-        logError("theme_load_failed", {{"error", errorText(e)}});
-        return ThemeMode::system;
-    }
-}
+ThemeMode loadThemeMode() { return loadPreference(nullptr, prefs::themeMode); }
+double loadFontScale() { return loadPreference(nullptr, prefs::fontScale); }
+BackupInterval loadBackupInterval() { return loadPreference(nullptr, prefs::backupInterval); }
 
-double loadFontScale() {
-    try {
-        Settings::init();
-        // Kept within the sizes the settings offer: a stored 0 or 50 would
-        // leave a window nobody can read or use.
-        return readBoundedReal(kFontScaleKey, 1.0, kMinFontScale, kMaxFontScale);
-    } catch (const std::exception& e) {
-        logError("font_scale_load_failed", {{"error", errorText(e)}});
-        return 1.0;
-    }
-}
-
-BackupInterval loadBackupInterval() {
-    try {
-        Settings::init();
-        return backupIntervalFor(Settings::readAsync<qint64>(kBackupKey, 24));
-    } catch (const std::exception& e) {
-        logError("backup_interval_load_failed", {{"error", errorText(e)}});
-        return BackupInterval::twentyFourHours;
-    }
-}
-
-const Provider<PreferenceHolder<AsyncValue<ThemeMode>>> themeModeProvider("themeModeProvider", [](Container&) {
-    using V = AsyncValue<ThemeMode>;
-    return preference(V::loading(), [](PreferenceHolder<V>& h) {
-        h.setLoaded(V::data(loadThemeMode()));
-        follow(h, kThemeKey, [] { return V::data(loadThemeMode()); });
-    });
-});
-
-const Provider<PreferenceHolder<double>> fontScaleProvider("fontScaleProvider", [](Container&) {
-    return preference(1.0, [](PreferenceHolder<double>& h) {
-        h.setLoaded(loadFontScale());
-        follow(h, kFontScaleKey, [] { return loadFontScale(); });
-    });
-});
-
+const Provider<PreferenceHolder<AsyncValue<ThemeMode>>> themeModeProvider(
+    "themeModeProvider", [](Container& c) { return asyncPreference(c, prefs::themeMode); });
+const Provider<PreferenceHolder<double>> fontScaleProvider(
+    "fontScaleProvider", [](Container& c) { return plainPreference(c, prefs::fontScale); });
 const Provider<PreferenceHolder<bool>> shortcutsBarVisibilityProvider(
-    "shortcutsBarVisibilityProvider",
-    [](Container& c) { return flag(c, "shortcuts_bar_visible", true, FlagRule::anyCase, true); });
-
+    "shortcutsBarVisibilityProvider", [](Container& c) { return plainPreference(c, prefs::shortcutsBarVisible); });
 const Provider<PreferenceHolder<LibraryViewMode>> libraryViewModeProvider(
-    "libraryViewModeProvider", [](Container&) {
-        return preference(LibraryViewMode::sections, [](PreferenceHolder<LibraryViewMode>& h) {
-            try {
-                Settings::init();
-                const QString name = Settings::readAsync<QString>("library_view_mode", QString());
-                if (!name.isEmpty()) h.setLoaded(enumFromName(name, LibraryViewMode::sections));
-            } catch (const std::exception& e) {
-                logWarn("Failed to load library view mode: " + errorText(e));
-            }
-        });
-    });
-
-const Provider<PreferenceHolder<double>> cardSizeProvider("cardSizeProvider", [](Container&) {
-    return cardSize("hub_card_size_v2", 380.0, 260.0, 600.0, "card_size_load_failed");
-});
-const Provider<PreferenceHolder<double>> bookCardSizeProvider("bookCardSizeProvider", [](Container&) {
-    return cardSize("hub_book_card_size_v1", 260.0, 200.0, 600.0, "book_card_size_load_failed");
-});
-
+    "libraryViewModeProvider", [](Container& c) { return plainPreference(c, prefs::libraryViewMode); });
+const Provider<PreferenceHolder<double>> cardSizeProvider(
+    "cardSizeProvider", [](Container& c) { return plainPreference(c, prefs::cardSize); });
+const Provider<PreferenceHolder<double>> bookCardSizeProvider(
+    "bookCardSizeProvider", [](Container& c) { return plainPreference(c, prefs::bookCardSize); });
 const Provider<PreferenceHolder<bool>> hideEmptySectionsProvider(
-    "hideEmptySectionsProvider", [](Container& c) { return flag(c, "hide_empty_sections", false, FlagRule::exact); });
+    "hideEmptySectionsProvider", [](Container& c) { return plainPreference(c, prefs::hideEmptySections); });
 const Provider<PreferenceHolder<bool>> showHoverPreviewProvider(
-    "showHoverPreviewProvider", [](Container& c) { return flag(c, "show_hover_preview", true, FlagRule::exact); });
+    "showHoverPreviewProvider", [](Container& c) { return plainPreference(c, prefs::showHoverPreview); });
 const Provider<PreferenceHolder<bool>> showTooltipsProvider(
-    "showTooltipsProvider", [](Container& c) { return flag(c, "show_tooltips", true, FlagRule::exact); });
+    "showTooltipsProvider", [](Container& c) { return plainPreference(c, prefs::showTooltips); });
 const Provider<PreferenceHolder<bool>> hideExtensionsProvider(
-    "hideExtensionsProvider", [](Container& c) { return flag(c, "hide_extensions", false, FlagRule::exact); });
-
+    "hideExtensionsProvider", [](Container& c) { return plainPreference(c, prefs::hideExtensions); });
 const Provider<PreferenceHolder<AsyncValue<BackupInterval>>> backupIntervalProvider(
-    "backupIntervalProvider", [](Container&) {
-        using V = AsyncValue<BackupInterval>;
-        return preference(V::loading(), [](PreferenceHolder<V>& h) { h.setLoaded(V::data(loadBackupInterval())); });
-    });
+    "backupIntervalProvider", [](Container& c) { return asyncPreference(c, prefs::backupInterval); });
 
 // ------------------------------------------------------------------ saves
 
@@ -332,10 +268,17 @@ namespace {
 
 // Writes after the value is in effect; a failure is only logged, and the
 // value stays, so the screen shows what the user chose.
-template <class T> void store(const QString& key, const T& value, const char* failureEvent) {
+template <class T> void store(Container& c, const Preference<T>& p, const T& value) {
+    const QString failureEvent =
+        QString::fromUtf8(p.saveFailureEvent ? p.saveFailureEvent : "preference_save_failed");
     try {
+        const QString text = p.encode(value);
+        if (p.access == PreferenceAccess::row) {
+            upsertSettingRow(c.read(appDatabaseProvider).database(), p.storedName, text);
+            return;
+        }
         Settings::init();
-        if (!Settings::write(key, value))
+        if (!Settings::write(p.storedName, text))
             logError(failureEvent, {{"error", QStringLiteral("the value could not be stored")}});
     } catch (const std::exception& e) {
         logError(failureEvent, {{"error", errorText(e)}});
@@ -346,17 +289,17 @@ template <class T> void store(const QString& key, const T& value, const char* fa
 
 void saveThemeMode(Container& c, ThemeMode mode) {
     c.read(themeModeProvider).setByUser(AsyncValue<ThemeMode>::data(mode));
-    store(kThemeKey, qint64(mode), "theme_save_failed");
+    store(c, prefs::themeMode, mode);
 }
 
 void saveFontScale(Container& c, double scale) {
     c.read(fontScaleProvider).setByUser(scale);
-    store(kFontScaleKey, scale, "font_scale_save_failed");
+    store(c, prefs::fontScale, scale);
 }
 
 void saveBackupInterval(Container& c, BackupInterval interval) {
     c.read(backupIntervalProvider).setByUser(AsyncValue<BackupInterval>::data(interval));
-    store(kBackupKey, qint64(backupIntervalHours(interval)), "backup_interval_save_failed");
+    store(c, prefs::backupInterval, interval);
 }
 
 } // namespace penmark::state

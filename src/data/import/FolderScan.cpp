@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
+#include <QPromise>
 #include <QSet>
 #include <QThread>
 
@@ -148,59 +148,66 @@ void FolderScanWorker::run() {
 
 // ------------------------------------------------------------------ service
 
-QStringList ImportService::scanFolder(const QString& folder, const QStringList& extensions,
-                                      const QStringList& excluded, const Progress& onProgress) {
-    if (folder.isEmpty() || !QFileInfo::exists(folder)) return {};
+QFuture<QStringList> ImportService::scanFolder(const QString& folder, const QStringList& extensions,
+                                               const QStringList& excluded, const Progress& onProgress) {
+    auto promise = std::make_shared<QPromise<QStringList>>();
+    promise->start();
+    if (folder.isEmpty() || !QFileInfo::exists(folder)) {
+        promise->addResult(QStringList());
+        promise->finish();
+        return promise->future();
+    }
     QStringList wanted;
     for (const QString& e : extensions)
         if (!wanted.contains(e.toLower())) wanted << e.toLower();
 
-    QStringList results;
-    std::optional<int> total;
-    bool ended = false;
-    auto report = [&](int done) {
-        if (onProgress) onProgress(done, total);
+    // What the scan gathers on this thread, from the worker's queued signals.
+    struct Run {
+        QStringList results;
+        std::optional<int> total;
+        bool ended = false;
     };
-    try {
-        QThread thread;
-        auto* worker = new FolderScanWorker({folder, wanted, excluded});
-        worker->moveToThread(&thread);
-        QEventLoop loop;
-        QObject receiver; // lives on this thread: the worker's signals arrive queued here
-        QObject::connect(worker, &FolderScanWorker::totalFound, &receiver, [&](int t) {
-            total = t;
-            report(results.size());
-        });
-        QObject::connect(worker, &FolderScanWorker::progress, &receiver, [&](int count) { report(count); });
-        QObject::connect(worker, &FolderScanWorker::filesFound, &receiver, [&](const QStringList& paths) {
-            results.append(paths);
-            report(results.size());
-        });
-        QObject::connect(worker, &FolderScanWorker::failed, &receiver, [&](const QString& message) {
-            if (ended) return;
-            send(message.isEmpty() ? QStringLiteral("Scan error") : message);
-            ended = true;
-            loop.quit();
-        });
-        QObject::connect(worker, &FolderScanWorker::finished, &receiver, [&] {
-            if (ended) return;
-            ended = true;
-            loop.quit();
-        });
-        QObject::connect(&thread, &QThread::started, worker, &FolderScanWorker::run);
-        thread.start();
-        if (!ended) loop.exec();
-        worker->cancel();
-        thread.quit();
-        thread.wait();
-        delete worker;
-    } catch (...) {
-        send(QStringLiteral("Could not read that folder."));
-        return {};
-    }
-    if (!results.isEmpty()) return results;
-    send("No matching documents found for: " + wanted.join(", "));
-    return {};
+    auto run = std::make_shared<Run>();
+    const Sink sink = m_sink;
+    auto report = [run, onProgress](int done) {
+        if (onProgress) onProgress(done, run->total);
+    };
+    auto end = [run, promise, sink, wanted](QObject* receiver) {
+        if (run->ended) return;
+        run->ended = true;
+        if (run->results.isEmpty() && sink) sink("No matching documents found for: " + wanted.join(", "));
+        promise->addResult(run->results);
+        promise->finish();
+        receiver->deleteLater();
+    };
+
+    auto* thread = new QThread;
+    auto* worker = new FolderScanWorker({folder, wanted, excluded});
+    worker->moveToThread(thread);
+    auto* receiver = new QObject; // lives on this thread: the worker's signals arrive queued here
+    QObject::connect(worker, &FolderScanWorker::totalFound, receiver, [run, report](int t) {
+        run->total = t;
+        report(run->results.size());
+    });
+    QObject::connect(worker, &FolderScanWorker::progress, receiver, [report](int count) { report(count); });
+    QObject::connect(worker, &FolderScanWorker::filesFound, receiver, [run, report](const QStringList& paths) {
+        run->results.append(paths);
+        report(run->results.size());
+    });
+    QObject::connect(worker, &FolderScanWorker::failed, receiver, [run, sink, end, receiver](const QString& message) {
+        if (run->ended) return;
+        if (sink) sink(message.isEmpty() ? QStringLiteral("Scan error") : message);
+        run->results.clear();
+        end(receiver);
+    });
+    QObject::connect(worker, &FolderScanWorker::finished, receiver, [end, receiver] { end(receiver); });
+    // The worker ends its thread's loop when it is done; both go once it has stopped.
+    QObject::connect(worker, &FolderScanWorker::finished, thread, &QThread::quit);
+    QObject::connect(thread, &QThread::started, worker, &FolderScanWorker::run);
+    QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return promise->future();
 }
 
 } // namespace penmark

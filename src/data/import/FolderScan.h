@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -60,10 +61,11 @@ public:
 
     // The matching files below the folder as the listing gives them (their
     // case kept), each once, in listing order; empty when the folder does not
-    // exist, nothing matches or the scan failed. Waits for the worker while
-    // the event loop runs.
-    QStringList scanFolder(const QString& folder, const QStringList& extensions,
-                           const QStringList& excluded = {}, const Progress& onProgress = {});
+    // exist, nothing matches or the scan failed. The worker lists the folder
+    // while this thread's event loop goes on; onProgress, the sink and the
+    // future's end all come on this thread.
+    QFuture<QStringList> scanFolder(const QString& folder, const QStringList& extensions,
+                                    const QStringList& excluded = {}, const Progress& onProgress = {});
 
 private:
     void send(const QString& message) const {

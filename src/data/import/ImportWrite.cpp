@@ -3,7 +3,6 @@
 #include "data/db/AppDatabase.h"
 #include "data/db/Conversions.h"
 #include "data/db/Schema.h"
-#include "data/import/EventLoopYield.h"
 #include "data/library/LibraryUtils.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
@@ -212,45 +211,84 @@ QSet<QString> existingContentIds(AppDatabase& db, const QStringList& ids) {
     return found;
 }
 
+struct ImportWriter::Impl {
+    AppDatabase& db;
+    Plan plan;
+    QString pageId;
+    WriteProgress onWritten;
+    QList<ContentItem> items;
+    QHash<QString, qint64> positions;
+    qint64 linkedAt = 0;
+    int next = 0;
+    int done = 0;
+    bool started = false;
+    ImportWriteResult result;
+};
+
+ImportWriter::ImportWriter(AppDatabase& db, const ImportGroups& groups, const QHash<QString, QString>& sectionIds,
+                           const QString& pageId, WriteProgress onWritten)
+    : m(std::make_unique<Impl>(Impl{db, planFor(groups, sectionIds, pageId), pageId, std::move(onWritten)})) {}
+
+ImportWriter::~ImportWriter() = default;
+
+bool ImportWriter::start() {
+    if (m->started) return !done();
+    m->started = true;
+    const Plan& p = m->plan;
+    if (p.total == 0) return false;
+    logInfo("import_db_write_start", {{"items_to_write", p.total}, {"note", "Actually writing to database"}});
+    m->items = itemsToWrite(m->db, p, &m->result.skippedExisting);
+    // Sections exist before any row names them, so every committed slice is
+    // complete: its rows, their section and their links.
+    m->db.transaction([&] { m->result.sectionsCreated = createMissingSections(m->db, p, m->pageId); });
+    m->positions = nextPositions(m->db, p.keys);
+    m->linkedAt = timeToStoredSeconds(QDateTime::currentDateTime());
+    m->done = m->result.skippedExisting;
+    if (m->done > 0 && m->onWritten) m->onWritten(m->done, p.total);
+    if (done()) logLinks(p, m->items);
+    return !done();
+}
+
+bool ImportWriter::done() const { return m->started && m->next >= m->items.size(); }
+
+int ImportWriter::remainingChunks() const {
+    return (m->items.size() - m->next + kImportChunkSize - 1) / kImportChunkSize;
+}
+
+bool ImportWriter::writeSlice() {
+    if (!m->started) start();
+    if (done()) return false;
+    // Progress after every chunk of 50; a commit (a full sync) only when a
+    // slice of time is used up. The caller's turn of the event loop comes
+    // after the commit: a turn inside an open transaction would let other
+    // work join it.
+    QElapsedTimer slice;
+    slice.start();
+    m->db.transaction([&] {
+        do {
+            const QList<ContentItem> chunk = m->items.mid(m->next, kImportChunkSize);
+            writeRows(m->db, chunk, m->positions, m->linkedAt);
+            m->next += chunk.size();
+            m->done += chunk.size();
+            if (m->onWritten) m->onWritten(m->done, m->plan.total);
+        } while (m->next < m->items.size() && slice.elapsed() < kImportSliceMs);
+    });
+    m->result.written = m->next;
+    m->result.links = m->result.written;
+    if (done()) logLinks(m->plan, m->items);
+    return !done();
+}
+
+const ImportWriteResult& ImportWriter::result() const { return m->result; }
+
 ImportWriteResult writeImportedItems(AppDatabase& db, const ImportGroups& groups,
                                      const QHash<QString, QString>& sectionIds, const QString& pageId,
                                      const WriteProgress& onWritten) {
-    ImportWriteResult result;
-    const Plan p = planFor(groups, sectionIds, pageId);
-    if (p.total == 0) return result;
-    logInfo("import_db_write_start", {{"items_to_write", p.total}, {"note", "Actually writing to database"}});
-
-    const QList<ContentItem> items = itemsToWrite(db, p, &result.skippedExisting);
-    // Sections exist before any row names them, so every committed chunk is
-    // complete: its rows, their section and their links.
-    db.transaction([&] { result.sectionsCreated = createMissingSections(db, p, pageId); });
-    QHash<QString, qint64> positions = nextPositions(db, p.keys);
-    const qint64 linkedAt = timeToStoredSeconds(QDateTime::currentDateTime());
-
-    int done = result.skippedExisting;
-    if (done > 0 && onWritten) onWritten(done, p.total);
-    // Progress after every chunk of 50; a commit (a full sync) only when a
-    // slice of time is used up, and the event loop's turn after each commit:
-    // a turn inside an open transaction would let other work join it.
-    QElapsedTimer slice;
-    int next = 0;
-    while (next < items.size()) {
-        slice.start();
-        db.transaction([&] {
-            do {
-                const QList<ContentItem> chunk = items.mid(next, kImportChunkSize);
-                writeRows(db, chunk, positions, linkedAt);
-                next += chunk.size();
-                done += chunk.size();
-                if (onWritten) onWritten(done, p.total);
-            } while (next < items.size() && slice.elapsed() < kImportSliceMs);
-        });
-        result.written = next;
-        yieldToEventLoop();
-    }
-    result.links = result.written;
-    logLinks(p, items);
-    return result;
+    ImportWriter writer(db, groups, sectionIds, pageId, onWritten);
+    if (writer.start())
+        while (writer.writeSlice()) {
+        }
+    return writer.result();
 }
 
 ImportWriteResult bulkWriteDocuments(AppDatabase& db, const ImportGroups& groups,

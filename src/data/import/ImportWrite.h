@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // Writing imported items into the library: one content_metadatas row per
 // item, a sections row for each new category, one section_items link per
@@ -44,11 +45,37 @@ struct ImportWriteResult {
     int links = 0;
 };
 
-// The folder and check-for-changes write: the new sections first, then the
-// rows with their links in chunks of 50, onWritten after every chunk. Chunks
-// are committed together until kImportSliceMs is used up, and the event loop
-// is served after each commit. A failing slice stops the write; the slices
+// The folder and check-for-changes write, in slices: start() creates the new
+// sections, then each writeSlice() writes rows with their links in chunks of
+// 50 (onWritten after every chunk), committed together until kImportSliceMs
+// is used up. A caller on the main thread hands the event loop a turn
+// between slices. A failing slice throws and stops the write; the slices
 // before it stay, each complete with its links.
+class ImportWriter {
+public:
+    ImportWriter(AppDatabase& db, const ImportGroups& groups, const QHash<QString, QString>& sectionIds,
+                 const QString& pageId, WriteProgress onWritten = {});
+    ~ImportWriter();
+    ImportWriter(const ImportWriter&) = delete;
+    ImportWriter& operator=(const ImportWriter&) = delete;
+
+    // Leaves out the ids the library holds and creates the sections; true
+    // when rows are left to write.
+    bool start();
+    // Writes and commits one slice (starting first when needed); true while
+    // rows remain.
+    bool writeSlice();
+    bool done() const;
+    // The chunks still to write: no more slices than that remain.
+    int remainingChunks() const;
+    const ImportWriteResult& result() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+// The same write at once, with no turn of the event loop between slices.
 ImportWriteResult writeImportedItems(AppDatabase& db, const ImportGroups& groups,
                                      const QHash<QString, QString>& sectionIds, const QString& pageId,
                                      const WriteProgress& onWritten = {});

@@ -4,7 +4,6 @@
 #include "data/log/Log.h"
 #include "platform/SecureStore.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace penmark {
@@ -93,28 +92,33 @@ std::optional<QString> SecurePathStore::resolvePath(const QString& reference) {
     }
 }
 
-SecurePathFlushResult SecurePathStore::flushSecurePaths() {
-    SecurePathFlushResult result;
-    const QStringList order = m_pendingOrder;
-    if (order.isEmpty()) return result;
-    result.total = order.size();
-    logDebugEvent("secure_path_flush_start", {{"count", result.total}});
-    int n = 0;
-    for (const QString& reference : order) {
-        const QString path = m_pending.value(reference);
+SecurePathFlush::SecurePathFlush(SecurePathStore& store) : m_store(store), m_order(store.m_pendingOrder) {
+    m_result.total = m_order.size();
+    if (m_result.total > 0) logDebugEvent("secure_path_flush_start", {{"count", m_result.total}});
+}
+
+void SecurePathFlush::step(int count) {
+    for (int i = 0; i < count && m_next < m_order.size(); ++i) {
+        const QString path = m_store.m_pending.value(m_order[m_next++]);
         try {
-            storePath(path);
-            ++result.success;
+            m_store.storePath(path);
+            ++m_result.success;
         } catch (const std::exception& e) {
             logError("secure_path_flush_failed", {{"path_preview", path.left(50)}, {"error", errorOf(e)}});
-            ++result.failed;
+            ++m_result.failed;
         }
-        // Keyring writes are slow; let the window paint between pairs of them.
-        if (++n % 2 == 0) QCoreApplication::processEvents();
     }
-    logInfo("secure_path_flush_complete",
-            {{"success", result.success}, {"failed", result.failed}, {"total", result.total}});
-    return result;
+    if (done() && m_result.total > 0 && !m_logged) {
+        m_logged = true;
+        logInfo("secure_path_flush_complete",
+                {{"success", m_result.success}, {"failed", m_result.failed}, {"total", m_result.total}});
+    }
+}
+
+SecurePathFlushResult SecurePathStore::flushSecurePaths() {
+    SecurePathFlush flush(*this);
+    while (!flush.done()) flush.step(kFlushStep);
+    return flush.result();
 }
 
 int SecurePathStore::preload() {

@@ -33,8 +33,11 @@ public:
     // The stored path, or none when nothing is stored or the lookup failed.
     std::optional<QString> resolvePath(const QString& reference);
     // Writes the paths whose earlier write failed; writes nothing when every
-    // known path is stored. Never throws.
+    // known path is stored. Never throws. On the main thread, prefer
+    // SecurePathFlush in steps: keyring writes are slow.
     SecurePathFlushResult flushSecurePaths();
+    // The paths a flush writes per step.
+    static constexpr int kFlushStep = 2;
 
     // Fills the cache from every "path_map_" entry of the secure store.
     // Gives the number loaded; never throws.
@@ -46,6 +49,7 @@ public:
     void reset();
 
 private:
+    friend class SecurePathFlush;
     void secureWrite(const QString& key, const QString& value);
     std::optional<QString> secureRead(const QString& key);
 
@@ -53,6 +57,26 @@ private:
     // Paths whose secure write failed, in the order they were given.
     QStringList m_pendingOrder;
     QHash<QString, QString> m_pending;
+};
+
+// A flush of the pending paths in steps, so that a caller on the main thread
+// can hand the event loop a turn between them. Never throws.
+class SecurePathFlush {
+public:
+    // Takes the paths pending now.
+    explicit SecurePathFlush(SecurePathStore& store);
+    bool done() const { return m_next >= m_order.size(); }
+    int remaining() const { return m_order.size() - m_next; }
+    // Writes the next count paths; the last step logs the result.
+    void step(int count = SecurePathStore::kFlushStep);
+    const SecurePathFlushResult& result() const { return m_result; }
+
+private:
+    SecurePathStore& m_store;
+    QStringList m_order;
+    int m_next = 0;
+    bool m_logged = false;
+    SecurePathFlushResult m_result;
 };
 
 // The start-up step: every stored reference into the cache.

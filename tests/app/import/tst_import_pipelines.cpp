@@ -1,3 +1,4 @@
+#include "support/Awaited.h"
 #include "support/TestSupport.h"
 #include "ImportRig.h"
 #include "ScriptedPicker.h"
@@ -7,6 +8,8 @@
 #include "app/import/ImportEntryPoints.h"
 #include "app/import/ImportHubBinding.h"
 #include "app/hub/ContentHubNotifier.h"
+#include "app/hub/Steps.h"
+#include "app/state/LongJobs.h"
 #include "app/state/Providers.h"
 #include "data/db/AppDatabase.h"
 #include "data/fts/FtsIndexMaintainer.h"
@@ -59,7 +62,7 @@ public:
     std::function<bool(const QString&)> choose = [](const QString&) { return true; };
     std::function<void(ImportSummaryResult&)> editPlan;
     ImportContext* ctx = nullptr;
-    StandInDialog dialog;
+    std::shared_ptr<StandInDialog> dialog = std::make_shared<StandInDialog>();
 
     bool isMounted() override { return mounted; }
     void showNotice(const QString& text) override { notices << text; }
@@ -74,7 +77,8 @@ public:
         return reorganizeAnswer;
     }
     bool confirmLargeImport(int) override { return largeAnswer; }
-    void openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
+    // Closes when the import it started has ended.
+    QFuture<void> openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
         reviews << paths;
         ImportSummaryResult plan;
         for (const QString& p : paths) {
@@ -85,15 +89,18 @@ public:
             plan.statuses.insert(p, "drafting");
         }
         if (editPlan) editPlan(plan);
-        dialog = StandInDialog();
-        startImport(*ctx, dialog, plan, [&](const ImportSummaryResult& pl, const ImportProgress& report) {
-            onImport(pl, [&](const QString& text, int value, int maximum) {
-                QCOMPARE(maximum, 100);
-                progress.append({text, value});
-                report(text, value, maximum);
-            });
-        });
+        dialog = std::make_shared<StandInDialog>();
+        return QFuture<void>(
+            startImport(*ctx, dialog, plan, [this, onImport](const ImportSummaryResult& pl, const ImportProgress& report) {
+                return onImport(pl, [this, report](const QString& text, int value, int maximum) {
+                    QCOMPARE(maximum, 100);
+                    progress.append({text, value});
+                    if (onProgress) onProgress(text);
+                    report(text, value, maximum);
+                });
+            }));
     }
+    std::function<void(const QString&)> onProgress;
 };
 
 qint64 count(AppDatabase& db, const QString& sql, const SqlParams& params = {}) {
@@ -118,6 +125,7 @@ private Q_SLOTS:
     void rowsReachTheHubWhenTheScreenIsGone();
     void rowsReachTheHubWhenTheIndexRebuildFails();
     void startImportConfirmsLargeImportsAndKeepsTheDialogOnFailure();
+    void aSecondLongJobIsRefusedWhileAnImportRuns();
 
 private:
     AppDatabase& reopen();
@@ -151,7 +159,7 @@ AppDatabase& ImportPipelinesTest::reopen() {
     AppDatabase& db = m_rig.restart(m_ui, m_picker);
     m_rig.ctx->reloadHub = [this, reload = m_rig.ctx->reloadHub] {
         ++m_reloads;
-        reload();
+        return reload();
     };
     m_rig.ctx->rebuildFullTextIndex = [](AppDatabase& d) { FtsIndexMaintainer(d).rebuildFtsIndex(); };
     m_ui.ctx = m_rig.ctx.get();
@@ -164,7 +172,7 @@ void ImportPipelinesTest::documentsPickDropsExecutables() {
     const QString dir = m_root->path() + "/picked";
     for (const char* f : {"a.pdf", "b.EXE", "c.docx"}) writeTestFile(dir + '/' + f);
     m_picker.files = {dir + "/a.pdf", dir + "/b.EXE", dir + "/c.docx"};
-    QVERIFY(importDocuments(context()));
+    QVERIFY(awaited(importDocuments(context())));
     QCOMPARE(m_ui.notices.first(), QStringLiteral("1 executable file(s) blocked for security."));
     QCOMPARE(m_ui.reviews, QList<QStringList>({{dir + "/a.pdf", dir + "/c.docx"}}));
     QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 2 document(s)."));
@@ -172,12 +180,12 @@ void ImportPipelinesTest::documentsPickDropsExecutables() {
     m_ui.notices.clear();
     m_ui.reviews.clear();
     m_picker.files = {dir + "/b.EXE"};
-    QVERIFY(!importDocuments(context()));
+    QVERIFY(!awaited(importDocuments(context())));
     QCOMPARE(m_ui.notices, QStringList({"No valid document files selected. Executable files are blocked for security."}));
     QVERIFY(m_ui.reviews.isEmpty());
 
     m_picker.files = {};
-    QVERIFY(!importDocuments(context())); // cancelled: nothing shown
+    QVERIFY(!awaited(importDocuments(context()))); // cancelled: nothing shown
     QCOMPARE(m_ui.notices.size(), 1);
 }
 
@@ -189,13 +197,13 @@ void ImportPipelinesTest::folderImportWritesSectionsLinksAndReachesTheHub() {
     writeTestFile(dir + "/Novels/setup.exe");
     m_picker.folder = dir;
 
-    QVERIFY(importFolder(context()));
+    QVERIFY(awaited(importFolder(context())));
     QCOMPARE(m_ui.scanDialogs, QStringList({"Scanning folder"}));
     QVERIFY(!m_ui.scanDialogOpen);
     QCOMPARE(m_ui.reviews.size(), 1);
     QCOMPARE(m_ui.reviews.first().size(), 120);
     QCOMPARE(m_ui.notices, QStringList({"Imported 120 document(s)."}));
-    QVERIFY(m_ui.dialog.closed);
+    QVERIFY(m_ui.dialog->closed);
 
     // Staged progress, never going back, with the write reported per chunk.
     QStringList writes;
@@ -243,13 +251,13 @@ void ImportPipelinesTest::sameFolderAgainAfterARestartImportsNothing() {
     const QString dir = m_root->path() + "/Books";
     for (const char* f : {"Saga/One.md", "Saga/Two.md", "Notes/Three.txt"}) writeTestFile(dir + '/' + f);
     m_picker.folder = dir;
-    QVERIFY(importFolder(context()));
+    QVERIFY(awaited(importFolder(context())));
     QTRY_VERIFY(ImportRegistry::instance().idle());
 
     reopen();
     m_ui.notices.clear();
     m_ui.reviews.clear();
-    QVERIFY(!importFolder(context()));
+    QVERIFY(!awaited(importFolder(context())));
     QCOMPARE(m_ui.notices, QStringList({"No new files found \u2014 nothing imported."}));
     QVERIFY(m_ui.reviews.isEmpty());
     QVERIFY(!m_ui.scanDialogOpen);
@@ -260,14 +268,14 @@ void ImportPipelinesTest::repickedDocumentKeepsTheWritersEdits() {
     const QString file = m_root->path() + "/docs/Novel.docx";
     writeTestFile(file);
     m_picker.files = {file};
-    QVERIFY(importDocuments(context()));
+    QVERIFY(awaited(importDocuments(context())));
     AppDatabase& db = AppDatabase::instance();
     const QString id = contentIdForPath(file);
     db.execute("UPDATE content_metadatas SET title = 'My Novel', tags = '[\"saga\"]' WHERE id = ?", {id});
 
     reopen();
     m_ui.notices.clear();
-    QVERIFY(!importDocuments(context()));
+    QVERIFY(!awaited(importDocuments(context())));
     QCOMPARE(m_ui.notices, QStringList({"No new files found \u2014 nothing imported."}));
 
     // Even written again directly, the row and its place stay as edited.
@@ -290,7 +298,7 @@ void ImportPipelinesTest::documentsImportRebuildsTheIndexAndRollsBackWhole() {
     for (int i = 0; i < 60; ++i) files << QStringLiteral("%1/Part %2/ch%3.md").arg(dir).arg(i % 3).arg(i);
     for (const QString& f : files) writeTestFile(f);
     m_picker.files = files;
-    QVERIFY(importDocuments(context()));
+    QVERIFY(awaited(importDocuments(context())));
     QCOMPARE(m_ui.notices.last(), QStringLiteral("Imported 60 document(s)."));
     QVERIFY(m_ui.progress.size() > 60); // one report per item built
     AppDatabase& db = AppDatabase::instance();
@@ -307,16 +315,16 @@ void ImportPipelinesTest::documentsImportRebuildsTheIndexAndRollsBackWhole() {
     for (const QString& f : more) writeTestFile(f);
     m_picker.files = more;
     m_ui.notices.clear();
-    importDocuments(context());
+    awaited(importDocuments(context()));
     QVERIFY(m_ui.notices.last().startsWith("Import failed: "));
-    QVERIFY(!m_ui.dialog.closed);
-    QVERIFY(!m_ui.dialog.importing);
+    QVERIFY(!m_ui.dialog->closed);
+    QVERIFY(!m_ui.dialog->importing);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM content_metadatas"), 60);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'content_metadatas_a_'"), 3);
 }
 
 void ImportPipelinesTest::checkForChangesOffersOnlyNewFiles() {
-    QVERIFY(!checkForChanges(context()));
+    QVERIFY(!awaited(checkForChanges(context())));
     QCOMPARE(m_ui.notices, QStringList({"No import sessions configured."}));
     QVERIFY(m_ui.scanDialogs.isEmpty());
 
@@ -324,19 +332,19 @@ void ImportPipelinesTest::checkForChangesOffersOnlyNewFiles() {
     for (const char* f : {"Saga/One.md", "Saga/Two.md", "Saga/Skip.md"}) writeTestFile(dir + '/' + f);
     m_picker.folder = dir;
     m_ui.choose = [](const QString& p) { return !p.endsWith("Skip.md"); };
-    QVERIFY(importFolder(context()));
+    QVERIFY(awaited(importFolder(context())));
     QTRY_VERIFY(ImportRegistry::instance().idle());
     QCOMPARE(loadImportSessions().first().excludedPaths, QStringList({dir + "/Saga/Skip.md"}));
 
     // Nothing new yet: the reorganise question, answered no.
     m_ui.reviews.clear();
     m_ui.notices.clear();
-    QVERIFY(checkForChanges(context()));
+    QVERIFY(awaited(checkForChanges(context())));
     QCOMPARE(m_ui.reorganizeAsked, 1);
     QVERIFY(m_ui.reviews.isEmpty());
     QVERIFY(m_ui.notices.isEmpty());
     m_ui.reorganizeAnswer = true;
-    QVERIFY(checkForChanges(context()));
+    QVERIFY(awaited(checkForChanges(context())));
     QCOMPARE(m_ui.notices.size(), 1);
     QVERIFY(m_ui.notices.first().startsWith("Reorganized "));
     QVERIFY(m_ui.notices.first().endsWith(" existing book(s) into categories"));
@@ -346,7 +354,7 @@ void ImportPipelinesTest::checkForChangesOffersOnlyNewFiles() {
     writeTestFile(dir + "/Extra/Four.md");
     reopen();
     m_ui.choose = [](const QString&) { return true; };
-    QVERIFY(checkForChanges(context()));
+    QVERIFY(awaited(checkForChanges(context())));
     QCOMPARE(m_ui.reviews.size(), 1);
     QStringList offered = m_ui.reviews.first();
     offered.sort();
@@ -361,13 +369,13 @@ void ImportPipelinesTest::checkForChangesOffersOnlyNewFiles() {
 void ImportPipelinesTest::rowsReachTheHubWhenTheScreenIsGone() {
     // A review whose screen closes when the rows start being written.
     struct ClosingUi : FakeUi {
-        void openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
+        QFuture<void> openImportReview(const QStringList& paths, const ImportFunction& onImport) override {
             ImportSummaryResult plan;
             for (const QString& p : paths) {
                 plan.filePaths << p;
                 plan.categories.insert(p, "Part");
             }
-            onImport(plan, [this](const QString& text, int, int) {
+            return onImport(plan, [this](const QString& text, int, int) {
                 if (text == "Adding to library...") mounted = false;
             });
         }
@@ -376,12 +384,13 @@ void ImportPipelinesTest::rowsReachTheHubWhenTheScreenIsGone() {
     ImportContext ctx{*m_rig.container, ui, m_picker, [&] {
                           goneAtReload = !ui.mounted;
                           ++m_reloads;
+                          return finishedFuture();
                       },
                       {}, {}};
     const QString dir = m_root->path() + "/Gone";
     for (int i = 0; i < 80; ++i) writeTestFile(QStringLiteral("%1/Part/d%2.md").arg(dir).arg(i));
     m_picker.folder = dir;
-    QVERIFY(importFolder(ctx));
+    QVERIFY(awaited(importFolder(ctx)));
     QVERIFY(!ui.mounted);
     QCOMPARE(m_reloads, 1);
     QVERIFY(goneAtReload);
@@ -397,7 +406,7 @@ void ImportPipelinesTest::rowsReachTheHubWhenTheIndexRebuildFails() {
     m_picker.files = files;
     context().rebuildFullTextIndex = [](AppDatabase&) { throw PenmarkError("index rebuild failed"); };
     const int reloadsBefore = m_reloads;
-    importDocuments(context());
+    awaited(importDocuments(context()));
     QVERIFY(m_ui.notices.last().startsWith("Import failed: "));
     QCOMPARE(count(AppDatabase::instance(), "SELECT COUNT(*) FROM content_metadatas"), 4);
     QCOMPARE(m_reloads, reloadsBefore + 1);
@@ -407,26 +416,77 @@ void ImportPipelinesTest::startImportConfirmsLargeImportsAndKeepsTheDialogOnFail
     ImportSummaryResult plan;
     for (int i = 0; i < 501; ++i) plan.filePaths << QStringLiteral("/x/%1.md").arg(i);
     int calls = 0;
-    const ImportFunction counting = [&](const ImportSummaryResult&, const ImportProgress&) { ++calls; };
-    StandInDialog dialog;
+    const ImportFunction counting = [&](const ImportSummaryResult&, const ImportProgress&) {
+        ++calls;
+        return finishedFuture();
+    };
+    auto dialog = std::make_shared<StandInDialog>();
     m_ui.largeAnswer = false;
-    QVERIFY(!startImport(context(), dialog, plan, counting));
+    QVERIFY(!awaited(startImport(context(), dialog, plan, counting)));
     QCOMPARE(calls, 0);
-    QVERIFY(!dialog.importing);
-    QVERIFY(dialog.status.isEmpty());
+    QVERIFY(!dialog->importing);
+    QVERIFY(dialog->status.isEmpty());
 
     plan.filePaths.removeLast(); // 500 goes on at once
-    QVERIFY(startImport(context(), dialog, plan, counting));
+    QVERIFY(awaited(startImport(context(), dialog, plan, counting)));
     QCOMPARE(calls, 1);
-    QVERIFY(dialog.closed);
+    QVERIFY(dialog->closed);
 
-    StandInDialog failing;
-    QVERIFY(!startImport(context(), failing, plan, [](const ImportSummaryResult&, const ImportProgress&) {
-        throw PenmarkError("disk full");
-    }));
+    auto failing = std::make_shared<StandInDialog>();
+    QVERIFY(!awaited(startImport(context(), failing, plan, [](const ImportSummaryResult&, const ImportProgress&) {
+        return failedFuture(std::make_exception_ptr(PenmarkError("disk full")));
+    })));
     QCOMPARE(m_ui.notices.last(), QStringLiteral("Import failed: disk full"));
-    QVERIFY(!failing.closed);
-    QVERIFY(!failing.importing);
+    QVERIFY(!failing->closed);
+    QVERIFY(!failing->importing);
+}
+
+void ImportPipelinesTest::aSecondLongJobIsRefusedWhileAnImportRuns() {
+    const QString dir = m_root->path() + "/Shelves";
+    for (int i = 0; i < 300; ++i) writeTestFile(QStringLiteral("%1/Shelf %2/d%3.md").arg(dir).arg(i % 3).arg(i));
+    const QString other = m_root->path() + "/loose/other.md";
+    writeTestFile(other);
+    m_picker.folder = dir;
+    m_picker.files = {other};
+    const QString refusal = state::LongJobs::refusal(state::kImportJob);
+
+    // Midway through the write, everything else the writer can start.
+    int asked = 0;
+    int secondCalls = 0;
+    m_ui.onProgress = [&](const QString& text) {
+        if (text != "Adding to library..." || asked++) return;
+        for (const QFuture<bool>& refused : {importDocuments(context()), importFolder(context()),
+                                             checkForChanges(context())})
+            QVERIFY(refused.isFinished() && !refused.result());
+        ImportSummaryResult plan;
+        plan.filePaths << other;
+        const QFuture<bool> second = startImport(context(), std::make_shared<StandInDialog>(), plan,
+                                                 [&](const ImportSummaryResult&, const ImportProgress&) {
+                                                     ++secondCalls;
+                                                     return finishedFuture();
+                                                 });
+        QVERIFY(second.isFinished() && !second.result());
+        QFuture<void> status = m_rig.hub->bulkUpdateStatus({contentIdForPath(dir + "/Shelf 0/d0.md")},
+                                                          ContentStatus::completed);
+        QVERIFY(status.isFinished());
+        QVERIFY_THROWS_EXCEPTION(PenmarkError, status.waitForFinished());
+        QVERIFY_THROWS_EXCEPTION(PenmarkError, m_rig.hub->deleteContents({contentIdForPath(dir + "/Shelf 0/d0.md")}));
+    };
+    QVERIFY(awaited(importFolder(context())));
+    QVERIFY(asked > 1); // the write went on after the refusals
+    QCOMPARE(secondCalls, 0);
+    QCOMPARE(m_ui.notices, QStringList({refusal, refusal, refusal, refusal, "Imported 300 document(s)."}));
+    AppDatabase& db = AppDatabase::instance();
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM content_metadatas"), 300);
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM section_items"), 300);
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM content_metadatas WHERE status = 'drafting'"), 300);
+    QVERIFY(!m_rig.container->read(state::longJobsProvider).busy());
+
+    // Once it is over, the next one goes.
+    m_ui.onProgress = {};
+    m_ui.notices.clear();
+    QVERIFY(awaited(importDocuments(context())));
+    QCOMPARE(m_ui.notices, QStringList({"Imported 1 document(s)."}));
 }
 
 QTEST_MAIN(ImportPipelinesTest)

@@ -1,6 +1,7 @@
 #include "TestLibrary.h"
 
 #include "app/state/Container.h"
+#include "app/state/Preferences.h"
 #include "app/state/Providers.h"
 #include "app/state/ScreenStartValues.h"
 #include "data/db/AppDatabase.h"
@@ -251,6 +252,26 @@ private slots:
         read(c);
         settle();
         QCOMPARE(read(c), expected);
+    }
+
+    void preferenceTableIsConsistent() {
+        QSet<QString> keys, storedNames;
+        for (const PreferenceInfo& p : allPreferences()) {
+            QVERIFY2(!keys.contains(p.key) && !storedNames.contains(p.storedName), qPrintable(p.storedName));
+            keys.insert(p.key);
+            storedNames.insert(p.storedName);
+            if (p.range) {
+                const double d = p.defaultText.toDouble();
+                QVERIFY2(p.range->min <= d && d <= p.range->max, qPrintable(p.key));
+            }
+        }
+        // Each default survives its own codec.
+        const auto roundTrip = [](const auto& p) { return p.valueOf(p.encode(p.defaultValue)) == p.defaultValue; };
+        QVERIFY(roundTrip(prefs::themeMode) && roundTrip(prefs::fontScale) && roundTrip(prefs::libraryViewMode));
+        QVERIFY(roundTrip(prefs::cardSize) && roundTrip(prefs::bookCardSize) && roundTrip(prefs::backupInterval));
+        QVERIFY(roundTrip(prefs::shortcutsBarVisible) && roundTrip(prefs::hideEmptySections));
+        QVERIFY(roundTrip(prefs::showHoverPreview) && roundTrip(prefs::showTooltips) && roundTrip(prefs::hideExtensions));
+        QVERIFY(prefs::showHoverPreview.valueOf(std::nullopt));
     }
 
     void fontScaleFollowsTheStore() {

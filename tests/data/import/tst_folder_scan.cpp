@@ -1,3 +1,4 @@
+#include "support/Awaited.h"
 #include "support/TestSupport.h"
 
 #include "data/import/FolderScan.h"
@@ -44,8 +45,8 @@ void FolderScanTest::keepsWantedDocumentsWithTheirCase() {
     QStringList messages;
     QList<QPair<int, std::optional<int>>> reports;
     ImportService service([&](const QString& m) { messages << m; });
-    const QStringList found = service.scanFolder(dir, {"docx", "txt", "md", "exe", "ps1"}, {},
-                                                 [&](int done, std::optional<int> total) { reports.append({done, total}); });
+    const QStringList found = awaited(service.scanFolder(dir, {"docx", "txt", "md", "exe", "ps1"}, {},
+                                                 [&](int done, std::optional<int> total) { reports.append({done, total}); }));
     QCOMPARE(relative(dir, found), QStringList({"Novel.docx", "Saga/Part One/Chapter.docx", "Saga/deep/er/end.md",
                                                 "Short.DOCX", "notes.txt"}));
     for (const QString& p : found) QVERIFY(p.startsWith(dir));
@@ -57,7 +58,7 @@ void FolderScanTest::keepsWantedDocumentsWithTheirCase() {
 
     // Asking for blocked extensions alone finds nothing.
     messages.clear();
-    QVERIFY(service.scanFolder(dir, {"exe"}).isEmpty());
+    QVERIFY(awaited(service.scanFolder(dir, {"exe"})).isEmpty());
     QCOMPARE(messages, QStringList({"No matching documents found for: exe"}));
 }
 
@@ -79,7 +80,7 @@ void FolderScanTest::ignoredFoldersMatchWholeComponents() {
     const QString dir = root.path() + "/Books";
     for (const char* f : {"art/a.md", "party/b.md", "drafts/old/c.md", "old/d.md"}) writeTestFile(dir + '/' + f);
     ImportService service;
-    QCOMPARE(relative(dir, service.scanFolder(dir, {"md"}, ignored)), expected);
+    QCOMPARE(relative(dir, awaited(service.scanFolder(dir, {"md"}, ignored))), expected);
 }
 
 void FolderScanTest::missingFolderStartsNoWorker() {
@@ -87,8 +88,8 @@ void FolderScanTest::missingFolderStartsNoWorker() {
     QStringList messages;
     bool progressed = false;
     ImportService service([&](const QString& m) { messages << m; });
-    QVERIFY(service.scanFolder(root.path() + "/nowhere", {"md"}, {},
-                               [&](int, std::optional<int>) { progressed = true; })
+    QVERIFY(awaited(service.scanFolder(root.path() + "/nowhere", {"md"}, {},
+                               [&](int, std::optional<int>) { progressed = true; }))
                 .isEmpty());
     QVERIFY(messages.isEmpty());
     QVERIFY(!progressed);
@@ -101,14 +102,14 @@ void FolderScanTest::unreadableFolderAndEmptyResultsTellTheSink() {
 
     // A file where a folder is expected cannot be listed.
     writeTestFile(root.path() + "/plain.txt");
-    QVERIFY(service.scanFolder(root.path() + "/plain.txt", {"docx", "txt"}).isEmpty());
+    QVERIFY(awaited(service.scanFolder(root.path() + "/plain.txt", {"docx", "txt"})).isEmpty());
     QCOMPARE(messages, QStringList({"Could not read folder: Not a directory", "No matching documents found for: docx, txt"}));
 
     messages.clear();
     QDir().mkpath(root.path() + "/empty");
     QList<std::optional<int>> totals;
-    QVERIFY(service.scanFolder(root.path() + "/empty", {"DOCX", "txt"}, {},
-                               [&](int, std::optional<int> total) { totals << total; })
+    QVERIFY(awaited(service.scanFolder(root.path() + "/empty", {"DOCX", "txt"}, {},
+                               [&](int, std::optional<int> total) { totals << total; }))
                 .isEmpty());
     QCOMPARE(messages, QStringList({"No matching documents found for: docx, txt"}));
     QVERIFY(!totals.isEmpty());
