@@ -1,7 +1,7 @@
 // A book's two menus: what they list, how they look, and what their entries
 // do to the library.
 #include "GridRig.h"
-#include "NextModal.h"
+#include "ui/AdaptiveDialogPresenter.h"
 #include "app/notices/Notices.h"
 #include "app/state/LongJobs.h"
 
@@ -76,15 +76,19 @@ void choose(QMenu* menu, const QString& text) {
     QFAIL(qPrintable("no entry " + text));
 }
 
-// Picks the entry of the plain chooser and confirms it.
+// Picks the entry of the plain chooser once it is shown and confirms it.
 void pickInChooser(const QString& label, const QString& confirm) {
-    onNextModal([label, confirm](QWidget* dialog) {
-        auto* list = dialog->findChild<QListWidget*>("choiceList");
-        QVERIFY(list);
+    QTimer::singleShot(10, [label, confirm] {
+        QWidget* shown = ui::AdaptiveDialogPresenter::current();
+        auto* list = shown ? shown->findChild<QListWidget*>("choiceList") : nullptr;
+        if (!list) {
+            pickInChooser(label, confirm);
+            return;
+        }
         const auto found = list->findItems(label, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         list->setCurrentItem(found.first());
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        for (QPushButton* b : shown->findChildren<QPushButton*>())
             if (b->text() == confirm) b->click();
     });
 }
