@@ -8,6 +8,7 @@
 #include "library/common/OpenContent.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
+#include "ui/widgets/Buttons.h"
 #include "ui/ThemeManager.h"
 
 #include <QGuiApplication>
@@ -21,22 +22,8 @@ namespace penmark::grid {
 
 namespace {
 
-// The code points of the menus' icons.
-namespace glyphs {
-constexpr char32_t select = 0xE15A;
-constexpr char32_t optionsEdit = 0xF00D;
-constexpr char32_t optionsAddCover = 0xEE48;
-constexpr char32_t removeCover = 0xF0FA;
-constexpr char32_t optionsMove = 0xEFF8;
-constexpr char32_t changeStatus = 0xF14D;
-constexpr char32_t optionsDelete = 0xE1BB;
-constexpr char32_t cancel = 0xE16A;
-constexpr char32_t open = 0xF0034;
-constexpr char32_t contextEdit = 0xF6FB;
-constexpr char32_t contextAddCover = 0xF80D;
-constexpr char32_t contextMove = 0xF6E5;
-constexpr char32_t contextDelete = 0xF696;
-} // namespace glyphs
+namespace icons = ui::icons;
+
 
 MenuEntry option(BookOption o, const QString& label, char32_t icon, bool mirrored = false, bool danger = false) {
     MenuEntry e;
@@ -94,28 +81,28 @@ QString currentSectionOf(const ContentItem& book) {
 
 QList<MenuEntry> bookOptionEntries(const ContentItem& book, const BookActions& a) {
     QList<MenuEntry> out;
-    out << option(BookOption::select, QStringLiteral("Select"), glyphs::select);
-    if (a.edit) out << option(BookOption::edit, QStringLiteral("Edit"), glyphs::optionsEdit);
-    if (a.addCover) out << option(BookOption::addCover, QStringLiteral("Add Cover"), glyphs::optionsAddCover);
+    out << option(BookOption::select, QStringLiteral("Select"), icons::bookOptions::select);
+    if (a.edit) out << option(BookOption::edit, QStringLiteral("Edit"), icons::bookOptions::edit);
+    if (a.addCover) out << option(BookOption::addCover, QStringLiteral("Add Cover"), icons::bookOptions::addCover);
     if (a.removeCover && hasCover(book))
-        out << option(BookOption::removeCover, QStringLiteral("Remove Cover"), glyphs::removeCover);
-    if (a.move) out << option(BookOption::move, QStringLiteral("Move to Section"), glyphs::optionsMove);
+        out << option(BookOption::removeCover, QStringLiteral("Remove Cover"), icons::bookOptions::removeCover);
+    if (a.move) out << option(BookOption::move, QStringLiteral("Move to Section"), icons::bookOptions::moveToSection);
     if (a.changeStatus)
-        out << option(BookOption::changeStatus, QStringLiteral("Change Status"), glyphs::changeStatus, true);
-    if (a.deleteBook) out << option(BookOption::deleteItem, QStringLiteral("Delete"), glyphs::optionsDelete, false, true);
-    out << option(BookOption::cancel, QStringLiteral("Cancel"), glyphs::cancel);
+        out << option(BookOption::changeStatus, QStringLiteral("Change Status"), icons::bookOptions::changeStatus, true);
+    if (a.deleteBook) out << option(BookOption::deleteItem, QStringLiteral("Delete"), icons::bookOptions::deleteBook, false, true);
+    out << option(BookOption::cancel, QStringLiteral("Cancel"), icons::bookOptions::cancel);
     return out;
 }
 
 QList<MenuEntry> bookContextMenuEntries(const ContentItem& book, const BookActions& a) {
     QList<MenuEntry> out;
-    out << action(MenuAction::select, glyphs::select) << divider() << action(MenuAction::open, glyphs::open, true);
-    if (a.edit) out << action(MenuAction::edit, glyphs::contextEdit);
-    if (a.addCover) out << action(MenuAction::addCover, glyphs::contextAddCover);
-    if (a.removeCover && hasCover(book)) out << action(MenuAction::removeCover, glyphs::removeCover);
-    if (a.move) out << divider() << action(MenuAction::move, glyphs::contextMove);
-    if (a.changeStatus) out << divider() << action(MenuAction::changeStatus, glyphs::changeStatus, true);
-    if (a.deleteBook) out << divider() << action(MenuAction::deleteItem, glyphs::contextDelete, false, true);
+    out << action(MenuAction::select, icons::bookMenu::select) << divider() << action(MenuAction::open, icons::bookMenu::open, true);
+    if (a.edit) out << action(MenuAction::edit, icons::bookMenu::edit);
+    if (a.addCover) out << action(MenuAction::addCover, icons::bookMenu::addCover);
+    if (a.removeCover && hasCover(book)) out << action(MenuAction::removeCover, icons::bookMenu::removeCover);
+    if (a.move) out << divider() << action(MenuAction::move, icons::bookMenu::moveToSection);
+    if (a.changeStatus) out << divider() << action(MenuAction::changeStatus, icons::bookMenu::changeStatus, true);
+    if (a.deleteBook) out << divider() << action(MenuAction::deleteItem, icons::bookMenu::deleteBook, false, true);
     return out;
 }
 
@@ -160,7 +147,7 @@ QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWi
     const ui::AppTheme& theme = ui::currentTheme();
     // 14 px above and below a 20 px line make the 48 px entries; the one
     // danger entry is the menu's default item, drawn in its colour.
-    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 24px 14px 12px; }\n"
+    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 24px 14px 12px; min-height: 20px; }\n"
                                        "QMenu::item:default { color: %1; font-weight: normal; }\n")
                             .arg(dangerColor.name()));
     for (const MenuEntry& e : entries) {
@@ -244,10 +231,8 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
         }
     }
     column->addWidget(list);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setProperty("variant", "text");
-    auto* confirm = new QPushButton(confirmLabel);
-    confirm->setProperty("variant", "filled");
+    auto* cancel = new ui::TextButton(QStringLiteral("Cancel"));
+    auto* confirm = new ui::FilledButton(confirmLabel);
     confirm->setEnabled(false);
     QObject::connect(list, &QListWidget::currentItemChanged, confirm,
                      [confirm](QListWidgetItem* item) { confirm->setEnabled(item && (item->flags() & Qt::ItemIsEnabled)); });

@@ -27,7 +27,6 @@
 namespace penmark::grid {
 
 namespace {
-constexpr char32_t kOptionsGlyph = 0xE404;
 constexpr char32_t kEmptyGlyph = 0xE865;
 } // namespace
 
@@ -248,7 +247,7 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     m_optionsButton->setToolTip(QStringLiteral("Book options"));
     m_optionsButton->setFixedSize(kOptionsButtonSize, kOptionsButtonSize);
     m_optionsButton->setFont(ui::icons::font(20));
-    m_optionsButton->setText(ui::icons::glyph(kOptionsGlyph));
+    m_optionsButton->setText(ui::icons::glyph(ui::icons::moreOptions));
     m_optionsButton->setCursor(Qt::PointingHandCursor);
     m_optionsButton->setStyleSheet(
         QStringLiteral("QToolButton { background: rgba(0, 0, 0, 128); color: white; border: none; border-radius: %1px; "

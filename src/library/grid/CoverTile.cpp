@@ -3,8 +3,9 @@
 #include "library/grid/ContentCardDelegate.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/Elevation.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,11 +123,7 @@ BookCoverThumbnail::BookCoverThumbnail(QWidget* parent, CoverPictures* pictures)
     m_tile = new CoverTile(this, pictures);
     m_tile->setCornerRadius(12);
     layout->addWidget(m_tile);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    setGraphicsEffect(shadow);
+    ui::setElevation(this, 3);
     auto* gradient = new CoverGradient(m_tile);
     gradient->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_gradient = gradient;
@@ -175,10 +172,8 @@ BookDetailsHeader::BookDetailsHeader(Handlers handlers, QWidget* parent)
     row->addWidget(m_field, 1, Qt::AlignVCenter);
 
     m_edit = iconButton(kEditGlyph, QStringLiteral("Edit details"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setProperty("variant", "text");
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setProperty("variant", "filled");
+    m_cancel = new ui::TextButton(QStringLiteral("Cancel"), this);
+    m_save = new ui::FilledButton(QStringLiteral("Save"), this);
     m_close = iconButton(kCloseGlyph, QStringLiteral("Close"), this);
     for (QWidget* w : std::initializer_list<QWidget*>{m_edit, m_cancel, m_save, m_close})
         row->addWidget(w, 0, Qt::AlignVCenter);

@@ -1,10 +1,11 @@
 #include "library/grid/SelectionBar.h"
 
+#include "app/shell/OverlayHost.h"
 #include "library/grid/CardRules.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
+#include "ui/widgets/Elevation.h"
 
-#include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,8 +20,7 @@ QPointer<SelectionBar>& activeBar() {
 }
 
 QPushButton* textButton(const QString& text, QWidget* parent, const QString& color = {}) {
-    auto* b = new QPushButton(text, parent);
-    b->setProperty("variant", "text");
+    auto* b = new ui::TextButton(text, parent);
     b->setCursor(Qt::PointingHandCursor);
     if (!color.isEmpty()) b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(color));
     return b;
@@ -30,29 +30,6 @@ void call(const std::function<void()>& f) {
     if (f) f();
 }
 
-// Keeps the panel along the bottom of its window, 16 px from the edges.
-class BottomPlacement : public QObject {
-public:
-    BottomPlacement(QWidget* panel) : QObject(panel), m_panel(panel) {
-        panel->parentWidget()->installEventFilter(this);
-        place();
-    }
-    void place() {
-        QWidget* host = m_panel->parentWidget();
-        const int margin = 16;
-        const int width = std::max(0, host->width() - 2 * margin);
-        const int height = m_panel->sizeHint().height();
-        m_panel->setGeometry(margin, host->height() - height - margin, width, height);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_panel->parentWidget() && event->type() == QEvent::Resize) place();
-        return false;
-    }
-
-private:
-    QWidget* m_panel;
-};
-
 } // namespace
 
 SelectionBarPanel::SelectionBarPanel(QWidget* parent) : QFrame(parent) {
@@ -60,11 +37,7 @@ SelectionBarPanel::SelectionBarPanel(QWidget* parent) : QFrame(parent) {
     const ui::AppTheme& theme = ui::currentTheme();
     setStyleSheet(QStringLiteral("QFrame#selectionBar { background: %1; border-radius: 12px; }")
                       .arg(ui::cssColor(theme.colors.surface)));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    setGraphicsEffect(shadow);
+    ui::setElevation(this, 6);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 10, 12, 10);
@@ -97,6 +70,8 @@ void SelectionBarPanel::setContent(const SelectionBarContent& content) {
     m_toggleAll->setText(content.toggleAllLabel);
     m_status->setVisible(bool(content.onChangeStatus));
 }
+
+QSize SelectionBarPanel::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QFrame::sizeHint().height()}; }
 
 QString SelectionBarPanel::label() const { return m_label->text(); }
 
@@ -163,21 +138,27 @@ void SelectionBar::show() {
     if (!context) return;
     if (SelectionBar* other = activeBar(); other && other != this) other->hide();
     hide();
+    // The window's overlay layer shows one piece at a time: the bar of
+    // another view that is still there goes.
     QWidget* window = context->window();
-    auto* panel = new SelectionBarPanel(window);
-    m_panel = panel;
-    new BottomPlacement(panel);
+    shell::OverlayHost* host = shell::OverlayHost::of(window);
+    if (!host) host = new shell::OverlayHost(window);
+    auto* panel = new SelectionBarPanel;
     panel->setContent(buildContent());
-    panel->show();
-    panel->raise();
+    m_panel = panel;
+    host->show(panel, shell::OverlayPlacement{Qt::AlignBottom | Qt::AlignHCenter, QMargins(16, 16, 16, 16)});
     activeBar() = this;
 }
 
 void SelectionBar::hide() {
     if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
+        SelectionBarPanel* panel = m_panel;
         m_panel = nullptr;
+        shell::OverlayHost* host = shell::OverlayHost::of(panel);
+        if (!host || !host->hide(panel)) {
+            panel->hide();
+            panel->deleteLater();
+        }
     }
     if (activeBar() == this) activeBar() = nullptr;
 }

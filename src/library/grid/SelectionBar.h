@@ -35,6 +35,8 @@ class SelectionBarPanel : public QFrame {
     Q_OBJECT
 public:
     explicit SelectionBarPanel(QWidget* parent = nullptr);
+    // As wide as the window lets it be.
+    QSize sizeHint() const override;
     void setContent(const SelectionBarContent& content);
     const SelectionBarContent& content() const { return m_content; }
 

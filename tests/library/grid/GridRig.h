@@ -27,13 +27,17 @@ struct GridRig {
     std::unique_ptr<QAbstractItemModelTester> tester;
     QStringList opened;
 
-    explicit GridRig(int books, QList<state::Override> overrides = {}, const QSize& size = {1000, 700}) {
+    // books "b000", "b001"... in section "s"; prepare may add rows of its
+    // own before the hub loads.
+    explicit GridRig(int books, QList<state::Override> overrides = {}, const QSize& size = {1000, 700},
+                     const std::function<void(HubLibrary&)>& prepare = {}) {
         lib.section("s", "Poems");
         for (int i = 0; i < books; ++i) {
             const QString id = QStringLiteral("b%1").arg(i, 3, 10, QChar('0'));
             lib.book(id);
             lib.link("s", id, i);
         }
+        if (prepare) prepare(lib);
         overrides << state::overrideDatabase(lib.db());
         c = std::make_unique<state::Container>(overrides);
         // The first read queues the hub's first load.

@@ -2,6 +2,7 @@
 // selection bar, the open guard, the rows a selection change repaints, and
 // reordering.
 #include "GridRig.h"
+#include "app/shell/OverlayHost.h"
 #include "library/grid/LoadingMoreIndicator.h"
 
 #include <QPushButton>
@@ -153,6 +154,27 @@ private slots:
         runSteps(rig, "hold 0");
         QTest::mouseClick(rig.bar->panel()->button("Confirm"), Qt::LeftButton);
         QTRY_COMPARE(rig.barText(), QString("none"));
+    }
+
+    void oneBarAtATimeOnTheWindowsOverlay() {
+        GridRig rig(4);
+        SelectionHolder other;
+        SelectionBar second(&other, [&] { return rig.grid; }, [] { return 2; }, {});
+        runSteps(rig, "hold 1");
+        shell::OverlayHost* host = shell::OverlayHost::of(rig.window.get());
+        QVERIFY(host);
+        QCOMPARE(host->current(), rig.bar->panel());
+        QCOMPARE(rig.bar->panel()->width(), rig.window->width() - 32);
+        QCOMPARE(rig.bar->panel()->geometry().bottom(), rig.window->height() - 17);
+        // Without a status action the bar has five buttons.
+        QCOMPARE(second.buildContent().onChangeStatus, nullptr);
+        other.setSelectionMode(true);
+        QVERIFY(!rig.bar->isShown());
+        QCOMPARE(SelectionBar::active(), &second);
+        QCOMPARE(host->current(), second.panel());
+        QCOMPARE(second.panel()->buttonTexts(), QStringList({"Select All", "Move", "Delete", "Confirm", "Cancel"}));
+        other.setSelectionMode(false);
+        QTRY_COMPARE(host->current(), nullptr);
     }
 
     void oneOpenPerFourHundredMilliseconds() {
