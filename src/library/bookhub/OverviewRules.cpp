@@ -1,5 +1,6 @@
 #include "library/bookhub/OverviewRules.h"
 
+#include "data/hub/HubIds.h"
 #include "data/library/LibraryUtils.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ bool hubHasBooks(const ContentHubState& s) {
 bool isLibraryEmpty(const ContentHubState& s, const state::AsyncValue<state::HubPagesState>& pages) {
     return s.isLoaded && !hubHasBooks(s) && s.orderedSections.size() == 1 &&
            isUngroupedSectionId(s.orderedSections.first()) && pages.hasData() &&
-           pages.data().currentPageId == QLatin1String(state::kDefaultPageId);
+           pages.data().currentPageId == kDefaultPageId;
 }
 
 QStringList sectionsOfPage(const ContentHubState& s, const QString& pageId) {
