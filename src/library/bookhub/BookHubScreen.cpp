@@ -4,16 +4,19 @@
 #include "app/notices/Notices.h"
 #include "app/state/LongJobs.h"
 #include "app/state/Providers.h"
-#include "app/import/FilePicker.h"
+#include "app/import/ImportEntryPoints.h"
+#include "app/import/ImportProviders.h"
 #include "data/library/LibraryUtils.h"
 #include "hub/EmptyLibraryPanel.h"
 #include "hub/HubPanels.h"
 #include "hub/MissingFilesBanner.h"
+#include "import/actions/LibraryActions.h"
 #include "import/missing/MissingFileLocationsDialog.h"
 #include "library/bookhub/BookHubHooks.h"
 #include "library/bookhub/OverviewRules.h"
 #include "library/bookhub/PageOverview.h"
 #include "library/bookhub/SectionDetailView.h"
+#include "data/log/Log.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
@@ -90,7 +93,7 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     column->addWidget(m_banner);
     connect(m_banner, &hub::MissingFilesBanner::keepRequested, this, [this] { m_hub.dismissMissingFiles(); });
     connect(m_banner, &hub::MissingFilesBanner::updateLocationRequested, this,
-            [this] { import::showMissingFileLocations(this, m_hub, filePicker()); });
+            [this] { import::showMissingFileLocations(this, m_c); });
     connect(m_banner, &hub::MissingFilesBanner::removeRequested, this, [this] {
         try {
             m_hub.removeMissingFiles();
@@ -109,9 +112,7 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     m_slots->addWidget(m_noSection);
     m_main->addWidget(m_slots);
     m_emptyLibrary = new hub::EmptyLibraryPanel(m_main);
-    connect(m_emptyLibrary, &hub::EmptyLibraryPanel::importRequested, this, [this] {
-        if (const auto& choice = bookHubHooks().importChoice) choice(this, m_c);
-    });
+    connect(m_emptyLibrary, &hub::EmptyLibraryPanel::importRequested, this, &BookHubScreen::runImportFlow);
     m_main->addWidget(m_emptyLibrary);
     m_failed = new ui::EmptyState(kLoadFailedIcon, QStringLiteral("The library could not be loaded"), QString(), m_main);
     m_failed->setAction(QStringLiteral("Retry"), [this] { m_hub.load(); });
@@ -123,12 +124,8 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
         m_organizing->setVisible(jobs.running() == state::kReorganizeJob);
     });
 
-    if (const auto& make = bookHubHooks().actionsButton) {
-        QPointer<BookHubScreen> self(this);
-        m_actions = make(this, c, [self] { return self && self->isVisible(); },
-                         [self]() -> std::optional<QString> { return self ? self->openSectionId() : std::nullopt; });
-        if (m_actions) m_actions->setParent(this);
-    }
+    QPointer<BookHubScreen> self(this);
+    m_actions = new import::ActionsButton(c, [self] { return self && self->isVisible(); }, this);
 
     connect(&m_hub, &state::HolderBase::changed, this, &BookHubScreen::refresh);
     connect(&m_hub, &state::HolderBase::changed, this, &BookHubScreen::followBookCounts);
@@ -289,12 +286,29 @@ void BookHubScreen::dropEvent(QDropEvent* event) {
     const QStringList paths = localPaths(event->mimeData());
     if (paths.isEmpty()) return;
     event->acceptProposedAction();
-    if (const auto& import = bookHubHooks().importDropped) import(this, m_c, paths);
+    QPointer<BookHubScreen> self(this);
+    try {
+        ImportContext& ctx = m_c.read(state::importContextProvider).startFrom(this, [self] { return self && self->isVisible(); });
+        importDroppedPaths(ctx, paths);
+    } catch (const StateError& e) {
+        // A container made without the import screens imports nothing.
+        logWarn("dropped_files_not_imported", {{"error", e.message()}});
+    }
+}
+
+void BookHubScreen::runImportFlow() {
+    QPointer<BookHubScreen> self(this);
+    try {
+        const state::ImportFlowAction& flow = m_c.read(state::importFlowProvider).action();
+        if (flow) flow(this, m_c, [self] { return self && self->isVisible(); });
+    } catch (const StateError& e) {
+        logWarn("import_flow_unavailable", {{"error", e.message()}});
+    }
 }
 
 void BookHubScreen::placeFloating() {
     if (!m_actions) return;
-    const QSize size = m_actions->sizeHint();
+    const QSize size = m_actions->size();
     m_actions->setGeometry(width() - size.width() - 24, height() - size.height() - 24, size.width(), size.height());
     m_actions->raise();
 }

@@ -81,6 +81,7 @@ private:
     void onHubReset();
     void refreshHeader();
     void placeFloating();
+    void runImportFlow();
     grid::SelectionHolder& activeSelection();
 
     state::Container& m_c;

@@ -1,6 +1,7 @@
 #include "library/bookhub/PageOverview.h"
 
 #include "app/hub/HubProviders.h"
+#include "app/import/ImportProviders.h"
 #include "app/notices/Notices.h"
 #include "app/shell/BusyOverlay.h"
 #include "app/startup/MainThreadWatchdog.h"
@@ -59,7 +60,13 @@ PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
     m_busy = new shell::BusyOverlay(this, MainThreadWatchdog::instance());
 
     connect(m_emptyLibrary, &hub::EmptyLibraryPanel::importRequested, this, [this] {
-        if (const auto& choice = bookHubHooks().importChoice) choice(this, m_c);
+        QPointer<PageOverview> self(this);
+        try {
+            const state::ImportFlowAction& flow = m_c.read(state::importFlowProvider).action();
+            if (flow) flow(this, m_c, [self] { return self && self->isVisible(); });
+        } catch (const StateError&) {
+            // A container made without the import screens offers no import.
+        }
     });
 
     // The grid's cells call back here.

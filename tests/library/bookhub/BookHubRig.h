@@ -22,11 +22,13 @@ struct BookHubRig {
     std::unique_ptr<state::Container> c;
     std::unique_ptr<QWidget> window;
     library::BookHubScreen* screen = nullptr;
+    // Further holders the container is made with.
+    QList<state::Override> overrides;
 
     // Opens the library and shows the screen once the hub and the pages
     // have loaded.
     void start(const QSize& size = {1280, 800}) {
-        c = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(lib.db())});
+        c = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(lib.db())} + overrides);
         ContentHubNotifier& h = c->read(state::contentHubProvider);
         QTRY_COMPARE(h.loadStatus(), ContentHubNotifier::LoadStatus::loaded);
         QTRY_VERIFY(c->value(state::hubPagesProvider).hasData());

@@ -2,6 +2,11 @@
 // paged and closed again, its empty and no-match texts, the screen's keys,
 // the return to the overview, the missing-files banner and a failed load.
 #include "BookHubRig.h"
+#include "ScriptedPicker.h"
+#include "app/import/ImportProviders.h"
+#include "app/import/ImportFlow.h"
+#include "hub/EmptyLibraryPanel.h"
+#include "import/actions/LibraryActions.h"
 #include "hub/MissingFilesBanner.h"
 #include "library/grid/ContentGrid.h"
 #include "ui/widgets/Buttons.h"
@@ -11,6 +16,7 @@
 #include <QToolButton>
 
 #include <QFile>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +39,23 @@ void books(HubLibrary& lib, const QString& section, int count, const QString& di
         lib.link(section, id, i);
     }
 }
+
+// Records what the import flows ask of the screens.
+struct RecordingUi : ImportUi {
+    QList<QStringList> reviews;
+    QStringList notices;
+    bool isMounted() override { return true; }
+    void showNotice(const QString& text) override { notices << text; }
+    void openScanProgress(const QString&, bool) override {}
+    void updateScanProgress(int, std::optional<int>) override {}
+    void closeScanProgress() override {}
+    QFuture<bool> confirmReorganize() override { return readyFuture(false); }
+    QFuture<bool> confirmLargeImport(int) override { return readyFuture(false); }
+    QFuture<void> openImportReview(const QStringList& paths, const ImportFunction&) override {
+        reviews << paths;
+        return finishedFuture();
+    }
+};
 
 } // namespace
 
@@ -173,6 +196,51 @@ private slots:
         QCOMPARE(rig.lib.count("SELECT COUNT(*) FROM content_metadatas"), 2);
         QCOMPARE(rig.lib.count("SELECT COUNT(*) FROM section_items WHERE content_id IN ('s-001', 's-003')"), 0);
         QCOMPARE(rig.hub().state().sectionOrder.value("s"), QStringList({"s-000", "s-002"}));
+    }
+
+    void importEntriesReachTheImportScreens() {
+        QTemporaryDir files;
+        writeTestFile(files.path() + "/Drafts/a.md");
+        writeTestFile(files.path() + "/b.txt");
+        BookHubRig rig;
+        RecordingUi* ui = nullptr;
+        ScriptedPicker picker;
+        int choices = 0;
+        rig.overrides = {state::overrideImportFlow([&](QWidget*, state::Container&, std::function<bool()> shown) {
+                             QVERIFY(shown());
+                             ++choices;
+                         }),
+                         state::overrideWith<state::ImportContextHolder>(state::importContextProvider,
+                                                                         [&](state::Container& c) {
+                                                                             auto owned = std::make_unique<RecordingUi>();
+                                                                             ui = owned.get();
+                                                                             return std::make_unique<state::ImportContextHolder>(
+                                                                                 c, std::move(owned), picker);
+                                                                         })};
+        rig.start();
+        // The empty library's two cards run the import choice.
+        QCOMPARE(rig.screen->shows(), BookHubScreen::Shows::emptyLibrary);
+        for (auto* card : rig.screen->emptyLibraryPanel()->importCards()) QTest::mouseClick(card, Qt::LeftButton);
+        QCOMPARE(choices, 2);
+        // The Actions button floats over the screen's lower corner.
+        QVERIFY(qobject_cast<import::ActionsButton*>(rig.screen->actionsButton()));
+        QVERIFY(rig.screen->actionsButton()->isVisible());
+        QVERIFY(rig.screen->rect().contains(rig.screen->actionsButton()->geometry()));
+
+        // Files and folders dropped on the screen go to the import.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(files.path() + "/Drafts"), QUrl::fromLocalFile(files.path() + "/b.txt")});
+        const QPoint at = rig.screen->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(rig.screen, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(rig.screen, &drop);
+        QVERIFY(ui);
+        QTRY_COMPARE(ui->reviews.size(), 1);
+        QStringList offered = ui->reviews.first();
+        offered.sort();
+        QCOMPARE(offered, QStringList({files.path() + "/Drafts/a.md", files.path() + "/b.txt"}));
     }
 
     void aFailedLoadOffersARetry() {
