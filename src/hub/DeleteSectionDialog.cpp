@@ -79,4 +79,15 @@ void askDeleteSection(QWidget* context, int sections, qint64 books, std::functio
     });
 }
 
+qint64 booksInSections(const ContentHubState& s, const QStringList& sectionIds) {
+    qint64 books = 0;
+    for (const QString& id : sectionIds) books += s.sectionBookCounts.value(id, 0);
+    return books;
+}
+
+void askDeleteSections(QWidget* context, const ContentHubState& s, const QStringList& sectionIds,
+                       std::function<void(SectionDeleteChoice)> done) {
+    askDeleteSection(context, int(sectionIds.size()), booksInSections(s, sectionIds), std::move(done));
+}
+
 } // namespace penmark::hub

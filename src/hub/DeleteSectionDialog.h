@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/records/ResultRecords.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -29,5 +32,12 @@ DeleteSectionTexts deleteSectionTexts(int sections, qint64 books);
 // once for no sections, and when the dialog is dismissed. The book count is
 // the database's (the hub's tallies), never the loaded items'.
 void askDeleteSection(QWidget* context, int sections, qint64 books, std::function<void(SectionDeleteChoice)> done);
+
+// The books the sections hold by the hub's counts of the stored links, which
+// hold for sections whose items are not loaded.
+qint64 booksInSections(const ContentHubState& s, const QStringList& sectionIds);
+// Asks for the sections with their books counted so.
+void askDeleteSections(QWidget* context, const ContentHubState& s, const QStringList& sectionIds,
+                       std::function<void(SectionDeleteChoice)> done);
 
 } // namespace penmark::hub

@@ -224,6 +224,30 @@ private slots:
         QTRY_COMPARE(answer, std::optional(SectionDeleteChoice::cancel));
     }
 
+    void deleteDialogCountsTheStoredBooks() {
+        // Nothing is loaded on the overview: the count is the hub's tally.
+        HubLibrary lib;
+        for (const char* id : {"s1", "s2", "s3"}) lib.section(id, id);
+        for (int i = 0; i < 5; ++i) {
+            lib.book(QString::number(i));
+            lib.link(i < 3 ? "s1" : "s3", QString::number(i), i);
+        }
+        ContentHubNotifier hub(lib.db());
+        auto f = hub.load(true);
+        QTRY_VERIFY(f.isFinished());
+        QVERIFY(hub.state().loadedSectionIds.isEmpty());
+        QCOMPARE(booksInSections(hub.state(), {"s1", "s2", "s3"}), 5);
+        QWidget screen;
+        screen.resize(1200, 800);
+        screen.show();
+        askDeleteSections(&screen, hub.state(), {"s1", "s2", "s3"}, [](SectionDeleteChoice) {});
+        QTRY_VERIFY(presented());
+        QCOMPARE(presentedTitle(), QString("Delete 3 sections?"));
+        QCOMPARE(presented()->findChild<QLabel*>("delete_section_body")->text(), QString("This section contains 5 books."));
+        presentedButton("Cancel")->click();
+        QTRY_VERIFY(!presented());
+    }
+
     void statusDialogAnswersOnSaveOnly() {
         QCOMPARE(sectionStatusKeyFor(std::optional<QString>("active")), QString("empty"));
         QCOMPARE(sectionStatusKeyFor(std::nullopt), QString("empty"));
