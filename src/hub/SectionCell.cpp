@@ -52,6 +52,10 @@ bool cardOffersMenu(const SectionCardInput& input) {
 
 bool cardOffersStatus(const SectionCardInput& input) { return !isUngroupedCard(input.section); }
 
+bool cardOffersRename(const SectionCardInput& input) {
+    return input.renameOffered && !input.selectionMode && !isUngroupedCard(input.section);
+}
+
 SectionCardGeometry sectionCardGeometry(const QRectF& cell, bool hasColor) {
     SectionCardGeometry g;
     g.card = cell.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -77,6 +81,10 @@ SectionCardGeometry geometryFor(const QRectF& cell, const SectionCardInput& inpu
         sectionCardGeometry(cell, sectionHeaderColor(input.section.status, input.section.sectionColor).has_value());
     if (cardOffersMenu(input)) g.title.setRight(g.menuButton.left() - 8);
     if (input.selectionMode) g.title.setRight(g.checkbox.left() - 8);
+    if (cardOffersRename(input)) {
+        g.editTitle = QRectF(g.title.right() - 16, g.title.center().y() - 8, 16, 16);
+        g.title.setRight(g.editTitle.left() - 8);
+    }
     return g;
 }
 
@@ -94,6 +102,7 @@ SectionCardPart sectionCardPartAt(const QRectF& cell, const SectionCardInput& in
     const SectionCardGeometry g = geometryFor(cell, input);
     if (input.selectionMode && g.checkbox.adjusted(-4, -4, 4, 4).contains(point)) return SectionCardPart::checkbox;
     if (cardOffersMenu(input) && g.menuButton.contains(point)) return SectionCardPart::menuButton;
+    if (cardOffersRename(input) && g.editTitle.adjusted(-4, -4, 4, 4).contains(point)) return SectionCardPart::editTitle;
     if (g.figures[2].contains(point)) return SectionCardPart::statusFigure;
     if (g.title.contains(point)) return SectionCardPart::title;
     return SectionCardPart::card;
@@ -131,6 +140,11 @@ void paintSectionCard(QPainter& p, const QRectF& cell, const SectionCardInput& i
     const QString title = sectionCardTitle(input.section);
     p.drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(titleFont).elidedText(title, Qt::ElideRight, g.title.width()));
+    if (cardOffersRename(input)) {
+        p.setFont(icons::font(16));
+        p.setPen(withOpacity(t.colors.onSurfaceVariant, 0.6));
+        p.drawText(g.editTitle, Qt::AlignCenter, icons::glyph(kEditTitleIcon));
+    }
     if (cardOffersMenu(input)) {
         p.setFont(icons::font(20));
         p.setPen(t.colors.onSurfaceVariant);

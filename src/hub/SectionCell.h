@@ -40,19 +40,22 @@ struct SectionCardInput {
     bool selectionMode = false;
     bool dragging = false; // a card of the grid is being dragged
     bool hovered = false;
-    bool menuOffered = false; // the grid has a menu for named sections
+    bool menuOffered = false;   // the grid has a menu for named sections
+    bool renameOffered = false; // named sections can be renamed in place
 };
 
 // Whether the card offers its menu button and context menu.
 bool cardOffersMenu(const SectionCardInput& input);
+// Whether the title offers its edit control.
+bool cardOffersRename(const SectionCardInput& input);
 // Whether the status figure takes a click: not for an ungrouped section,
 // whose status has no row to be kept in.
 bool cardOffersStatus(const SectionCardInput& input);
 
-enum class SectionCardPart { none, card, title, menuButton, statusFigure, checkbox };
+enum class SectionCardPart { none, card, title, editTitle, menuButton, statusFigure, checkbox };
 
 struct SectionCardGeometry {
-    QRectF card, strip, titleRow, title, menuButton, body, footer, checkbox;
+    QRectF card, strip, titleRow, title, editTitle, menuButton, body, footer, checkbox;
     std::array<QRectF, 3> figures;
 };
 
@@ -70,5 +73,6 @@ QFont sectionTitleFont(const QFont& base);
 void paintSectionCard(QPainter& p, const QRectF& cell, const SectionCardInput& input, const QFont& base);
 
 inline constexpr char32_t kSectionMenuIcon = 0xE404;
+inline constexpr char32_t kEditTitleIcon = 0xF6FB;
 
 } // namespace penmark::hub

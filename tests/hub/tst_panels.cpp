@@ -12,11 +12,15 @@
 #include "hub/PageNavigationBar.h"
 #include "hub/SectionCell.h"
 #include "hub/SectionStatusDialog.h"
+#include "hub/SectionTitleEditor.h"
+#include "app/notices/Notices.h"
 #include "hub/StatusChart.h"
 #include "hub/StatusPie.h"
 #include "ui/ThemeManager.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QtTest>
 #include <numbers>
@@ -129,6 +133,74 @@ private slots:
         QVERIFY(sectionCardPartAt(cell, named, g.checkbox.center()) != SectionCardPart::checkbox);
         QCOMPARE(sectionCardPartAt(cell, selecting, g.checkbox.center()), SectionCardPart::checkbox);
         QVERIFY(!cardOffersMenu(selecting));
+    }
+
+    void titleEdits_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("trimmed") << "  New Name  " << int(TitleEdit::Kind::rename) << "New Name";
+        QTest::newRow("blank") << "   " << int(TitleEdit::Kind::unchanged) << "Drafts";
+        QTest::newRow("the same") << "Drafts" << int(TitleEdit::Kind::unchanged) << "Drafts";
+        QTest::newRow("its own in another case") << "DRAFTS" << int(TitleEdit::Kind::rename) << "DRAFTS";
+        QTest::newRow("another's in another case") << "poems" << int(TitleEdit::Kind::duplicate) << "Drafts";
+    }
+    void titleEdits() {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        const TextMap titles = {{"d", "Drafts"}, {"p", "Poems"}};
+        QCOMPARE(titleEditOutcome("d", typed, "Drafts", titles), (TitleEdit{TitleEdit::Kind(kind), title}));
+    }
+
+    void titleEditor() {
+        struct Warnings : NoticePresenter {
+            QStringList seen;
+            void notice(QWidget*, const QString& m, const QString&, NoticeKind) override { seen << m; }
+            bool confirm(QWidget*, const QString&, const QString&, const QString&) override { return false; }
+        } warnings;
+        setNoticePresenter(&warnings);
+        QWidget host;
+        auto* editor = new SectionTitleEditor("d", "my drafts", false, &host);
+        host.resize(400, 60);
+        host.show();
+        QCOMPARE(editor->shownTitle(), QString("My Drafts"));
+        QVERIFY(!editor->offersEditing()); // nothing to rename with yet
+        QStringList renamed;
+        editor->setRename([&](const QString& id, const QString& t) { renamed << id + '=' + t; },
+                          [] { return TextMap{{"d", "my drafts"}, {"p", "Poems"}}; });
+        QVERIFY(editor->editButton()->isVisible());
+        editor->setSelectionMode(true);
+        QVERIFY(!editor->editButton()->isVisible());
+        editor->setSelectionMode(false);
+
+        editor->editButton()->click();
+        QVERIFY(editor->isEditing() && editor->field()->isVisible());
+        QTRY_VERIFY(editor->field()->hasFocus());
+        QCOMPARE(editor->field()->selectedText(), QString("my drafts"));
+        QCOMPARE(editor->field()->maxLength(), 200);
+        editor->field()->setText("  Sketches ");
+        QTest::keyClick(editor->field(), Qt::Key_Return);
+        QVERIFY(!editor->isEditing());
+        QCOMPARE(renamed, QStringList({"d=Sketches"}));
+
+        editor->startEditing();
+        editor->field()->setText("POEMS");
+        editor->saveButton()->click();
+        QCOMPARE(warnings.seen, QStringList({kDuplicateTitleWarning}));
+        QCOMPARE(renamed.size(), 1);
+        editor->startEditing();
+        editor->field()->setText("Other");
+        editor->cancelButton()->click();
+        QVERIFY(!editor->isEditing());
+        QCOMPARE(editor->field()->text(), QString("my drafts"));
+        QCOMPARE(renamed.size(), 1);
+
+        SectionTitleEditor ungrouped("__ungrouped__default-page", "whatever", false);
+        ungrouped.setRename([&](const QString&, const QString&) {}, [] { return TextMap(); });
+        QCOMPARE(ungrouped.shownTitle(), QString("Ungrouped"));
+        QVERIFY(!ungrouped.offersEditing());
+        setNoticePresenter(nullptr);
     }
 
     void pieWedgesFromTheTop() {

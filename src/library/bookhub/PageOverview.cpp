@@ -11,6 +11,7 @@
 #include "hub/HubPanels.h"
 #include "hub/PageNavigationBar.h"
 #include "hub/SectionStatusDialog.h"
+#include "hub/SectionTitleEditor.h"
 #include "import/common/Spinner.h"
 #include "library/bookhub/BookHubHooks.h"
 #include "library/bookhub/OverviewRules.h"
@@ -71,6 +72,8 @@ PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
 
     // The grid's cells call back here.
     m_grid->setMenuOffered(true);
+    m_grid->setRenameOffered(bool(bookHubHooks().renameSection));
+    connect(m_grid, &SectionGridView::renameRequested, this, &PageOverview::editTitle);
     connect(m_grid, &SectionGridView::openRequested, this, [this](const QString& id) {
         if (m_openSection) m_openSection(id);
     });
@@ -250,6 +253,29 @@ void PageOverview::showEvent(QShowEvent* event) {
         m_settled = true;
         m_grid->setSettled(true);
     });
+}
+
+void PageOverview::editTitle(const QString& sectionId, const QRect& titleRect) {
+    const auto& rename = bookHubHooks().renameSection;
+    if (!rename) return;
+    if (m_titleEditor) m_titleEditor->deleteLater();
+    const ContentHubState& s = m_hub.state();
+    auto* editor = new hub::SectionTitleEditor(sectionId, s.sectionTitles.value(sectionId), false, m_grid->viewport());
+    m_titleEditor = editor;
+    QPointer<PageOverview> self(this);
+    editor->setRename(
+        [self, rename](const QString& id, const QString& title) {
+            if (self) rename(self, self->m_c, id, title);
+        },
+        [self]() { return self ? self->m_hub.state().sectionTitles : TextMap(); });
+    editor->setAutoFillBackground(true);
+    editor->setGeometry(titleRect);
+    editor->show();
+    editor->raise();
+    connect(editor, &hub::SectionTitleEditor::editingChanged, editor, [editor](bool editing) {
+        if (!editing) editor->deleteLater();
+    });
+    editor->startEditing();
 }
 
 void PageOverview::showSectionMenu(const QString& sectionId, const QPoint& globalPos) {

@@ -58,6 +58,8 @@ public:
     // The section menu of a card, as its button or a secondary click opens
     // it: "Select", the page and delete entries once they exist, "Cancel".
     void showSectionMenu(const QString& sectionId, const QPoint& globalPos);
+    // The title editor over a card's title, once renames exist.
+    void editTitle(const QString& sectionId, const QRect& titleRect);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +86,7 @@ private:
     hub::PageNavigationBar* m_pageBar;
     shell::BusyOverlay* m_busy;
     std::unique_ptr<grid::SelectionBar> m_bar;
+    QPointer<QWidget> m_titleEditor;
 
     Shows m_shows = Shows::loading;
     QList<SectionData> m_cards;

@@ -177,6 +177,11 @@ void SectionGridView::setMenuOffered(bool offered) {
     viewport()->update();
 }
 
+void SectionGridView::setRenameOffered(bool offered) {
+    m_renameOffered = offered;
+    viewport()->update();
+}
+
 void SectionGridView::setSelectionMode(bool on) {
     if (!on && !m_selected.isEmpty()) {
         m_selected.clear();
@@ -329,6 +334,12 @@ void SectionGridView::maybeLoadMore() {
 
 // ------------------------------------------------------------- painting
 
+QRect SectionGridView::titleRowOf(int row) const {
+    const SectionData& s = m_model->sections().at(row);
+    const bool coloured = sectionHeaderColor(s.status, s.sectionColor).has_value();
+    return sectionCardGeometry(cellRect(row), coloured).titleRow.adjusted(12, 6, -12, -6).toAlignedRect();
+}
+
 SectionCardInput SectionGridView::inputFor(int row) const {
     SectionCardInput in;
     in.section = m_model->sections().at(row);
@@ -337,6 +348,7 @@ SectionCardInput SectionGridView::inputFor(int row) const {
     in.dragging = m_model->dragging();
     in.hovered = row == m_hoverRow;
     in.menuOffered = m_menuOffered;
+    in.renameOffered = m_renameOffered;
     return in;
 }
 
@@ -444,6 +456,10 @@ void SectionGridView::mouseReleaseEvent(QMouseEvent* e) {
     case SectionCardPart::menuButton:
         emit menuRequested(id, viewport()->mapToGlobal(cellRect(press.row).topRight()));
         return;
+    case SectionCardPart::editTitle: {
+        emit renameRequested(id, titleRowOf(press.row));
+        return;
+    }
     case SectionCardPart::statusFigure:
         if (!input.selectionMode && cardOffersStatus(input)) {
             emit statusRequested(id);
@@ -455,7 +471,22 @@ void SectionGridView::mouseReleaseEvent(QMouseEvent* e) {
     onCellTap(press.row, (press.modifiers | QGuiApplication::queryKeyboardModifiers()) & Qt::ShiftModifier);
 }
 
-void SectionGridView::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void SectionGridView::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const int row = rowAt(pos);
+    if (row >= 0 && e->button() == Qt::LeftButton) {
+        const QRect cell = cellRect(row);
+        const SectionCardInput input = inputFor(row);
+        const SectionCardPart part = sectionCardPartAt(cell, input, pos);
+        if (cardOffersRename(input) && (part == SectionCardPart::title || part == SectionCardPart::editTitle)) {
+            m_hold.stop();
+            m_press.reset();
+            emit renameRequested(input.section.id, titleRowOf(row));
+            return;
+        }
+    }
+    mousePressEvent(e);
+}
 
 void SectionGridView::contextMenuEvent(QContextMenuEvent* e) {
     const int row = rowAt(e->pos());

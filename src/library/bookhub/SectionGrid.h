@@ -88,6 +88,7 @@ public:
     void setSettled(bool settled);
     bool isSettled() const { return m_settled; }
     void setMenuOffered(bool offered);
+    void setRenameOffered(bool offered);
 
     // Follows the selection holder.
     void setSelectionMode(bool on);
@@ -123,6 +124,9 @@ signals:
     void reorderRequested(int from, int to);
     // A click beside the cards.
     void emptyTapped();
+    // The title's edit control, or a double click on a title: the title's
+    // place in the viewport.
+    void renameRequested(const QString& sectionId, const QRect& titleRect);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -147,6 +151,7 @@ protected:
 
 private:
     hub::SectionCardInput inputFor(int row) const;
+    QRect titleRowOf(int row) const;
     int rowAt(const QPoint& viewportPos) const;
     int dropRowAt(const QPoint& viewportPos) const;
     void relayout();
@@ -164,6 +169,7 @@ private:
     bool m_settled = false;
     bool m_loadingMore = false;
     bool m_menuOffered = false;
+    bool m_renameOffered = false;
     QWidget* m_loading;
 
     QSet<QString> m_selected;

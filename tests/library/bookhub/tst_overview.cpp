@@ -7,7 +7,11 @@
 #include "hub/EmptyLibraryPanel.h"
 #include "hub/PageNavigationBar.h"
 #include "hub/SectionStatusDialog.h"
+#include "library/bookhub/BookHubHooks.h"
 #include "library/bookhub/OverviewRules.h"
+#include "hub/SectionTitleEditor.h"
+
+#include <QLineEdit>
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -235,6 +239,29 @@ private slots:
         QCOMPARE(rig.hub().state().sectionStatuses.value("s"), std::optional<QString>("completed"));
         QCOMPARE(hub::sectionHeaderColor(rig.overview()->cards().first().status, std::nullopt),
                  std::optional<QColor>(QColor("#4CAF50")));
+    }
+
+    void aTitleIsEditedInPlaceOnceRenamesExist() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "drafts", 0);
+        QStringList renamed;
+        bookHubHooks().renameSection = [&](QWidget*, state::Container&, const QString& id, const QString& title) {
+            renamed << id + '=' + title;
+        };
+        rig.start();
+        rig.settle();
+        const QRect cell = rig.grid()->cellRect(0);
+        const hub::SectionCardGeometry g = hub::sectionCardGeometry(cell, false);
+        QTest::mouseDClick(rig.grid()->viewport(), Qt::LeftButton, {}, g.title.topLeft().toPoint() + QPoint(20, 26));
+        auto* editor = rig.grid()->viewport()->findChild<hub::SectionTitleEditor*>();
+        QVERIFY(editor && editor->isEditing());
+        QTRY_VERIFY(editor->field()->hasFocus());
+        editor->field()->setText("Sketches");
+        QTest::keyClick(editor->field(), Qt::Key_Return);
+        QCOMPARE(renamed, QStringList({"s=Sketches"}));
+        QTRY_VERIFY(!rig.grid()->viewport()->findChild<hub::SectionTitleEditor*>());
+        bookHubHooks().renameSection = nullptr;
     }
 
     void nextPageSwitchesAndUnloadsThePageLeft() {
