@@ -111,6 +111,7 @@ EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
     content->addContent(m_cardBox);
 
     auto* tipsBox = new QFrame(content);
+    m_tipsBox = tipsBox;
     tipsBox->setObjectName(QStringLiteral("quick_tips"));
     tipsBox->setMaximumWidth(600);
     tipsBox->setStyleSheet(QStringLiteral("#quick_tips { background: %1; border-radius: 12px; }")
@@ -154,6 +155,7 @@ void EmptyLibraryPanel::placeCards() {
     const int available = std::min(600, viewport()->width() - 48);
     m_cardRow->setDirection(available >= kSideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_cardBox->setFixedWidth(std::max(200, available));
+    m_tipsBox->setFixedWidth(std::max(200, available));
 }
 
 void EmptyLibraryPanel::resizeEvent(QResizeEvent* e) {

@@ -65,6 +65,7 @@ private:
     QList<QuickActionCard*> m_cards;
     QBoxLayout* m_cardRow;
     QWidget* m_cardBox;
+    QWidget* m_tipsBox;
     QList<class TipLine*> m_tips;
 };
 
