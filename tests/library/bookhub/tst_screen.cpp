@@ -6,6 +6,8 @@
 #include "app/import/ImportProviders.h"
 #include "app/import/ImportFlow.h"
 #include "hub/EmptyLibraryPanel.h"
+#include "hub/HubPanels.h"
+#include "app/state/LongJobs.h"
 #include "import/actions/LibraryActions.h"
 #include "hub/MissingFilesBanner.h"
 #include "library/grid/ContentGrid.h"
@@ -241,6 +243,27 @@ private slots:
         QStringList offered = ui->reviews.first();
         offered.sort();
         QCOMPARE(offered, QStringList({files.path() + "/Drafts/a.md", files.path() + "/b.txt"}));
+    }
+
+    void anEmptiedUngroupedSectionClosesAndOrganizingIsShown() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        rig.lib.book("a");
+        rig.lib.link(kDefaultUngroupedId, "a", 0);
+        rig.start();
+        rig.screen->openSection(kDefaultUngroupedId);
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        rig.hub().deleteContent("a");
+        QTRY_COMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>());
+
+        // While the library is reorganised, the overlay says so.
+        QVERIFY(!rig.screen->organizingOverlay()->isVisible());
+        state::LongJobs::Job job = rig.hub().longJobs().start(state::kReorganizeJob);
+        QVERIFY(rig.screen->organizingOverlay()->isVisible());
+        QCOMPARE(rig.screen->organizingOverlay()->shownMessage(), QString("Organizing content..."));
+        job.end();
+        QVERIFY(!rig.screen->organizingOverlay()->isVisible());
     }
 
     void aFailedLoadOffersARetry() {
