@@ -169,8 +169,8 @@ void BM_CardsFromState(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_DataLayerRead)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SectionViewOpen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataLayerRead)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectionViewOpen)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardsFromState)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageSwitch)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
