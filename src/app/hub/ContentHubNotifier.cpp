@@ -409,9 +409,10 @@ qint64 ContentHubNotifier::deleteContents(const QStringList& ids) {
 QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
     QList<ContentItem> items;
     items.reserve(ids.size());
+    const PortableFolders folders = PortableFolders::current();
     for (const ContentMetadata& row : m_contents.getByIds(ids)) {
         try {
-            items << metadataToContentItem(row);
+            items << metadataToContentItem(row, folders);
         } catch (const std::exception& e) {
             logWarn("Failed to load content " + row.id + ": " + errorText(e));
         }

@@ -66,29 +66,27 @@ QString toPortablePath(const QString& input) {
     return path;
 }
 
-QString fromPortablePath(const QString& input) {
-    // Sections of thousands of books come through here: the folders are
-    // asked of the environment only for the placeholders a path holds.
+PortableFolders PortableFolders::current() {
+    return {homeFolderSlashed(), envFolder("LOCALAPPDATA"), envFolder("APPDATA")};
+}
+
+QString fromPortablePath(const QString& input, const PortableFolders& folders) {
     if (!input.contains(QLatin1Char('{'))) return input;
     QString path = input;
-    const auto holds = [&path](const char* placeholder) { return path.contains(QLatin1String(placeholder)); };
-    if (holds("{USER_HOME}") || holds("{DESKTOP}") || holds("{DOCUMENTS}")) {
-        const QString home = homeFolderSlashed();
-        if (!home.isEmpty()) {
-            path.replace(QLatin1String("{USER_HOME}"), home);
-            path.replace(QLatin1String("{DESKTOP}"), home + "/Desktop");
-            path.replace(QLatin1String("{DOCUMENTS}"), home + "/Documents");
-        }
+    if (!folders.home.isEmpty()) {
+        path.replace(QLatin1String("{USER_HOME}"), folders.home);
+        path.replace(QLatin1String("{DESKTOP}"), folders.home + "/Desktop");
+        path.replace(QLatin1String("{DOCUMENTS}"), folders.home + "/Documents");
     }
-    if (holds("{LOCALAPPDATA}")) {
-        const QString local = envFolder("LOCALAPPDATA");
-        if (!local.isEmpty()) path.replace(QLatin1String("{LOCALAPPDATA}"), local);
-    }
-    if (holds("{APPDATA}")) {
-        const QString roaming = envFolder("APPDATA");
-        if (!roaming.isEmpty()) path.replace(QLatin1String("{APPDATA}"), roaming);
-    }
+    if (!folders.local.isEmpty()) path.replace(QLatin1String("{LOCALAPPDATA}"), folders.local);
+    if (!folders.roaming.isEmpty()) path.replace(QLatin1String("{APPDATA}"), folders.roaming);
     return path;
+}
+
+QString fromPortablePath(const QString& input) {
+    // Most stored paths hold no placeholder: the environment is not asked.
+    if (!input.contains(QLatin1Char('{'))) return input;
+    return fromPortablePath(input, PortableFolders::current());
 }
 
 QString pathReference(const QString& path) { return sha256Hex(platform::foldPathKey(slashed(path))); }
@@ -119,11 +117,16 @@ ContentMetadata contentItemToMetadata(const ContentItem& item, const std::option
 }
 
 ContentItem metadataToContentItem(const ContentMetadata& row) {
+    return metadataToContentItem(row, PortableFolders::current());
+}
+
+ContentItem metadataToContentItem(const ContentMetadata& row, const PortableFolders& folders) {
     ContentItem item;
     item.id = row.id;
     item.title = row.title;
-    item.docPath = row.docPath ? fromPortablePath(*row.docPath) : QString();
-    item.coverPath = row.coverPath ? std::optional<QString>(fromPortablePath(*row.coverPath)) : std::nullopt;
+    item.docPath = row.docPath ? fromPortablePath(*row.docPath, folders) : QString();
+    item.coverPath =
+        row.coverPath ? std::optional<QString>(fromPortablePath(*row.coverPath, folders)) : std::nullopt;
     item.series = row.series;
     item.tags = row.tags;
     item.summary = row.summary;

@@ -18,6 +18,14 @@ namespace penmark {
 QString toPortablePath(const QString& path);
 QString fromPortablePath(const QString& path);
 
+// The folders the placeholders stand for, read from the environment once
+// for a batch of stored paths (a section of thousands of books).
+struct PortableFolders {
+    QString home, local, roaming;
+    static PortableFolders current();
+};
+QString fromPortablePath(const QString& path, const PortableFolders& folders);
+
 // 64 hex digits: SHA-256 of the path with backslashes made forward slashes,
 // its case folded where the file system folds case.
 QString pathReference(const QString& path);
@@ -29,5 +37,6 @@ QString contentIdForPath(const QString& path);
 ContentMetadata contentItemToMetadata(const ContentItem& item,
                                       const std::optional<QDateTime>& addedAt = std::nullopt);
 ContentItem metadataToContentItem(const ContentMetadata& row);
+ContentItem metadataToContentItem(const ContentMetadata& row, const PortableFolders& folders);
 
 } // namespace penmark
