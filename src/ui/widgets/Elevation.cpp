@@ -2,7 +2,6 @@
 
 #include "ui/ThemeManager.h"
 
-#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QWidget>
 
@@ -13,22 +12,23 @@ namespace {
 constexpr const char* kElevationProperty = "penmarkElevation";
 
 // A shadow that grows softer and falls further as the surface rises.
-//
-// The shadow reaches past the surface, but a surface that is hidden or
-// deleted only has its own rectangle repainted: what lies under the rest of
-// the shadow would stay on screen until something else paints there. So the
-// shadow has its whole area repainted as the surface goes, or as it goes
-// itself while the surface is on show.
 class ElevationShadow : public QGraphicsDropShadowEffect {
 public:
     explicit ElevationShadow(QWidget* surface) : QGraphicsDropShadowEffect(surface), m_surface(surface) {
         connect(&ThemeManager::instance(), &ThemeManager::changed, this,
                 [this] { setColor(currentTheme().shadowColor); });
-        surface->installEventFilter(this);
     }
-    // Runs while the surface is still whole: the shadow is its child.
+    // A surface deleted while on show has only its own rectangle repainted;
+    // the rest of its shadow would stay on screen until something else
+    // painted there. Its shadow, a child, goes first while the surface is
+    // still whole, and has all of its area repainted: through the window,
+    // since the surface's parent may be the one being deleted, and a window
+    // is hidden before it is deleted.
     ~ElevationShadow() override {
-        if (m_surface->isVisible()) repaintShadowArea();
+        QWidget* window = m_surface->window();
+        if (window == m_surface || !m_surface->isVisible()) return;
+        const QRect area = boundingRectFor(QRectF(m_surface->rect())).toAlignedRect();
+        window->update(area.translated(m_surface->mapTo(window, QPoint(0, 0))));
     }
     void setElevation(int elevation) {
         setBlurRadius(2.0 * elevation + 2.0);
@@ -36,22 +36,7 @@ public:
         setColor(currentTheme().shadowColor);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_surface && event->type() == QEvent::Hide) repaintShadowArea();
-        return QGraphicsDropShadowEffect::eventFilter(watched, event);
-    }
-
 private:
-    // Through the window, never the surface's parent: the parent may be the
-    // one being deleted, and the window is hidden before its deletion.
-    void repaintShadowArea() {
-        QWidget* window = m_surface->window();
-        if (window == m_surface || !window->isVisible()) return;
-        const QRect area = boundingRectFor(QRectF(m_surface->rect())).toAlignedRect();
-        window->update(area.translated(m_surface->mapTo(window, QPoint(0, 0))));
-    }
-
     QWidget* m_surface;
 };
 
