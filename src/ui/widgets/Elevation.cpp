@@ -14,15 +14,30 @@ constexpr const char* kElevationProperty = "penmarkElevation";
 // A shadow that grows softer and falls further as the surface rises.
 class ElevationShadow : public QGraphicsDropShadowEffect {
 public:
-    explicit ElevationShadow(QWidget* surface) : QGraphicsDropShadowEffect(surface) {
+    explicit ElevationShadow(QWidget* surface) : QGraphicsDropShadowEffect(surface), m_surface(surface) {
         connect(&ThemeManager::instance(), &ThemeManager::changed, this,
                 [this] { setColor(currentTheme().shadowColor); });
+    }
+    // A surface deleted while on show has only its own rectangle repainted;
+    // the rest of its shadow would stay on screen until something else
+    // painted there. Its shadow, a child, goes first while the surface is
+    // still whole, and has all of its area repainted: through the window,
+    // since the surface's parent may be the one being deleted, and a window
+    // is hidden before it is deleted.
+    ~ElevationShadow() override {
+        QWidget* window = m_surface->window();
+        if (window == m_surface || !m_surface->isVisible()) return;
+        const QRect area = boundingRectFor(QRectF(m_surface->rect())).toAlignedRect();
+        window->update(area.translated(m_surface->mapTo(window, QPoint(0, 0))));
     }
     void setElevation(int elevation) {
         setBlurRadius(2.0 * elevation + 2.0);
         setOffset(0, elevation <= 2 ? 1.0 : elevation / 2.0);
         setColor(currentTheme().shadowColor);
     }
+
+private:
+    QWidget* m_surface;
 };
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "ui/widgets/CardFrame.h"
 #include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/Elevation.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/SearchField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGraphicsEffect>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -31,6 +34,18 @@ QColor pixelAt(QWidget& w, QPoint at) {
 bool near(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
            std::abs(a.blue() - b.blue()) <= 2 && std::abs(a.alpha() - b.alpha()) <= 2;
+}
+
+// What the window shows now: its backing store as last painted, not a
+// fresh rendering.
+QImage onScreen(QWidget& window) { return window.screen()->grabWindow(window.winId()).toImage(); }
+
+int changedPoints(const QImage& a, const QImage& b, const QRect& area) {
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
+    return changed;
 }
 
 } // namespace
@@ -186,6 +201,45 @@ private slots:
         // Without a heading, the body starts at the top padding.
         frame.setHeading(QString());
         QTRY_COMPARE(at(field).top(), 24);
+    }
+
+    // The shadow reaches past the surface; when the surface goes, or only its
+    // shadow does, the window shows what it showed before around it too.
+    void anElevatedSurfaceLeavesNoShadowBehind_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"hidden", "deleted", "elevation removed"}) QTest::newRow(how) << how;
+    }
+    void anElevatedSurfaceLeavesNoShadowBehind() {
+        QFETCH(QString, how);
+        QWidget window;
+        window.resize(600, 400);
+        auto* holder = new QWidget(&window);
+        holder->setGeometry(100, 80, 400, 240);
+        auto* surface = new QFrame(holder);
+        surface->setAttribute(Qt::WA_StyledBackground);
+        surface->setProperty("surface", QStringLiteral("card"));
+        surface->setGeometry(100, 60, 200, 120);
+        surface->hide();
+        setElevation(surface, DialogFrame::kElevation);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = onScreen(window);
+        surface->show();
+        const QRect area = surface->graphicsEffect()->boundingRectFor(QRectF(surface->rect())).toAlignedRect()
+                               .translated(surface->mapTo(&window, QPoint(0, 0)));
+        QVERIFY(area.width() > surface->width());
+        QTRY_VERIFY(changedPoints(before, onScreen(window), area) > 0);
+        QRegion left = area;
+        if (how == QStringLiteral("hidden")) {
+            surface->hide();
+        } else if (how == QStringLiteral("deleted")) {
+            delete surface;
+        } else {
+            setElevation(surface, 0);
+            // Only the shadow goes: the surface's own rectangle stays.
+            left -= QRect(surface->mapTo(&window, QPoint(0, 0)), surface->size());
+        }
+        for (const QRect& r : left) QTRY_COMPARE(changedPoints(before, onScreen(window), r), 0);
     }
 
     void textSizesSurviveAMoveToAnotherParent() {

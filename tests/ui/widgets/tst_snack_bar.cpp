@@ -4,7 +4,9 @@
 #include "ui/widgets/SnackBar.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsEffect>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -21,6 +23,25 @@ class SnackBarTest : public QObject {
         for (SnackBar* bar : m_window->findChildren<SnackBar*>())
             if (bar->isVisible()) out << bar;
         return out;
+    }
+
+    // What the window shows now: its backing store, as it was last painted,
+    // not a fresh rendering.
+    QImage onScreen() const { return m_window->screen()->grabWindow(m_window->winId()).toImage(); }
+
+    // The bar's rectangle and its shadow around it, in the window.
+    static QRect areaOf(const SnackBar* bar) {
+        return bar->graphicsEffect()->boundingRectFor(QRectF(bar->rect())).toAlignedRect().translated(bar->pos());
+    }
+
+    // The points of the area where the two pictures differ, leaving out the
+    // area of the bar that stays.
+    static int changedPoints(const QImage& a, const QImage& b, const QRect& area, const QRect& kept = {}) {
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (!kept.contains(x, y) && a.pixel(x, y) != b.pixel(x, y)) ++changed;
+        return changed;
     }
 
 private slots:
@@ -105,6 +126,48 @@ private slots:
         QVERIFY(image.pixelColor(1, 1) != c.inverseSurface);
         QCOMPARE(bar->findChild<QLabel*>()->palette().color(QPalette::WindowText), c.onInverseSurface);
         QCOMPARE(elevationOf(bar), 4);
+    }
+
+    // The shadow reaches past the bar: where the bar was, the window shows
+    // what it showed before, shadow and all gone, without a repaint of its own.
+    void nothingIsLeftWhereABarWas_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("hidden") << QStringLiteral("hidden");
+        QTest::newRow("its time over") << QStringLiteral("timed out");
+        QTest::newRow("replaced by a narrower one") << QStringLiteral("replaced");
+        QTest::newRow("hidden after the window shrank") << QStringLiteral("resized");
+    }
+    void nothingIsLeftWhereABarWas() {
+        QFETCH(QString, how);
+        if (how == QStringLiteral("resized")) {
+            m_window->resize(900, 600);
+            QTest::qWait(50);
+        }
+        const QImage before = onScreen();
+        showSnackBar(how == QStringLiteral("replaced") ? QStringLiteral("Imported 12 document(s) into the library")
+                                                       : QStringLiteral("Saved"),
+                     how == QStringLiteral("timed out") ? 300 : kSnackBarMs);
+        SnackBar* bar = shownBars().value(0);
+        QVERIFY(bar);
+        QRect area = areaOf(bar);
+        // The shadow is seen outside the bar itself.
+        QTRY_VERIFY(changedPoints(before, onScreen(), area, bar->geometry()) > 0);
+
+        if (how == QStringLiteral("resized")) {
+            m_window->resize(700, 500);
+            QTRY_COMPARE(bar->geometry().bottom(), 500 - 1 - SnackBarHost::kMargin);
+            QTRY_VERIFY(changedPoints(before, onScreen(), areaOf(bar), bar->geometry()) > 0);
+            area = areaOf(bar);
+        }
+        if (how == QStringLiteral("replaced")) {
+            showSnackBar(QStringLiteral("Saved"));
+            SnackBar* newer = shownBars().value(0);
+            QVERIFY(newer && areaOf(newer).width() < area.width());
+            QTRY_COMPARE(changedPoints(before, onScreen(), area, areaOf(newer)), 0);
+        }
+        if (how != QStringLiteral("timed out")) hideSnackBar();
+        QTRY_VERIFY(shownBars().isEmpty());
+        QTRY_COMPARE(changedPoints(before, onScreen(), area), 0);
     }
 
     void theSeamReachesWhoeverIsBound() {
