@@ -345,7 +345,7 @@ int ContentGrid::availableWidth() const { return m_view->layoutWidth(); }
 
 QRectF ContentGrid::cardRect(int row) const {
     const QRect cell = m_view->visualRect(m_model->index(row));
-    return CardGeometry::of(cell.topLeft(), m_look.itemWidth, m_look.itemHeight).card;
+    return CardGeometry::forCell(cell.topLeft(), m_look.itemWidth, m_look.itemHeight).card;
 }
 
 QString ContentGrid::shownTooltip() const { return m_tooltip->isVisible() ? m_tooltip->text() : QString(); }
@@ -504,7 +504,7 @@ void ContentGrid::placeOverlay() {
         return;
     }
     const QRect cell = m_view->visualRect(m_model->index(row));
-    const CardGeometry g = CardGeometry::of(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
+    const CardGeometry g = CardGeometry::forCell(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
     m_optionsButton->move(g.options.topLeft().toPoint());
     m_optionsButton->show();
     m_optionsButton->raise();
@@ -531,7 +531,7 @@ void ContentGrid::cardTapped(int row, const QPointF& pos, bool shift) {
     const ContentItem item = m_model->itemAt(row);
     if (m_look.selectionMode) {
         const QRect cell = m_view->visualRect(m_model->index(row));
-        const CardGeometry g = CardGeometry::of(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
+        const CardGeometry g = CardGeometry::forCell(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
         if (g.checkBox.contains(pos))
             m_selection->checkboxChanged(row, item.id, !m_selection->selectedIds().contains(item.id), shift);
         else
