@@ -70,7 +70,7 @@ inline QSize gridCell() {
     grid::ContentGrid grid(c, holder);
     grid.resize(kGridWindow);
     grid.show();
-    grid.setInputs(gridInputs());
+    grid.updateContentGrid(gridInputs());
     QCoreApplication::processEvents();
     return grid.view()->gridSize();
 }

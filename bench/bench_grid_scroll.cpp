@@ -25,7 +25,7 @@ void BM_ContentGrid(benchmark::State& state) {
             grid = std::make_unique<grid::ContentGrid>(c, holder);
             grid->resize(kGridWindow);
             grid->show();
-            grid->setInputs(inputs);
+            grid->updateContentGrid(inputs);
             frames = scrollToEnd(*grid->view());
         });
         if (grid->model()->rowCount() != kGridBooks) state.SkipWithError("the grid did not reach the end");

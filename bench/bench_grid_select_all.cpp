@@ -20,7 +20,7 @@ void BM_ContentGridSelectAll(benchmark::State& state) {
     grid::ContentGrid grid(c, holder);
     grid.resize(kGridWindow);
     grid.show();
-    grid.setInputs(gridInputs());
+    grid.updateContentGrid(gridInputs());
     scrollToEnd(*grid.view());
     if (grid.model()->rowCount() != kGridBooks) state.SkipWithError("the grid did not reach the end");
     holder.deselectAll(); // selection mode on, nothing selected

@@ -111,10 +111,10 @@ int main(int argc, char** argv) {
         in.insets = QMargins(16, 16, 16, 16);
         return in;
     };
-    grid->setInputs(inputs());
+    grid->updateContentGrid(inputs());
     QObject::connect(&hub, &state::HolderBase::changed, grid, [&] {
         order = sectionItems(hub.state(), "s");
-        grid->setInputs(inputs());
+        grid->updateContentGrid(inputs());
     });
     grid->setBookActions(libraryBookActions(c, grid, [&] {
         const ContentHubState& s = hub.state();
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     grid->setLightboxOpener([](const LightboxView& v) { qInfo("open %s", qPrintable(v.item.title)); });
     grid->onReorder = [&](int from, int to) {
         order.move(from, to);
-        grid->setInputs(inputs());
+        grid->updateContentGrid(inputs());
     };
     SelectionBar bar(&holder, [grid] { return grid; }, [grid] { return int(grid->inputs().items.size()); },
                      SelectionBar::Actions{[] {}, [] {}, [] {}});

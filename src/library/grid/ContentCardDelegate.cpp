@@ -128,6 +128,12 @@ void ContentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const auto* model = qobject_cast<const ContentGridModel*>(index.model());
     if (!model || !m_look) return;
     const ContentItem& item = model->itemAt(index.row());
+    buildGridCard(p, option, item, m_look->selected.contains(item.id), m_look->selectionMode,
+                  m_look->hoveredRow == index.row());
+}
+
+void ContentCardDelegate::buildGridCard(QPainter* p, const QStyleOptionViewItem& option, const ContentItem& item,
+                                        bool selected, bool selectionMode, bool hovered) const {
     const ui::AppTheme& theme = ui::currentTheme();
     const CardGeometry g = CardGeometry::forCell(option.rect.topLeft(), m_look->itemWidth, m_look->itemHeight);
 
@@ -149,7 +155,7 @@ void ContentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                             [&](QPainter* q) { paintPlaceholder(q, local, accent, kPlaceholderIconSize); }));
     }
 
-    if (m_look->showHoverPreview && m_look->hoveredRow == index.row()) {
+    if (m_look->showHoverPreview && hovered) {
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         QPainterPath clip;
@@ -170,8 +176,8 @@ void ContentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                       piece(QStringLiteral("badge|%1|%2|%3").arg(label).arg(s).arg(dpr), box, dpr,
                             [&](QPainter* q) { paintStatusBadge(q, QPointF(margin, margin), label, color, s); }));
     }
-    if (m_look->selectionMode) {
-        const bool ticked = m_look->selected.contains(item.id);
+    if (selectionMode) {
+        const bool ticked = selected;
         p->drawPixmap(g.checkBox.topLeft(),
                       piece(QStringLiteral("tick|%1|%2|%3").arg(ticked).arg(theme.colors.primary.rgba()).arg(dpr),
                             g.checkBox.size(), dpr,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/LibraryRecords.h"
 #include "library/grid/CoverPictures.h"
 #include "library/grid/SelectionHolder.h"
 
@@ -71,6 +72,9 @@ public:
     static void paintCheckBox(QPainter* p, const QRectF& rect, bool ticked);
 
 private:
+    // One card as its values stand: selected, in selection mode, hovered.
+    void buildGridCard(QPainter* p, const QStyleOptionViewItem& option, const ContentItem& item, bool selected,
+                       bool selectionMode, bool hovered) const;
     // The pieces drawn again and again (covers cut to their rounded shape,
     // placeholders, badges, tick boxes) as pixmaps by what they show and
     // their size, and the titles' lines by text and width.
