@@ -227,6 +227,11 @@ private slots:
         QVERIFY(rig.grid->cardRect(2).contains(QRectF(options->geometry())));
         QCOMPARE(rig.grid->shownTooltip(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(rig.grid->shownTooltip(), QString("Title: Title b002"), 1500);
+        // Tooltips turned off: none comes.
+        rig.c->read(state::showTooltipsProvider).setByUser(false);
+        QTest::mouseMove(rig.viewport(), rig.cardPoint(3));
+        QTest::qWait(1200);
+        QCOMPARE(rig.grid->shownTooltip(), QString());
         // In selection mode the card shows no button.
         rig.hold(2);
         QTRY_VERIFY(!options->isVisible());
