@@ -246,7 +246,7 @@ void SectionDetailView::refresh() {
     in.orderedSectionIds = s.orderedSections;
     in.cardSize = m_c.value(state::bookCardSizeProvider);
     in.insets = QMargins(24, 0, 24, 24);
-    m_grid->setInputs(in);
+    m_grid->updateContentGrid(in);
     m_shows = Shows::grid;
     m_stack->setCurrentWidget(m_grid);
 }

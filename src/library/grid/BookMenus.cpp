@@ -147,7 +147,8 @@ QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWi
     const ui::AppTheme& theme = ui::currentTheme();
     // 14 px above and below a 20 px line make the 48 px entries; the one
     // danger entry is the menu's default item, drawn in its colour.
-    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 24px 14px 12px; min-height: 20px; }\n"
+    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 24px 14px 16px; min-height: 20px; }\n"
+                                       "QMenu::icon { padding-left: 16px; }\n"
                                        "QMenu::item:default { color: %1; font-weight: normal; }\n")
                             .arg(dangerColor.name()));
     for (const MenuEntry& e : entries) {

@@ -55,8 +55,72 @@ CardGeometry CardGeometry::of(const QPointF& topLeft, double width, double heigh
     return g;
 }
 
+CardGeometry CardGeometry::forCell(const QPoint& topLeft, double itemWidth, double itemHeight) {
+    const double width = std::max(1.0, std::floor(itemWidth));
+    CardGeometry g = of(topLeft, width, itemHeight);
+    g.cover.setHeight(std::floor(g.cover.height()));
+    g.title.setTop(g.cover.bottom() + kTitleGap);
+    return g;
+}
+
 ContentCardDelegate::ContentCardDelegate(const CardLook* look, CoverPictures* pictures, QObject* parent)
-    : QStyledItemDelegate(parent), m_look(look), m_pictures(pictures) {}
+    : QStyledItemDelegate(parent), m_look(look), m_pictures(pictures) {
+    m_pieces.setMaxCost(64 * 1024); // kilobytes
+    m_titles.setMaxCost(4000);
+}
+
+const QPixmap& ContentCardDelegate::piece(const QString& key, const QSizeF& size, qreal dpr,
+                                          const std::function<void(QPainter*)>& draw) const {
+    if (const QPixmap* found = m_pieces.object(key)) return *found;
+    auto* pm = new QPixmap((size * dpr).toSize().expandedTo(QSize(1, 1)));
+    pm->setDevicePixelRatio(dpr);
+    pm->fill(Qt::transparent);
+    {
+        QPainter p(pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        draw(&p);
+    }
+    const int costKb = std::max(1, int(qint64(pm->width()) * pm->height() * 4 / 1024));
+    const QString k = key;
+    m_pieces.insert(k, pm, costKb);
+    return *m_pieces.object(k);
+}
+
+namespace {
+// Draws a piece in bands of a few rows: Qt's raster engine hands larger
+// blends to its thread pool, whose hand-over costs more than the blend of a
+// card's piece.
+void drawInBands(QPainter* p, const QPointF& at, const QPixmap& pm) {
+    const qreal dpr = pm.devicePixelRatio();
+    const int rows = pm.height();
+    constexpr int kBand = 32;
+    for (int y = 0; y < rows; y += kBand) {
+        const int h = std::min(kBand, rows - y);
+        p->drawPixmap(QRectF(at.x(), at.y() + y / dpr, pm.width() / dpr, h / dpr), pm, QRectF(0, y, pm.width(), h));
+    }
+}
+void drawInBands(QPainter* p, const QPointF& at, const QImage& image, qreal dpr) {
+    const int rows = image.height();
+    constexpr int kBand = 32;
+    for (int y = 0; y < rows; y += kBand) {
+        const int h = std::min(kBand, rows - y);
+        p->drawImage(QRectF(at.x(), at.y() + y / dpr, image.width() / dpr, h / dpr), image,
+                     QRectF(0, y, image.width(), h));
+    }
+}
+} // namespace
+
+QStringList ContentCardDelegate::titleLines(const QString& title, const QFont& font, double width,
+                                            int maxLines) const {
+    const QString key = title + QChar(0) + font.key() + QChar(0) + QString::number(width) + QChar(0) +
+                        QString::number(maxLines);
+    if (const QStringList* found = m_titles.object(key)) return *found;
+    auto* lines = new QStringList(wrappedLines(title, font, width, maxLines));
+    const QStringList out = *lines;
+    m_titles.insert(key, lines);
+    return out;
+}
 
 QSize ContentCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return m_cell; }
 
@@ -64,66 +128,75 @@ void ContentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const auto* model = qobject_cast<const ContentGridModel*>(index.model());
     if (!model || !m_look) return;
     const ContentItem& item = model->itemAt(index.row());
+    buildGridCard(p, option, item, m_look->selected.contains(item.id), m_look->selectionMode,
+                  m_look->hoveredRow == index.row());
+}
+
+void ContentCardDelegate::buildGridCard(QPainter* p, const QStyleOptionViewItem& option, const ContentItem& item,
+                                        bool selected, bool selectionMode, bool hovered) const {
     const ui::AppTheme& theme = ui::currentTheme();
-    const CardGeometry g = CardGeometry::of(option.rect.topLeft(), m_look->itemWidth, m_look->itemHeight);
+    const CardGeometry g = CardGeometry::forCell(option.rect.topLeft(), m_look->itemWidth, m_look->itemHeight);
 
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    const QSizeF coverSize = g.cover.size();
+    const QString sizeKey = QStringLiteral("%1x%2@%3").arg(coverSize.width()).arg(coverSize.height()).arg(dpr);
 
-    std::optional<QPixmap> picture;
+    std::optional<QImage> picture;
     if (item.coverPath && !item.coverPath->isEmpty() && m_pictures)
-        picture = m_pictures->picture(item.id, *item.coverPath);
-    paintCover(p, g.cover, picture, m_look->accent, kPlaceholderIconSize, kCoverRadius);
+        picture = m_pictures->picture(item.id, *item.coverPath, (coverSize * dpr).toSize(), kCoverRadius * dpr);
+    const QRectF local(QPointF(0, 0), coverSize);
+    if (picture) {
+        drawInBands(p, g.cover.topLeft(), *picture, dpr);
+    } else {
+        const QColor accent = m_look->accent;
+        drawInBands(p, g.cover.topLeft(),
+                      piece(QStringLiteral("placeholder|%1|%2|%3").arg(accent.rgba()).arg(theme.colors.surface.rgba()).arg(sizeKey),
+                            coverSize, dpr,
+                            [&](QPainter* q) { paintPlaceholder(q, local, accent, kPlaceholderIconSize); }));
+    }
 
-    QPainterPath clip;
-    clip.addRoundedRect(g.cover, kCoverRadius, kCoverRadius);
-    if (m_look->showHoverPreview && m_look->hoveredRow == index.row())
+    if (m_look->showHoverPreview && hovered) {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(g.cover, kCoverRadius, kCoverRadius);
         p->fillPath(clip, QColor(255, 255, 255, 51));
+        p->restore();
+    }
 
     if (item.status != WritingStatus::empty) {
         const double s = statusBadgeScale(m_look->itemWidth);
-        paintStatusBadge(p, g.cover.topLeft() + QPointF(8, 8), writingStatusLabel(item.status),
-                         writingStatusColor(item.status), s);
+        const QString label = writingStatusLabel(item.status);
+        const QColor color = writingStatusColor(item.status);
+        // Room around the pill for its shadow.
+        const double margin = 4 * s;
+        const QSizeF pill = statusBadgeSize(label, s);
+        const QSizeF box(pill.width() + 2 * margin, pill.height() + 2 * margin + 2 * s);
+        p->drawPixmap(g.cover.topLeft() + QPointF(8 - margin, 8 - margin),
+                      piece(QStringLiteral("badge|%1|%2|%3").arg(label).arg(s).arg(dpr), box, dpr,
+                            [&](QPainter* q) { paintStatusBadge(q, QPointF(margin, margin), label, color, s); }));
     }
-    if (m_look->selectionMode) paintCheckBox(p, g.checkBox, m_look->selected.contains(item.id));
+    if (selectionMode) {
+        const bool ticked = selected;
+        p->drawPixmap(g.checkBox.topLeft(),
+                      piece(QStringLiteral("tick|%1|%2|%3").arg(ticked).arg(theme.colors.primary.rgba()).arg(dpr),
+                            g.checkBox.size(), dpr,
+                            [&](QPainter* q) { paintCheckBox(q, QRectF(QPointF(0, 0), g.checkBox.size()), ticked); }));
+    }
 
     QFont font = theme.text.titleSmall.font(option.font);
     p->setFont(font);
     p->setPen(theme.colors.onSurface);
     const QFontMetricsF fm(font);
     const int fitting = std::max(1, int(std::floor(g.title.height() / fm.lineSpacing())));
-    const QStringList lines =
-        wrappedLines(bookTitleText(item.title, m_look->hideExtensions), font, g.title.width(),
-                     std::min(kTitleMaxLines, fitting));
+    const QStringList lines = titleLines(bookTitleText(item.title, m_look->hideExtensions), font, g.title.width(),
+                                         std::min(kTitleMaxLines, fitting));
     double y = g.title.top();
     for (const QString& line : lines) {
         p->drawText(QRectF(g.title.left(), y, g.title.width(), fm.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
                     line);
         y += fm.lineSpacing();
     }
-    p->restore();
-}
-
-void ContentCardDelegate::paintCover(QPainter* p, const QRectF& rect, const std::optional<QPixmap>& picture,
-                                     const QColor& placeholderColor, int iconSize, double radius) {
-    p->save();
-    QPainterPath clip;
-    clip.addRoundedRect(rect, radius, radius);
-    p->setClipPath(clip, Qt::IntersectClip);
-    if (picture && !picture->isNull()) {
-        // Scaled to cover the area; what sticks out is cut off evenly.
-        const QSizeF source = picture->deviceIndependentSize();
-        const double scale = std::max(rect.width() / source.width(), rect.height() / source.height());
-        const QSizeF shown(rect.width() / scale, rect.height() / scale);
-        const QRectF from((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2,
-                          shown.width(), shown.height());
-        p->drawPixmap(rect, *picture, QRectF(from.topLeft() * picture->devicePixelRatio(),
-                                             from.size() * picture->devicePixelRatio()));
-    } else {
-        paintPlaceholder(p, rect, placeholderColor, iconSize);
-    }
-    p->restore();
 }
 
 void ContentCardDelegate::paintPlaceholder(QPainter* p, const QRectF& rect, const QColor& color, int iconSize) {

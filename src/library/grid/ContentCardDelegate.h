@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/records/LibraryRecords.h"
 #include "library/grid/CoverPictures.h"
 #include "library/grid/SelectionHolder.h"
 
+#include <QCache>
 #include <QColor>
 #include <QPointer>
 #include <QRectF>
 #include <QStyledItemDelegate>
+#include <functional>
 
 // Draws one book as a card: the 3:4 cover with radius 12 (the cover picture
 // or a placeholder), the hover layer, the status badge, the tick box in
@@ -21,6 +24,9 @@ struct CardGeometry {
     QRectF checkBox;  // selection mode: the cover's top-right corner
     QRectF options;   // outside selection mode: the "Book options" button
     static CardGeometry of(const QPointF& topLeft, double width, double height);
+    // A card of the grid: its width and cover height in whole pixels, so
+    // its pieces are drawn without scaling.
+    static CardGeometry forCell(const QPoint& topLeft, double itemWidth, double itemHeight);
 };
 
 inline constexpr double kCoverRadius = 12;
@@ -59,8 +65,6 @@ public:
     QSize cellSize() const { return m_cell; }
 
     // The pieces, for the grid and the cover tiles.
-    static void paintCover(QPainter* p, const QRectF& rect, const std::optional<QPixmap>& picture,
-                           const QColor& placeholderColor, int iconSize, double radius);
     static void paintPlaceholder(QPainter* p, const QRectF& rect, const QColor& color, int iconSize);
     static void paintStatusBadge(QPainter* p, const QPointF& topLeft, const QString& label, const QColor& color,
                                  double scale);
@@ -68,9 +72,21 @@ public:
     static void paintCheckBox(QPainter* p, const QRectF& rect, bool ticked);
 
 private:
+    // One card as its values stand: selected, in selection mode, hovered.
+    void buildGridCard(QPainter* p, const QStyleOptionViewItem& option, const ContentItem& item, bool selected,
+                       bool selectionMode, bool hovered) const;
+    // The pieces drawn again and again (covers cut to their rounded shape,
+    // placeholders, badges, tick boxes) as pixmaps by what they show and
+    // their size, and the titles' lines by text and width.
+    const QPixmap& piece(const QString& key, const QSizeF& size, qreal dpr,
+                         const std::function<void(QPainter*)>& draw) const;
+    QStringList titleLines(const QString& title, const QFont& font, double width, int maxLines) const;
+
     const CardLook* m_look;
     QPointer<CoverPictures> m_pictures;
     QSize m_cell{200, 200};
+    mutable QCache<QString, QPixmap> m_pieces;
+    mutable QCache<QString, QStringList> m_titles;
 };
 
 } // namespace penmark::grid

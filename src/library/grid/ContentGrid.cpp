@@ -206,12 +206,8 @@ private:
 ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, QWidget* parent)
     : QWidget(parent), m_c(container), m_holder(&holder), m_now([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("contentGrid"));
-    m_layout = GridLayout::forCardSize(m_inputs.cardSize);
-    m_look.accent = QColor::fromRgba(kDefaultAccent);
-
     m_model = new ContentGridModel(this);
     m_selection = new GridSelection(&holder, this);
-    m_selection->install();
 
     m_view = new GridView(this);
     m_delegate = new ContentCardDelegate(&m_look, &CoverPictures::shared(), this);
@@ -272,10 +268,10 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     // stays for one frame.
     m_pagingCheck.setSingleShot(true);
     m_pagingCheck.setInterval(0);
-    connect(&m_pagingCheck, &QTimer::timeout, this, &ContentGrid::advancePaging);
+    connect(&m_pagingCheck, &QTimer::timeout, this, &ContentGrid::advanceGridPaging);
     m_lookSync.setSingleShot(true);
     m_lookSync.setInterval(0);
-    connect(&m_lookSync, &QTimer::timeout, this, &ContentGrid::syncLook);
+    connect(&m_lookSync, &QTimer::timeout, this, &ContentGrid::selectionCardListener);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         m_pagingCheck.start();
         hideTooltip();
@@ -306,10 +302,7 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
         QMetaObject::invokeMethod(this, &ContentGrid::rebuildAfterReorder, Qt::QueuedConnection);
     });
 
-    // A publication writes the count, the ids and the mode one after the
-    // other: the cards are redrawn once, for all of them.
-    connect(&holder, &SelectionHolder::selectionModeChanged, this, &ContentGrid::followHolderMode);
-    connect(&holder, &SelectionHolder::selectedIdsChanged, &m_lookSync, qOverload<>(&QTimer::start));
+    initContentGrid();
 
     // The display preferences.
     auto& hover = m_c.read(state::showHoverPreviewProvider);
@@ -331,6 +324,25 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, [this] { m_view->viewport()->update(); });
 }
 
+void ContentGrid::initContentGrid() {
+    m_layout = GridLayout::forCardSize(m_inputs.cardSize);
+    m_guard = OpenGuard{};
+    m_reorderCounter = 0;
+    m_look.accent = QColor::fromRgba(kDefaultAccent);
+    m_selection->install();
+    // A publication writes the count, the ids and the mode one after the
+    // other: the cards are redrawn once, for all of them.
+    connect(m_holder, &SelectionHolder::selectionModeChanged, this, &ContentGrid::followHolderMode);
+    connect(m_holder, &SelectionHolder::selectedIdsChanged, &m_lookSync, qOverload<>(&QTimer::start));
+    bookTileSetUp();
+}
+
+void ContentGrid::bookTileSetUp() {
+    m_look.selectionMode = m_holder->selectionMode();
+    m_look.selected = m_holder->selectedIds();
+    m_view->setDragEnabled(!m_look.selectionMode);
+}
+
 ContentGrid::~ContentGrid() {
     delete m_tooltip;
     // The selection goes with the grid: its actions leave the holder, a
@@ -345,12 +357,12 @@ int ContentGrid::availableWidth() const { return m_view->layoutWidth(); }
 
 QRectF ContentGrid::cardRect(int row) const {
     const QRect cell = m_view->visualRect(m_model->index(row));
-    return CardGeometry::of(cell.topLeft(), m_look.itemWidth, m_look.itemHeight).card;
+    return CardGeometry::forCell(cell.topLeft(), m_look.itemWidth, m_look.itemHeight).card;
 }
 
 QString ContentGrid::shownTooltip() const { return m_tooltip->isVisible() ? m_tooltip->text() : QString(); }
 
-void ContentGrid::setInputs(const ContentGridInputs& inputs) {
+void ContentGrid::updateContentGrid(const ContentGridInputs& inputs) {
     const bool cardSizeChanged = !(inputs.cardSize == m_inputs.cardSize);
     const bool insetsChanged = inputs.insets != m_inputs.insets;
     m_inputs = inputs;
@@ -391,7 +403,7 @@ void ContentGrid::relayout(bool force) {
     emit layoutChanged();
 }
 
-void ContentGrid::advancePaging() {
+void ContentGrid::advanceGridPaging() {
     if (m_model->loadingMore() || !m_model->canFetchMore({}) || m_model->rowCount() == 0) return;
     // Asking for the last card's place lays out what is still waiting, so
     // the scroll range below is the one of the rows there are.
@@ -449,7 +461,7 @@ void ContentGrid::followHolderMode() {
     m_lookSync.start();
 }
 
-void ContentGrid::syncLook() {
+void ContentGrid::selectionCardListener() {
     if (!m_holder) return;
     const bool mode = m_holder->selectionMode();
     const IdSet& ids = m_holder->selectedIds();
@@ -504,7 +516,7 @@ void ContentGrid::placeOverlay() {
         return;
     }
     const QRect cell = m_view->visualRect(m_model->index(row));
-    const CardGeometry g = CardGeometry::of(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
+    const CardGeometry g = CardGeometry::forCell(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
     m_optionsButton->move(g.options.topLeft().toPoint());
     m_optionsButton->show();
     m_optionsButton->raise();
@@ -531,14 +543,14 @@ void ContentGrid::cardTapped(int row, const QPointF& pos, bool shift) {
     const ContentItem item = m_model->itemAt(row);
     if (m_look.selectionMode) {
         const QRect cell = m_view->visualRect(m_model->index(row));
-        const CardGeometry g = CardGeometry::of(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
+        const CardGeometry g = CardGeometry::forCell(cell.topLeft(), m_look.itemWidth, m_look.itemHeight);
         if (g.checkBox.contains(pos))
             m_selection->checkboxChanged(row, item.id, !m_selection->selectedIds().contains(item.id), shift);
         else
             m_selection->tapInSelectionMode(row, item.id, shift);
         return;
     }
-    openBook(item);
+    openContentFromGrid(item);
 }
 
 void ContentGrid::emptyTapped() {
@@ -550,7 +562,7 @@ void ContentGrid::cardLongPressed(int row) {
     m_selection->longPress(m_model->itemAt(row).id);
 }
 
-void ContentGrid::openBook(const ContentItem& item) {
+void ContentGrid::openContentFromGrid(const ContentItem& item) {
     if (!m_guard.tryBegin(m_now())) return;
     QPointer<ContentGrid> self(this);
     const auto release = [self](int delayMs) {
@@ -617,7 +629,7 @@ void ContentGrid::showContextMenu(int row, const QPoint& globalPos) {
             if (self) self->m_selection->longPress(id);
         },
         [self, item] {
-            if (self) self->openBook(item);
+            if (self) self->openContentFromGrid(item);
         });
 }
 

@@ -66,7 +66,7 @@ public:
 
     // New inputs: a new card size measures again, the selection takes the
     // new list (ids that are gone leave it); the shown count stays.
-    void setInputs(const ContentGridInputs& inputs);
+    void updateContentGrid(const ContentGridInputs& inputs);
     const ContentGridInputs& inputs() const { return m_inputs; }
 
     // The library's actions behind the menus (edit, move, status, delete,
@@ -86,7 +86,7 @@ public:
 
     // Opens the book in the lightbox with the hub's loaded items as its
     // neighbours; ignored while an open runs or within 400 ms of the last.
-    void openBook(const ContentItem& item);
+    void openContentFromGrid(const ContentItem& item);
 
     // The parts, for the host and the tests.
     QListView* view() const;
@@ -113,7 +113,7 @@ public:
 
     // Takes the next step of 80 when the end of the scroll range is less
     // than 800 px away (the scroll position's changes ask for it).
-    void advancePaging();
+    void advanceGridPaging();
 
 signals:
     void layoutChanged();
@@ -124,11 +124,16 @@ protected:
 private:
     friend class GridView;
 
+    // The start: the selection off and empty, 80 cards, the layout not
+    // measured yet, the open guard free, the grid's actions in the holder.
+    void initContentGrid();
+    // The cards start from the holder's selection and mode.
+    void bookTileSetUp();
     void relayout(bool force = false);
     void applyItems();
     void rebuildAfterReorder();
     void followHolderMode();
-    void syncLook();
+    void selectionCardListener();
     void setHoveredRow(int row);
     void placeOverlay();
     void showTooltipNow();

@@ -2,14 +2,22 @@
 
 #include "data/library/PortablePath.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace penmark::grid {
 
 namespace {
-// Decoded pictures kept, by their size in kilobytes.
-constexpr int kPictureBudgetKb = 96 * 1024;
+
+// What is kept in memory, by size in kilobytes.
+constexpr int kCoverBudgetKb = 48 * 1024;
+constexpr int kSizedBudgetKb = 96 * 1024;
+
+int costKb(const QImage& image) { return std::max(1, int(qint64(image.sizeInBytes()) / 1024)); }
 
 // The file at a width of at most 400 px, its proportions kept.
 QImage decodeReduced(const QString& path, int width) {
@@ -20,18 +28,25 @@ QImage decodeReduced(const QString& path, int width) {
         reader.setScaledSize(QSize(width, std::max(1, int(qint64(size.height()) * width / size.width()))));
     return reader.read();
 }
+
+QString sizeKeyOf(const QString& coverKey, const QSize& size, double radius) {
+    return coverKey + QChar(0) + QString::number(size.width()) + 'x' + QString::number(size.height()) + 'r' +
+           QString::number(radius);
+}
+
 } // namespace
 
 CoverPictures::CoverPictures(QObject* parent) : QObject(parent) {
-    m_pictures.setMaxCost(kPictureBudgetKb);
-    m_decoders.setMaxThreadCount(2);
+    m_covers.setMaxCost(kCoverBudgetKb);
+    m_sized.setMaxCost(kSizedBudgetKb);
+    m_workers.setMaxThreadCount(2);
     connect(&m_cache, &CoverThumbnailCache::thumbnailReady, this, &CoverPictures::onThumbnail);
     connect(&m_cache, &CoverThumbnailCache::thumbnailFailed, this, &CoverPictures::onNoThumbnail);
 }
 
 CoverPictures::~CoverPictures() {
-    m_decoders.clear();
-    m_decoders.waitForDone();
+    m_workers.clear();
+    m_workers.waitForDone();
 }
 
 CoverPictures& CoverPictures::shared() {
@@ -39,83 +54,136 @@ CoverPictures& CoverPictures::shared() {
     return *pictures;
 }
 
-QString CoverPictures::key(const QString& contentId, const QString& coverPath) {
+QString CoverPictures::coverKey(const QString& contentId, const QString& coverPath) {
     return contentId + QChar(0) + coverPath;
 }
 
-std::optional<QPixmap> CoverPictures::picture(const QString& contentId, const QString& coverPath) {
-    if (coverPath.isEmpty()) return std::nullopt;
-    const QString k = key(contentId, coverPath);
-    if (const QPixmap* p = m_pictures.object(k)) return *p;
-    const auto it = m_states.constFind(k);
-    if (it != m_states.constEnd() && *it != State::ready) return std::nullopt;
-    // Not asked yet, or its picture left the memory budget: ask again.
-    m_states.insert(k, State::pending);
-    if (contentId.isEmpty()) decodeFile(contentId, coverPath);
-    else m_cache.getCoverThumbnail(contentId, coverPath);
+QImage CoverPictures::fitted(const QImage& source, const QSize& size, double radius) {
+    QImage out(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    if (source.isNull()) return out;
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(out.rect()), radius, radius);
+    p.setClipPath(clip);
+    // Scaled to cover the size; what sticks out is cut off evenly.
+    const QSizeF from = source.size();
+    const double scale = std::max(out.width() / from.width(), out.height() / from.height());
+    const QSizeF shown(out.width() / scale, out.height() / scale);
+    p.drawImage(QRectF(out.rect()), source,
+                QRectF((from.width() - shown.width()) / 2, (from.height() - shown.height()) / 2, shown.width(),
+                       shown.height()));
+    return out;
+}
+
+std::optional<QImage> CoverPictures::picture(const QString& contentId, const QString& coverPath, const QSize& size,
+                                             double radius) {
+    if (coverPath.isEmpty() || size.isEmpty()) return std::nullopt;
+    const QString k = coverKey(contentId, coverPath);
+    const QString sk = sizeKeyOf(k, size, radius);
+    if (const QImage* sized = m_sized.object(sk)) return *sized;
+    const auto state = m_states.constFind(k);
+    if (state != m_states.constEnd() && *state != State::ready) return std::nullopt;
+    const QImage* cover = m_covers.object(k);
+    if (!cover) {
+        // Not asked yet, or its picture left the memory budget: ask again.
+        m_states.insert(k, State::pending);
+        if (contentId.isEmpty()) decodeFile(contentId, coverPath);
+        else m_cache.getCoverThumbnail(contentId, coverPath);
+        return std::nullopt;
+    }
+    if (m_sizing.contains(sk)) return std::nullopt;
+    m_sizing.insert(sk);
+    QPointer<CoverPictures> self(this);
+    (void)QtConcurrent::run(&m_workers, [self, contentId, sk, source = *cover, size, radius] {
+        const QImage image = fitted(source, size, radius);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, contentId, sk, image] {
+                if (self) self->settleSize(contentId, sk, image);
+            },
+            Qt::QueuedConnection);
+    });
     return std::nullopt;
 }
 
 CoverPictures::State CoverPictures::state(const QString& contentId, const QString& coverPath) const {
-    const QString k = key(contentId, coverPath);
-    if (m_pictures.contains(k)) return State::ready;
-    return m_states.value(k, State::pending);
+    const QString k = coverKey(contentId, coverPath);
+    if (m_covers.contains(k)) return State::ready;
+    const State s = m_states.value(k, State::pending);
+    return s == State::ready ? State::pending : s; // a cover that left the budget is asked again
 }
 
 void CoverPictures::forget(const QString& contentId) {
     const QString prefix = contentId + QChar(0);
     for (auto it = m_states.begin(); it != m_states.end();) {
         if (it.key().startsWith(prefix)) {
-            m_pictures.remove(it.key());
+            m_covers.remove(it.key());
             it = m_states.erase(it);
         } else {
             ++it;
         }
     }
+    for (const QString& k : m_sized.keys())
+        if (k.startsWith(prefix)) m_sized.remove(k);
+    m_sizing.removeIf([&](const QString& k) { return k.startsWith(prefix); });
     m_cache.clearCoverThumbnail(contentId);
 }
 
 void CoverPictures::onThumbnail(const QString& contentId, const QString& coverPath, const QByteArray& png) {
-    const QString k = key(contentId, coverPath);
-    if (!m_states.contains(k)) return;
-    const QImage image = QImage::fromData(png, "PNG");
-    if (image.isNull()) {
-        decodeFile(contentId, coverPath);
-        return;
-    }
-    settle(contentId, coverPath, image);
+    if (!m_states.contains(coverKey(contentId, coverPath))) return;
+    // Decoded off the main thread too; bytes that do not decode fall back
+    // to the cover file.
+    const QString file = fromPortablePath(coverPath);
+    QPointer<CoverPictures> self(this);
+    (void)QtConcurrent::run(&m_workers, [self, contentId, coverPath, file, png] {
+        QImage image = QImage::fromData(png, "PNG");
+        if (image.isNull()) image = decodeReduced(file, kFallbackWidth);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, contentId, coverPath, image] {
+                if (self) self->settleCover(contentId, coverPath, image);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CoverPictures::onNoThumbnail(const QString& contentId, const QString& coverPath) {
-    if (!m_states.contains(key(contentId, coverPath))) return;
+    if (!m_states.contains(coverKey(contentId, coverPath))) return;
     decodeFile(contentId, coverPath);
 }
 
 void CoverPictures::decodeFile(const QString& contentId, const QString& coverPath) {
     const QString file = fromPortablePath(coverPath);
     QPointer<CoverPictures> self(this);
-    (void)QtConcurrent::run(&m_decoders, [self, contentId, coverPath, file] {
-        const QImage image = decodeReduced(file, kFallbackSize);
+    (void)QtConcurrent::run(&m_workers, [self, contentId, coverPath, file] {
+        const QImage image = decodeReduced(file, kFallbackWidth);
         QMetaObject::invokeMethod(
             qApp,
             [self, contentId, coverPath, image] {
-                if (self) self->settle(contentId, coverPath, image);
+                if (self) self->settleCover(contentId, coverPath, image);
             },
             Qt::QueuedConnection);
     });
 }
 
-void CoverPictures::settle(const QString& contentId, const QString& coverPath, const QImage& image) {
-    const QString k = key(contentId, coverPath);
+void CoverPictures::settleCover(const QString& contentId, const QString& coverPath, const QImage& image) {
+    const QString k = coverKey(contentId, coverPath);
     if (!m_states.contains(k)) return; // forgotten meanwhile
     if (image.isNull()) {
         m_states.insert(k, State::failed);
     } else {
-        auto* pixmap = new QPixmap(QPixmap::fromImage(image));
-        const int costKb = std::max(1, int(qint64(image.sizeInBytes()) / 1024));
         m_states.insert(k, State::ready);
-        m_pictures.insert(k, pixmap, costKb);
+        m_covers.insert(k, new QImage(image), costKb(image));
     }
+    emit pictureChanged(contentId);
+}
+
+void CoverPictures::settleSize(const QString& contentId, const QString& sizeKey, const QImage& image) {
+    if (!m_sizing.remove(sizeKey)) return; // forgotten meanwhile
+    m_sized.insert(sizeKey, new QImage(image), costKb(image));
     emit pictureChanged(contentId);
 }
 

@@ -86,7 +86,6 @@ CoverTile::CoverTile(QWidget* parent, CoverPictures* pictures)
 void CoverTile::setCover(const std::optional<QString>& coverPath, const QString& contentId) {
     m_path = coverPath;
     m_id = contentId;
-    if (hasCover() && m_pictures) (void)m_pictures->picture(m_id, *m_path); // ask early
     update();
 }
 
@@ -102,16 +101,27 @@ void CoverTile::setCornerRadius(double radius) {
 }
 
 bool CoverTile::showsPicture() const {
-    return hasCover() && m_pictures && m_pictures->state(m_id, *m_path) == CoverPictures::State::ready;
+    if (!hasCover() || !m_pictures) return false;
+    const qreal dpr = devicePixelRatioF();
+    return bool(m_pictures->picture(m_id, *m_path, size() * dpr, m_radius * dpr));
 }
 
 void CoverTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    std::optional<QPixmap> picture;
-    if (hasCover() && m_pictures) picture = m_pictures->picture(m_id, *m_path);
-    ContentCardDelegate::paintCover(&p, QRectF(rect()), picture, m_color, m_iconSize, m_radius);
+    const qreal dpr = devicePixelRatioF();
+    std::optional<QImage> picture;
+    if (hasCover() && m_pictures) picture = m_pictures->picture(m_id, *m_path, (size() * dpr), m_radius * dpr);
+    if (picture) {
+        p.drawImage(QRectF(rect()), *picture);
+        return;
+    }
+    p.save();
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    p.setClipPath(clip);
+    ContentCardDelegate::paintPlaceholder(&p, QRectF(rect()), m_color, m_iconSize);
+    p.restore();
 }
 
 // ------------------------------------------------------------ cover thumbnail

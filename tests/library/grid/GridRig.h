@@ -54,7 +54,7 @@ struct GridRig {
         tester = std::make_unique<QAbstractItemModelTester>(grid->model(),
                                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid->setLightboxOpener([this](const LightboxView& v) { opened << v.item.id; });
-        grid->setInputs(inputs(items()));
+        grid->updateContentGrid(inputs(items()));
         bar = std::make_unique<grid::SelectionBar>(
             &holder, [this] { return grid; }, [this] { return int(grid->inputs().items.size()); },
             grid::SelectionBar::Actions{[] {}, [] {}, [] {}});

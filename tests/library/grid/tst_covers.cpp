@@ -2,6 +2,7 @@
 // placeholder for a cover that does not decode, and the cover tile.
 #include "GridRig.h"
 #include "data/folders/DataFolders.h"
+#include "library/grid/CardRules.h"
 #include "library/grid/CoverTile.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ private slots:
             lib.db().execute("INSERT INTO content_metadatas (id, title, added_at) VALUES ('plain', 'No cover', 0)");
             lib.link("s", "plain", 3);
         });
-        rig.grid->setInputs(rig.inputs(rig.items()));
+        rig.grid->updateContentGrid(rig.inputs(rig.items()));
         QCOMPARE(rig.grid->model()->rowCount(), 4);
         CoverPictures& pictures = CoverPictures::shared();
         QTRY_COMPARE(pictures.state(kUuid, folder + "/good.png"), CoverPictures::State::ready);
@@ -85,6 +86,33 @@ private slots:
         QVERIFY(!isRed(coverColour(rig, 1)));
         QCOMPARE(coverColour(rig, 1), coverColour(rig, 3));
         QVERIFY(isRed(coverColour(rig, 2)));
+    }
+
+    void badgesFollowTheStatus_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("badge");
+        QTest::newRow("drafting") << "drafting" << true;
+        QTest::newRow("no status") << "empty" << false;
+        QTest::newRow("a key of no status") << "drafitng" << false;
+    }
+    void badgesFollowTheStatus() {
+        QFETCH(QString, status);
+        QFETCH(bool, badge);
+        GridRig rig(0, {}, {1000, 700}, [&](HubLibrary& lib) {
+            lib.book("a", {}, 0, status);
+            lib.link("s", "a", 0);
+        });
+        rig.grid->updateContentGrid(rig.inputs(rig.items()));
+        QTRY_COMPARE(rig.grid->model()->rowCount(), 1);
+        // Inside the pill (8 px in from the cover's top-left corner), above
+        // its label.
+        const QRectF card = rig.grid->cardRect(0);
+        const double s = statusBadgeScale(rig.grid->look().itemWidth);
+        const QPoint inPill = (card.topLeft() + QPointF(8 + 24 * s, 8 + 2 * s)).toPoint();
+        QTRY_VERIFY(!rig.viewport()->grab().isNull());
+        const QImage shot = rig.viewport()->grab().toImage();
+        const QColor c = shot.pixelColor(inPill * shot.devicePixelRatio());
+        QCOMPARE(c == QColor(33, 150, 243), badge);
     }
 
     void theCoverTile() {

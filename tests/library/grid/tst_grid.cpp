@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(rig.grid->cardRect(1).width(), 241.0);
 
         // A new card size measures again at the same width.
-        rig.grid->setInputs(rig.inputs(rig.items(), 200));
+        rig.grid->updateContentGrid(rig.inputs(rig.items(), 200));
         QTRY_COMPARE(rig.grid->gridLayout().columns, 6);
         QTRY_COMPARE(top(5), top(0));
         QVERIFY(top(6) > top(0));
@@ -126,7 +126,7 @@ private slots:
         QList<ContentItem> items = rig.items();
         items.removeAt(3);
         items.removeAt(1);
-        rig.grid->setInputs(rig.inputs(items));
+        rig.grid->updateContentGrid(rig.inputs(items));
         QTRY_COMPARE(rig.barText(), QString("3 books selected | Select All"));
         QVERIFY(rig.holder.selectionMode());
 
@@ -137,20 +137,20 @@ private slots:
         // The anchor's book goes: a Shift-click is a plain click, never a
         // range past the end.
         items = items.mid(0, 6);
-        rig.grid->setInputs(rig.inputs(items));
+        rig.grid->updateContentGrid(rig.inputs(items));
         QTRY_COMPARE(rig.barText(), QString("6 books selected | Deselect All"));
         runSteps(rig, "shift 1");
         QCOMPARE(rig.barText(), QString("5 books selected | Select All"));
         // Every selected book goes.
-        rig.grid->setInputs(rig.inputs(rig.items().mid(9)));
+        rig.grid->updateContentGrid(rig.inputs(rig.items().mid(9)));
         QTRY_COMPARE(rig.barText(), QString("none"));
         QVERIFY(!rig.holder.selectionMode());
 
-        rig.grid->setInputs(rig.inputs({}));
+        rig.grid->updateContentGrid(rig.inputs({}));
         QTRY_COMPARE(rig.barText(), QString("none"));
         QVERIFY(rig.grid->emptyPlaceholder()->isVisible());
         // Confirm leaves selection mode as Cancel does.
-        rig.grid->setInputs(rig.inputs(rig.items()));
+        rig.grid->updateContentGrid(rig.inputs(rig.items()));
         runSteps(rig, "hold 0");
         QTest::mouseClick(rig.bar->panel()->button("Confirm"), Qt::LeftButton);
         QTRY_COMPARE(rig.barText(), QString("none"));
@@ -227,6 +227,11 @@ private slots:
         QVERIFY(rig.grid->cardRect(2).contains(QRectF(options->geometry())));
         QCOMPARE(rig.grid->shownTooltip(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(rig.grid->shownTooltip(), QString("Title: Title b002"), 1500);
+        // Tooltips turned off: none comes.
+        rig.c->read(state::showTooltipsProvider).setByUser(false);
+        QTest::mouseMove(rig.viewport(), rig.cardPoint(3));
+        QTest::qWait(1200);
+        QCOMPARE(rig.grid->shownTooltip(), QString());
         // In selection mode the card shows no button.
         rig.hold(2);
         QTRY_VERIFY(!options->isVisible());
@@ -252,7 +257,7 @@ private slots:
         rig.grid->onReorder = [&](int from, int to) {
             QList<ContentItem> items = rig.grid->inputs().items;
             items.move(from, to);
-            rig.grid->setInputs(rig.inputs(items));
+            rig.grid->updateContentGrid(rig.inputs(items));
         };
         QVERIFY(rig.grid->model()->moveRow({}, 0, {}, 2));
         QTRY_COMPARE(ended, 2);
