@@ -222,6 +222,7 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
     column->setContentsMargins(0, 0, 0, 0);
     auto* list = new QListWidget(content);
     list->setObjectName(QStringLiteral("choiceList"));
+    list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 8px 12px; }"));
     for (const ChoiceEntry& e : entries) {
         auto* row = new QListWidgetItem(e.label, list);
         row->setData(Qt::UserRole, e.value);
@@ -235,12 +236,16 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
     auto* cancel = new ui::TextButton(QStringLiteral("Cancel"));
     auto* confirm = new ui::FilledButton(confirmLabel);
     confirm->setEnabled(false);
-    QObject::connect(list, &QListWidget::currentItemChanged, confirm,
-                     [confirm](QListWidgetItem* item) { confirm->setEnabled(item && (item->flags() & Qt::ItemIsEnabled)); });
+    // Only an entry the writer picked can be confirmed.
+    list->setCurrentRow(-1);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, confirm, [confirm, list] {
+        const QList<QListWidgetItem*> picked = list->selectedItems();
+        confirm->setEnabled(!picked.isEmpty() && (picked.first()->flags() & Qt::ItemIsEnabled));
+    });
     QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { ui::AdaptiveDialogPresenter::closeFrom(cancel); });
     QObject::connect(confirm, &QPushButton::clicked, confirm, [confirm, list] {
-        if (QListWidgetItem* item = list->currentItem())
-            ui::AdaptiveDialogPresenter::closeFrom(confirm, item->data(Qt::UserRole));
+        const QList<QListWidgetItem*> picked = list->selectedItems();
+        if (!picked.isEmpty()) ui::AdaptiveDialogPresenter::closeFrom(confirm, picked.first()->data(Qt::UserRole));
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list](QListWidgetItem* item) {
         if (item->flags() & Qt::ItemIsEnabled) ui::AdaptiveDialogPresenter::closeFrom(list, item->data(Qt::UserRole));

@@ -5,6 +5,7 @@
 #include "app/shell/OverlayHost.h"
 #include "library/grid/LoadingMoreIndicator.h"
 
+#include <QDateTime>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -179,16 +180,29 @@ private slots:
 
     void oneOpenPerFourHundredMilliseconds() {
         GridRig rig(6);
+        qint64 now = 1000000;
+        rig.grid->setClock([&] { return now; });
+        const QPoint second = rig.cardPoint(2);
         rig.click(1);
         QCOMPARE(rig.opened, QStringList{"b001"});
-        QTest::qWait(300);
+        // While the open runs, nothing else opens.
+        QVERIFY(rig.grid->openGuard().opening);
+        now += 500;
+        QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(rig.opened, QStringList{"b001"});
+        // 100 ms after it, the guard is free again, but only 400 ms after the
+        // last open does a click open.
+        QTRY_VERIFY(!rig.grid->openGuard().opening);
+        now = 1000000 + 300;
         rig.click(2);
         QCOMPARE(rig.opened, QStringList{"b001"});
-        QTest::qWait(150);
+        now = 1000000 + 400;
         rig.click(2);
         QCOMPARE(rig.opened, QStringList({"b001", "b002"}));
+
         // A double click opens once.
-        QTest::qWait(450);
+        rig.grid->setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
+        QTRY_VERIFY(!rig.grid->openGuard().opening);
         const QPoint p = rig.cardPoint(4);
         QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(rig.viewport(), Qt::LeftButton, {}, p);
@@ -212,8 +226,9 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toModelIndex().row(), 9);
         // Clicking it again within the debounce changes nothing in the end.
         spy.clear();
-        rig.click(12);
-        rig.click(12);
+        const QPoint p = rig.cardPoint(12);
+        QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
         QTest::qWait(40);
         QCOMPARE(spy.count(), 0);
     }

@@ -87,9 +87,15 @@ void pickInChooser(const QString& label, const QString& confirm) {
         }
         const auto found = list->findItems(label, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
-        list->setCurrentItem(found.first());
+        QPushButton* button = nullptr;
         for (QPushButton* b : shown->findChildren<QPushButton*>())
-            if (b->text() == confirm) b->click();
+            if (b->text() == confirm) button = b;
+        QVERIFY(button);
+        // Nothing is confirmed before the writer picks an entry.
+        QVERIFY(!button->isEnabled());
+        list->setCurrentItem(found.first());
+        QVERIFY(button->isEnabled());
+        button->click();
     });
 }
 
