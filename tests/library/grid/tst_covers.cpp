@@ -85,7 +85,7 @@ private slots:
         QTRY_VERIFY(isRed(coverColour(rig, 0)));
         QVERIFY(!isRed(coverColour(rig, 1)));
         QCOMPARE(coverColour(rig, 1), coverColour(rig, 3));
-        QVERIFY(isRed(coverColour(rig, 2)));
+        QTRY_VERIFY(isRed(coverColour(rig, 2)));
     }
 
     void badgesFollowTheStatus_data() {
