@@ -5,6 +5,7 @@
 #include "app/state/Providers.h"
 #include "data/log/Log.h"
 #include "library/common/OpenContent.h"
+#include "library/grid/CardMotions.h"
 #include "library/grid/CardRules.h"
 #include "library/grid/LoadingMoreIndicator.h"
 #include "ui/Icons.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
@@ -53,7 +55,8 @@ public:
         setSelectionMode(SingleSelection);
         setDragEnabled(true);
         setAcceptDrops(true);
-        setDropIndicatorShown(true);
+        // The cards that make room show where the card lands: no drop line.
+        setDropIndicatorShown(false);
         setDragDropMode(InternalMove);
         setDefaultDropAction(Qt::MoveAction);
         setMouseTracking(true);
@@ -71,6 +74,19 @@ public:
             if (m_pressRow < 0) return;
             m_longPressed = true;
             m_grid->cardLongPressed(m_pressRow);
+        });
+        m_motions = new CardMotions(this);
+        connect(m_motions, &CardMotions::moved, this, [this](const QString& id, const QPointF& before,
+                                                              const QPointF& after) {
+            const int row = m_grid->m_model->rowOf(id);
+            if (row < 0) return;
+            const QRect home = slotRect(m_reflow.slotOf(row));
+            viewport()->update(home.translated(before.toPoint()).united(home.translated(after.toPoint())));
+        });
+        // Scrolling under a still pointer during a drag brings another
+        // place under it.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (m_dragRow >= 0 && m_dragOver) reflowAt(m_dragPos);
         });
     }
 
@@ -93,16 +109,39 @@ public:
 
     bool moved() const { return m_moved; }
 
-    // Drops the dragged row before the row under the point (its left half)
-    // or after it; past the last card, at the end.
-    bool dropAt(int fromRow, const QPoint& pos) {
-        int to = model()->rowCount();
+    // Where a drop at the point puts the dragged row, as the model's move
+    // takes it: before the row under the point (its left half) or after it;
+    // past the last card, at the end.
+    int destinationAt(const QPoint& pos) const {
         const QModelIndex index = indexAt(pos);
-        if (index.isValid()) {
-            const QRect cell = visualRect(index);
-            to = pos.x() < cell.center().x() ? index.row() : index.row() + 1;
-        }
-        return model()->moveRow({}, fromRow, {}, to);
+        if (!index.isValid()) return model()->rowCount();
+        const QRect cell = visualRect(index);
+        return pos.x() < cell.center().x() ? index.row() : index.row() + 1;
+    }
+    bool dropAt(int fromRow, const QPoint& pos) { return model()->moveRow({}, fromRow, {}, destinationAt(pos)); }
+
+    // The row's card as it is drawn now (view coordinates): in the place a
+    // hovering drag gives it, and on its way there.
+    QRect paintedRect(int row) const {
+        const QString& id = m_grid->m_model->itemAt(row).id;
+        return slotRect(m_reflow.slotOf(row)).translated(m_motions->offset(id).toPoint());
+    }
+    // Its top-left corner in the content, unrounded.
+    QPointF drawnAt(int row) const {
+        const QString& id = m_grid->m_model->itemAt(row).id;
+        return QPointF(slotRect(m_reflow.slotOf(row)).topLeft() + scrollOffset()) + m_motions->offset(id);
+    }
+    // Repaints the row where it lies and where it is drawn.
+    void updateRow(int row) {
+        if (row < 0 || row >= model()->rowCount()) return;
+        viewport()->update(visualRect(model()->index(row, 0)).united(paintedRect(row)));
+    }
+    // Whatever changes the order in between, the cards slide from where
+    // they were drawn to their new places.
+    template <class F> void settleAround(F&& change) {
+        const QHash<QString, QPointF> before = drawnPlaces();
+        change();
+        settleFrom(before);
     }
 
 protected:
@@ -159,18 +198,49 @@ protected:
         if (row < 0) return;
         m_dragged = true;
         m_moved = false;
+        // Where the pointer holds the card: the drag's picture is the card's
+        // cell, held at the point of the press.
+        m_hotSpot = m_pressPos.toPoint() - visualRect(model()->index(row, 0)).topLeft();
         m_dragRow = row;
+        m_dragId = m_lastId = m_grid->m_model->itemAt(row).id;
         m_grid->dragStarted(row);
         QListView::startDrag(actions);
+        if (m_dragRow >= 0) {
+            // Cancelled or dropped elsewhere: every card slides back.
+            settleAround([this] { m_reflow = {}; });
+        }
         m_dragRow = -1;
+        m_dragOver = false;
+        viewport()->update();
         m_grid->dragEnded(m_moved);
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        QListView::dragEnterEvent(e);
+        followDrag(e);
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        QListView::dragMoveEvent(e);
+        followDrag(e);
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override {
+        QListView::dragLeaveEvent(e);
+        m_dragOver = false;
+        setReflow({});
     }
     void dropEvent(QDropEvent* e) override {
         if (e->source() != this || m_dragRow < 0) {
             e->ignore();
             return;
         }
-        m_moved = dropAt(m_dragRow, e->position().toPoint());
+        const QPoint pos = e->position().toPoint();
+        QHash<QString, QPointF> before = drawnPlaces();
+        // The dropped card comes from where its picture was let go.
+        before.insert(m_dragId, QPointF(pos - m_hotSpot + scrollOffset()));
+        m_reflow = {};
+        m_moved = dropAt(m_dragRow, pos);
+        m_dragRow = -1;
+        m_dragOver = false;
+        settleFrom(before);
         // The move is done here; the drag must not remove the source rows.
         e->setDropAction(Qt::CopyAction);
         e->accept();
@@ -179,7 +249,128 @@ protected:
         viewport()->update();
     }
 
+    void paintEvent(QPaintEvent* e) override {
+        if (m_dragRow < 0 && !m_reflow.active() && m_motions->isEmpty()) {
+            QListView::paintEvent(e);
+            return;
+        }
+        paintMoving(e);
+    }
+
 private:
+    QPoint scrollOffset() const { return {horizontalOffset(), verticalOffset()}; }
+    // The cell of a place of the layout (view coordinates).
+    QRect slotRect(int slot) const { return visualRect(model()->index(slot, 0)); }
+
+    // The places whose cells meet the rectangle, first and last; an empty
+    // range (first > last) when none does. The cells are uniform rows
+    // left to right, so the first card of each line tells the range.
+    std::pair<int, int> slotsIn(const QRect& rect) const {
+        const int n = model()->rowCount();
+        if (n == 0 || rect.isEmpty()) return {0, -1};
+        const QRect first = slotRect(0);
+        const int lineHeight = std::max(1, gridSize().height());
+        const QModelIndex from = indexAt(QPoint(first.left(), std::max(rect.top(), first.top())));
+        if (!from.isValid()) return {0, -1};
+        const int top = visualRect(from).top();
+        const int lines = std::max(0, rect.bottom() - top) / lineHeight + 1;
+        const QModelIndex next = indexAt(QPoint(first.left(), top + lines * lineHeight));
+        return {from.row(), next.isValid() ? next.row() - 1 : n - 1};
+    }
+
+    // Where the cards near the screen are drawn now, by id (content
+    // coordinates): the cards of the lines in view and one line beyond each
+    // edge, which a move of one place can bring in, and every moving card.
+    QHash<QString, QPointF> drawnPlaces() const {
+        QHash<QString, QPointF> places;
+        const int line = gridSize().height();
+        const auto [first, last] = slotsIn(viewport()->rect().adjusted(0, -line, 0, line));
+        const ContentGridModel* m = m_grid->m_model;
+        for (int slot = first; slot <= last; ++slot) {
+            const int row = m_reflow.rowAt(slot);
+            places.insert(m->itemAt(row).id, drawnAt(row));
+        }
+        for (const QString& id : m_motions->ids()) {
+            const int row = m->rowOf(id);
+            if (row >= 0) places.insert(id, drawnAt(row));
+        }
+        return places;
+    }
+
+    // Each card slides from where it was drawn to where it is now, when
+    // either place is on screen; off screen it is simply there.
+    void settleFrom(const QHash<QString, QPointF>& before) {
+        const QRect view = viewport()->rect();
+        const QPointF scroll = scrollOffset();
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+            const int row = m_grid->m_model->rowOf(it.key());
+            if (row < 0) {
+                m_motions->stop(it.key());
+                continue;
+            }
+            const QRect home = slotRect(m_reflow.slotOf(row));
+            const QPointF from = it.value() - scroll;
+            const QPointF offset = from - QPointF(home.topLeft());
+            // A card whose place did not change keeps its pace.
+            if ((offset - m_motions->offset(it.key())).manhattanLength() < 0.5) continue;
+            if (view.intersects(home) || view.intersects(QRect(from.toPoint(), home.size())))
+                m_motions->slide(it.key(), offset);
+            else
+                m_motions->stop(it.key());
+        }
+    }
+
+    // The order while the drag hovers at the point: the cards between the
+    // dragged card's place and the one it would take move one place over.
+    void followDrag(QDropEvent* e) {
+        if (m_dragRow < 0) return;
+        m_dragPos = e->position().toPoint();
+        m_dragOver = e->isAccepted();
+        if (m_dragOver) reflowAt(m_dragPos);
+        else setReflow({});
+    }
+    void reflowAt(const QPoint& pos) {
+        const int dest = destinationAt(pos);
+        setReflow(DragReflow{m_dragRow, dest > m_dragRow ? dest - 1 : dest});
+    }
+    void setReflow(const DragReflow& next) {
+        if (next == m_reflow) return;
+        settleAround([&] { m_reflow = next; });
+    }
+
+    // The cards as they are drawn while some move: the ones at rest in the
+    // places that meet the exposed area, then the moving ones over them, the
+    // card let go last.
+    void paintMoving(QPaintEvent* e) {
+        QPainter painter(viewport());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QRegion region = e->region();
+        const ContentGridModel* m = m_grid->m_model;
+        const auto paintRow = [&](int row) {
+            const QRect rect = paintedRect(row);
+            if (!region.intersects(rect)) return;
+            const QModelIndex index = model()->index(row, 0);
+            option.rect = rect;
+            // The dragged card's place is kept by a faint copy of it.
+            painter.setOpacity(row == m_dragRow ? kHeldCardOpacity : 1.0);
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        };
+        const auto [first, last] = slotsIn(e->rect());
+        for (int slot = first; slot <= last; ++slot) {
+            const int row = m_reflow.rowAt(slot);
+            if (m_motions->offset(m->itemAt(row).id).isNull()) paintRow(row);
+        }
+        int lastRow = -1;
+        for (const QString& id : m_motions->ids()) {
+            const int row = m->rowOf(id);
+            if (row < 0) continue;
+            if (id == m_lastId) lastRow = row;
+            else paintRow(row);
+        }
+        if (lastRow >= 0) paintRow(lastRow);
+    }
+
     void press(QMouseEvent* e) {
         m_pressPos = e->position();
         m_longPressed = false;
@@ -190,11 +381,20 @@ private:
         if (m_pressRow >= 0 && !m_grid->m_look.selectionMode) m_longPress.start();
     }
 
+    static constexpr double kHeldCardOpacity = 0.3;
+
     ContentGrid* m_grid;
     QTimer m_longPress;
     QPointF m_pressPos;
     int m_pressRow = -1;
     int m_dragRow = -1;
+    QString m_dragId;
+    QString m_lastId; // the card last let go, drawn over the others
+    QPoint m_hotSpot;
+    QPoint m_dragPos;
+    bool m_dragOver = false;
+    DragReflow m_reflow;
+    CardMotions* m_motions = nullptr;
     bool m_pressed = false;
     bool m_longPressed = false;
     bool m_dragged = false;
@@ -319,7 +519,7 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     });
     connect(&CoverPictures::shared(), &CoverPictures::pictureChanged, this, [this](const QString& id) {
         const int row = m_model->rowOf(id);
-        if (row >= 0) m_view->update(m_model->index(row));
+        m_view->updateRow(row);
     });
     connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, [this] { m_view->viewport()->update(); });
 }
@@ -428,7 +628,7 @@ void ContentGrid::rebuildAfterReorder() {
     ++m_reorderCounter;
     // The host's list as it stands now: reordered by a host that keeps
     // the order, unchanged (the card goes back) by one that does not.
-    applyItems();
+    m_view->settleAround([this] { applyItems(); });
     if (onReorderEnded) onReorderEnded();
 }
 
@@ -443,7 +643,7 @@ void ContentGrid::dragEnded(bool moved) {
     m_dragging = false;
     // A drop that moved waits for its rebuild, which tells the end.
     if (moved) return;
-    applyItems();
+    m_view->settleAround([this] { applyItems(); });
     if (onReorderEnded) onReorderEnded();
 }
 
