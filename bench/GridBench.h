@@ -10,6 +10,8 @@
 #include "data/folders/DataFolders.h"
 #include "library/grid/ContentGrid.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
@@ -122,5 +124,21 @@ struct PlainList {
         view->show();
     }
 };
+
+// The main of a grid benchmark: offscreen unless a platform is named, the
+// books made and the grid's cell measured before the runs, the ratio of our
+// best time to the floor's printed after them.
+inline int gridBenchMain(int argc, char** argv, const QString& ratio, const double& ours, const double& floor,
+                         QSize& cell) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    gridBooks();
+    cell = gridCell();
+    benchmark::RunSpecifiedBenchmarks();
+    reportRatio(ratio, ours, floor);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace penmark::bench

@@ -56,14 +56,4 @@ BENCHMARK(BM_ContentGrid)->UseManualTime()->Iterations(3)->Unit(benchmark::kMill
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    gridBooks();
-    g_cell = gridCell();
-    benchmark::RunSpecifiedBenchmarks();
-    reportRatio("grid_scroll", g_ours, g_floor);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return gridBenchMain(argc, argv, "grid_scroll", g_ours, g_floor, g_cell); }

@@ -59,14 +59,4 @@ BENCHMARK(BM_PlainSelectionModel)->UseManualTime()->Iterations(20)->Unit(benchma
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    gridBooks();
-    g_cell = gridCell();
-    benchmark::RunSpecifiedBenchmarks();
-    reportRatio("grid_select_all", g_ours, g_floor);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return gridBenchMain(argc, argv, "grid_select_all", g_ours, g_floor, g_cell); }
