@@ -120,7 +120,8 @@ class DragTest : public QObject {
             (void)rig.viewport()->grab();
             return log->m_drawn.value(row, QPoint(-10000, -10000));
         }
-        // The cover's centre of the card in a slot, the right half of it.
+        // A point halfway down the cover of the card in a slot, x of the way
+        // across it.
         QPoint over(int s, double x = 0.5) {
             const QRectF card = rig.grid->cardRect(s);
             return QPointF(card.left() + card.width() * x, card.top() + card.width() / 0.75 / 2).toPoint();
