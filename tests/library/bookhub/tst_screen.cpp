@@ -266,6 +266,26 @@ private slots:
         QVERIFY(!rig.screen->organizingOverlay()->isVisible());
     }
 
+    // An import reloads the hub, which drops every loaded section; the open
+    // one reads its books again, the new one among them.
+    void anOpenSectionShowsItsBooksAgainAfterTheHubReloads() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        books(rig.lib, "s", 5);
+        rig.start();
+        rig.screen->openSection("s");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+
+        rig.lib.book("late");
+        rig.lib.link("s", "late", 5);
+        rig.hub().load(true);
+        QTRY_COMPARE(rig.screen->detailView()->books().size(), 6);
+        QCOMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        QCOMPARE(rig.screen->detailView()->contentGrid()->model()->rowCount(), 6);
+        QVERIFY(rig.hub().state().loadedSectionIds.contains("s"));
+    }
+
     void aFailedLoadOffersARetry() {
         BookHubRig rig;
         rig.lib.page(kDefaultPageId, 0);
