@@ -286,6 +286,36 @@ private slots:
         QVERIFY(rig.hub().state().loadedSectionIds.contains("s"));
     }
 
+    // The selection bar floats along the bottom: the Actions button rises
+    // above it while it shows, and comes back down after.
+    void theActionsButtonRisesAboveTheSelectionBar() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        books(rig.lib, "s", 5);
+        rig.start();
+        QWidget* actions = rig.screen->actionsButton();
+        const auto bottomOf = [&](QWidget* w) { return w->mapTo(rig.window.get(), QPoint(0, w->height())).y(); };
+        QCOMPARE(bottomOf(actions), rig.window->height() - 24);
+
+        rig.screen->openSection("s");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        grid::ContentGrid* grid = rig.screen->detailView()->contentGrid();
+        const QPoint card = grid->cardRect(0).center().toPoint();
+        QTest::mousePress(grid->view()->viewport(), Qt::LeftButton, {}, card);
+        QTest::qWait(grid::kLongPressMs + 100);
+        QTest::mouseRelease(grid->view()->viewport(), Qt::LeftButton, {}, card);
+        grid::SelectionBar* bar = rig.screen->detailView()->selectionBar();
+        QTRY_VERIFY(bar->isShown());
+        QWidget* panel = bar->panel();
+        QTRY_VERIFY(bottomOf(actions) <= panel->geometry().top() - 16);
+        QVERIFY(actions->isVisible());
+
+        rig.screen->sectionSelection().leaveSelectionMode();
+        QTRY_VERIFY(!bar->isShown());
+        QTRY_COMPARE(bottomOf(actions), rig.window->height() - 24);
+    }
+
     void aFailedLoadOffersARetry() {
         BookHubRig rig;
         rig.lib.page(kDefaultPageId, 0);
