@@ -182,6 +182,9 @@ void BookHubScreen::followOpenSection() {
 }
 
 void BookHubScreen::followBookCounts() {
+    // A reload passes through the state before any load, which counts
+    // nothing: that is no sign of a section emptied.
+    if (!m_hub.state().isLoaded) return;
     const QHash<QString, qint64>& counts = m_hub.state().sectionBookCounts;
     if (counts == m_lastCounts) return;
     m_lastCounts = counts;
@@ -191,7 +194,9 @@ void BookHubScreen::followBookCounts() {
         QPointer<BookHubScreen> self(this);
         const QString open = *id;
         QTimer::singleShot(0, this, [self, open] {
-            if (self && self->openSectionId() == open) self->closeSection();
+            if (!self || self->openSectionId() != open) return;
+            const ContentHubState& now = self->m_hub.state();
+            if (now.isLoaded && now.sectionBookCounts.value(open, 0) == 0) self->closeSection();
         });
     }
 }

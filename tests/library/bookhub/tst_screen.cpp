@@ -254,6 +254,11 @@ private slots:
         rig.start();
         rig.screen->openSection(kDefaultUngroupedId);
         QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        // A reload, as after an import, empties nothing: the section stays.
+        rig.hub().load(true);
+        QTest::qWait(50);
+        QCOMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>(kDefaultUngroupedId));
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
         rig.hub().deleteContent("a");
         QTRY_COMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>());
 
