@@ -24,6 +24,9 @@ namespace {
 
 namespace icons = ui::icons;
 
+// The entries the plain chooser shows without scrolling.
+constexpr int kChooserRows = 8;
+
 
 MenuEntry option(BookOption o, const QString& label, char32_t icon, bool mirrored = false, bool danger = false) {
     MenuEntry e;
@@ -232,6 +235,10 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
             row->setText(e.label + QStringLiteral(" (current)"));
         }
     }
+    // Tall enough for every entry of a short list (the seven statuses, a
+    // few sections); a long one scrolls.
+    const int shownRows = std::min(int(list->count()), kChooserRows);
+    list->setMinimumHeight(list->sizeHintForRow(0) * shownRows + 2 * list->frameWidth());
     column->addWidget(list);
     auto* cancel = new ui::TextButton(QStringLiteral("Cancel"));
     auto* confirm = new ui::FilledButton(confirmLabel);

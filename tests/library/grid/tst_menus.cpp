@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace penmark;
@@ -87,6 +88,8 @@ void pickInChooser(const QString& label, const QString& confirm) {
         }
         const auto found = list->findItems(label, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
+        // A short list shows every entry without scrolling.
+        const bool fits = list->count() > 8 || list->verticalScrollBar()->maximum() == 0;
         QPushButton* button = nullptr;
         for (QPushButton* b : shown->findChildren<QPushButton*>())
             if (b->text() == confirm) button = b;
@@ -96,6 +99,7 @@ void pickInChooser(const QString& label, const QString& confirm) {
         list->setCurrentItem(found.first());
         QVERIFY(button->isEnabled());
         button->click();
+        QVERIFY(fits);
     });
 }
 
