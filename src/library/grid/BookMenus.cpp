@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace penmark::grid {
@@ -26,6 +27,19 @@ namespace icons = ui::icons;
 
 // The entries the plain chooser shows without scrolling.
 constexpr int kChooserRows = 8;
+
+// The list takes the keyboard focus with its first entry as the current
+// one; drawn as focused, that entry would look picked while nothing is.
+class ChoiceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
+    }
+};
 
 
 MenuEntry option(BookOption o, const QString& label, char32_t icon, bool mirrored = false, bool danger = false) {
@@ -226,6 +240,7 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
     auto* list = new QListWidget(content);
     list->setObjectName(QStringLiteral("choiceList"));
     list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 8px 12px; }"));
+    list->setItemDelegate(new ChoiceDelegate(list));
     for (const ChoiceEntry& e : entries) {
         auto* row = new QListWidgetItem(e.label, list);
         row->setData(Qt::UserRole, e.value);

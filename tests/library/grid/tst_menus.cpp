@@ -90,6 +90,12 @@ void pickInChooser(const QString& label, const QString& confirm) {
         QCOMPARE(found.size(), 1);
         // A short list shows every entry without scrolling.
         const bool fits = list->count() > 8 || list->verticalScrollBar()->maximum() == 0;
+        // Before a pick no entry looks picked: the first row is drawn as the
+        // second is.
+        const QImage rows = list->viewport()->grab().toImage();
+        const int x = rows.width() - 4;
+        const bool plain = rows.pixel(x, list->visualItemRect(list->item(0)).center().y()) ==
+                           rows.pixel(x, list->visualItemRect(list->item(1)).center().y());
         QPushButton* button = nullptr;
         for (QPushButton* b : shown->findChildren<QPushButton*>())
             if (b->text() == confirm) button = b;
@@ -100,6 +106,7 @@ void pickInChooser(const QString& label, const QString& confirm) {
         QVERIFY(button->isEnabled());
         button->click();
         QVERIFY(fits);
+        QVERIFY(plain);
     });
 }
 
