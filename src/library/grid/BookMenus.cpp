@@ -241,6 +241,7 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
     list->setObjectName(QStringLiteral("choiceList"));
     list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 8px 12px; }"));
     list->setItemDelegate(new ChoiceDelegate(list));
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (const ChoiceEntry& e : entries) {
         auto* row = new QListWidgetItem(e.label, list);
         row->setData(Qt::UserRole, e.value);
@@ -252,8 +253,14 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
     }
     // Tall enough for every entry of a short list (the seven statuses, a
     // few sections); a long one scrolls.
+    // Measured in the look the list is shown in (its style sheet's font
+    // and padding), not the one it has before that.
+    list->ensurePolished();
     const int shownRows = std::min(int(list->count()), kChooserRows);
-    list->setMinimumHeight(list->sizeHintForRow(0) * shownRows + 2 * list->frameWidth());
+    int rowsHeight = 0;
+    for (int i = 0; i < shownRows; ++i) rowsHeight += list->sizeHintForRow(i);
+    const QMargins margins = list->contentsMargins();
+    list->setMinimumHeight(rowsHeight + margins.top() + margins.bottom());
     column->addWidget(list);
     auto* cancel = new ui::TextButton(QStringLiteral("Cancel"));
     auto* confirm = new ui::FilledButton(confirmLabel);

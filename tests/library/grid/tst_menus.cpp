@@ -2,6 +2,7 @@
 // do to the library.
 #include "GridRig.h"
 #include "ui/AdaptiveDialogPresenter.h"
+#include "ui/ThemeManager.h"
 #include "app/notices/Notices.h"
 #include "app/state/LongJobs.h"
 
@@ -115,6 +116,9 @@ void pickInChooser(const QString& label, const QString& confirm) {
 class MenusTest : public QObject {
     Q_OBJECT
 private slots:
+    // The program's look, whose fonts and padding size the lists.
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     void bookOptionsList_data() {
         QTest::addColumn<bool>("cover");
         QTest::addColumn<bool>("coverActions");
