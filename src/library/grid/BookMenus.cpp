@@ -288,15 +288,24 @@ BookActions libraryBookActions(state::Container& c, QWidget* screen, std::functi
     QPointer<QWidget> guard(screen);
     const auto mounted = [guard] { return guard && isMounted(guard); };
     BookActions a;
-    a.edit = [&c, guard, mounted](const ContentItem& book) {
-        if (!mounted()) return;
-        try {
-            const state::EditContent& edit = c.read(state::editContentProvider).service();
-            if (edit) (void)edit(guard, c, contentItemToMetadata(book), mounted);
-        } catch (const std::exception& e) {
-            tell(guard, e);
-        }
-    };
+    // "Edit" is offered once a book editor is bound; before that the menus
+    // leave the entry out rather than answer with an error.
+    bool editor = false;
+    try {
+        editor = bool(c.read(state::editContentProvider).service());
+    } catch (const StateError&) {
+        editor = false;
+    }
+    if (editor)
+        a.edit = [&c, guard, mounted](const ContentItem& book) {
+            if (!mounted()) return;
+            try {
+                const state::EditContent& edit = c.read(state::editContentProvider).service();
+                if (edit) (void)edit(guard, c, contentItemToMetadata(book), mounted);
+            } catch (const std::exception& e) {
+                tell(guard, e);
+            }
+        };
     a.move = [&c, guard, mounted, moveContext](const ContentItem& book) {
         if (!mounted()) return;
         const QString current = currentSectionOf(book);

@@ -297,13 +297,13 @@ private slots:
         actions.changeStatus(book);
         QTRY_COMPARE(rig.lib.text("SELECT status FROM content_metadatas WHERE id = 'b000'"), QString("drafting"));
 
-        // Without an editor bound the writer is told so.
-        Answers answers;
-        setNoticePresenter(&answers);
+        // Without an editor bound neither menu offers "Edit".
         GridRig unbound(1);
-        libraryBookActions(*unbound.c, unbound.grid, {}).edit(unbound.items().at(0));
-        QCOMPARE(answers.told, QStringList{"Error: Provide an override for editContentProvider"});
-        setNoticePresenter(nullptr);
+        const BookActions without = libraryBookActions(*unbound.c, unbound.grid, {});
+        QVERIFY(!without.edit);
+        QVERIFY(!labels(bookOptionEntries(unbound.items().at(0), without)).contains("Edit"));
+        QVERIFY(!labels(bookContextMenuEntries(unbound.items().at(0), without)).contains("Edit…"));
+        QVERIFY(labels(bookContextMenuEntries(book, actions)).contains("Edit…"));
     }
 };
 
