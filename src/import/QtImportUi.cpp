@@ -81,25 +81,16 @@ QWidget* QtImportUi::window() const {
 
 void QtImportUi::openScanProgress(const QString& title, bool withCounters) {
     closeScanProgress();
+    // Without counters the line stays the label: the folder import's dialog
+    // reads "Scanning folder..." however far the scan has come.
     m_scan = std::make_unique<ScanProgressDialog>(window(), title, withCounters);
-    if (withCounters) return;
-    // The folder scan reports through the import state: its counts follow.
-    auto& state = m_container.read(state::importProvider);
-    m_scanWatch = connect(&state, &state::HolderBase::changed, this, [this, &state] {
-        const ImportState& s = state.value();
-        if (m_scan && s.isImporting && (s.done > 0 || s.total))
-            m_scan->update(int(s.done), s.total ? std::optional<int>(int(*s.total)) : std::nullopt);
-    });
 }
 
 void QtImportUi::updateScanProgress(int found, std::optional<int> total) {
     if (m_scan) m_scan->update(found, total);
 }
 
-void QtImportUi::closeScanProgress() {
-    disconnect(m_scanWatch);
-    m_scan.reset();
-}
+void QtImportUi::closeScanProgress() { m_scan.reset(); }
 
 QFuture<bool> QtImportUi::confirmReorganize() {
     QPointer<QWidget> over = window();

@@ -45,7 +45,6 @@ private:
     QPointer<QWidget> m_screen;
     std::function<bool()> m_isMounted;
     std::unique_ptr<ScanProgressDialog> m_scan;
-    QMetaObject::Connection m_scanWatch;
     QPointer<ImportReviewScreen> m_review;
 };
 

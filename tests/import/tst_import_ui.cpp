@@ -235,13 +235,15 @@ void ImportUiTest::theScanDialogFollowsTheScan() {
     ui().openScanProgress("Scanning folder", false);
     QVERIFY(ui().scanDialog());
     QCOMPARE(ui().scanDialog()->text(), QStringLiteral("Scanning folder..."));
+    // The folder scan's dialog has no counters: the line stays as it is
+    // while the scan reports its counts through the import state.
     auto& scan = m_container->read(state::importProvider);
     scan.set(ImportState{true, 0, std::nullopt, std::nullopt});
     QCOMPARE(ui().scanDialog()->text(), QStringLiteral("Scanning folder..."));
     scan.set(ImportState{true, 12, std::nullopt, std::nullopt});
-    QCOMPARE(ui().scanDialog()->text(), QStringLiteral("Scanning 12 files..."));
+    QCOMPARE(ui().scanDialog()->text(), QStringLiteral("Scanning folder..."));
     scan.set(ImportState{true, 12, 40, std::nullopt});
-    QCOMPARE(ui().scanDialog()->text(), QStringLiteral("Scanning 12 / 40"));
+    QCOMPARE(ui().scanDialog()->text(), QStringLiteral("Scanning folder..."));
     ui().closeScanProgress();
     QTRY_VERIFY(!presented());
 

@@ -52,7 +52,9 @@ QDialog* dialogShell(QWidget* parent, const QString& title, const QString& text,
     auto* titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName("noticeTitle");
     QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    // A font given in pixels has no point size to scale.
+    if (titleFont.pointSizeF() > 0) titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    else titleFont.setPixelSize(qRound(titleFont.pixelSize() * 1.3));
     titleFont.setBold(true);
     titleLabel->setFont(titleFont);
     titleRow->addWidget(titleLabel, 1);

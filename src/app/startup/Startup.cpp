@@ -2,6 +2,7 @@
 
 #include "app/shell/AlreadyRunningScreen.h"
 #include "app/shell/AppRoot.h"
+#include "app/shell/KitNotices.h"
 #include "ui/MessageDialog.h"
 #include "app/startup/ErrorHandlers.h"
 #include "app/startup/InstanceLock.h"
@@ -263,6 +264,7 @@ Startup::Outcome Startup::run() {
     m_container = std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(*db)} +
                                                      state::rootOverrides());
     m_root = new shell::AppRoot();
+    shell::installKitNotices();
     // The first frame is held back until the window is set up.
     m_root->setUpdatesEnabled(false);
     m_root->setThemeMode(mode);

@@ -10,6 +10,7 @@
 #include <QPromise>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 
 namespace penmark {
 
@@ -138,6 +139,11 @@ void FolderScanWorker::run() {
             Q_EMIT finished();
             return;
         }
+        // The listing's own order is the file system's; the sections and
+        // books an import makes follow this list, so it takes the order of
+        // the paths, the one the review screen shows them in.
+        std::stable_sort(collected.begin(), collected.end(),
+                         [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
         Q_EMIT filesFound(collected);
         Q_EMIT finished();
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "app/state/Providers.h"
 #include "app/import/ImportEntryPoints.h"
 #include "app/import/ImportProviders.h"
+#include "app/shell/OverlayHost.h"
 #include "data/library/LibraryUtils.h"
 #include "hub/EmptyLibraryPanel.h"
 #include "hub/HubPanels.h"
@@ -181,6 +182,9 @@ void BookHubScreen::followOpenSection() {
 }
 
 void BookHubScreen::followBookCounts() {
+    // A reload passes through the state before any load, which counts
+    // nothing: that is no sign of a section emptied.
+    if (!m_hub.state().isLoaded) return;
     const QHash<QString, qint64>& counts = m_hub.state().sectionBookCounts;
     if (counts == m_lastCounts) return;
     m_lastCounts = counts;
@@ -190,7 +194,9 @@ void BookHubScreen::followBookCounts() {
         QPointer<BookHubScreen> self(this);
         const QString open = *id;
         QTimer::singleShot(0, this, [self, open] {
-            if (self && self->openSectionId() == open) self->closeSection();
+            if (!self || self->openSectionId() != open) return;
+            const ContentHubState& now = self->m_hub.state();
+            if (now.isLoaded && now.sectionBookCounts.value(open, 0) == 0) self->closeSection();
         });
     }
 }
@@ -263,6 +269,9 @@ bool BookHubScreen::handleKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool BookHubScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (m_overlay && watched == m_overlay->current() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Hide))
+        placeFloating();
     if (event->type() == QEvent::KeyPress && isVisible()) {
         auto* target = qobject_cast<QWidget*>(watched);
         // Keys of this window only, and none while a dialog holds it.
@@ -309,12 +318,33 @@ void BookHubScreen::runImportFlow() {
 void BookHubScreen::placeFloating() {
     if (!m_actions) return;
     const QSize size = m_actions->size();
-    m_actions->setGeometry(width() - size.width() - 24, height() - size.height() - 24, size.width(), size.height());
+    const int left = width() - size.width() - 24;
+    int bottom = height() - 24;
+    // The selection bar floats along the bottom of the window; the button
+    // rises above it instead of hiding behind it.
+    if (QWidget* bar = m_overlay ? m_overlay->current() : nullptr; bar && bar->isVisible()) {
+        const QRect r(mapFrom(window(), bar->geometry().topLeft()), bar->size());
+        if (r.left() < left + size.width() && r.right() > left && r.top() < bottom) bottom = std::min(bottom, r.top() - 16);
+    }
+    m_actions->setGeometry(left, bottom - size.height(), size.width(), size.height());
     m_actions->raise();
 }
 
 void BookHubScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeFloating();
+}
+
+void BookHubScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_overlay && window() != this) {
+        m_overlay = shell::OverlayHost::of(this);
+        if (!m_overlay) m_overlay = new shell::OverlayHost(window());
+        connect(m_overlay, &shell::OverlayHost::currentChanged, this, [this](QWidget* piece) {
+            if (piece) piece->installEventFilter(this);
+            placeFloating();
+        });
+    }
     placeFloating();
 }
 

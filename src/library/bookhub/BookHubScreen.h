@@ -18,6 +18,9 @@ class EmptyLibraryPanel;
 class OrganizingOverlay;
 class SortFilterButton;
 } // namespace hub
+namespace shell {
+class OverlayHost;
+}
 namespace ui {
 class EmptyState;
 }
@@ -72,6 +75,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -101,6 +105,7 @@ private:
     QWidget* m_noSection;
     QPointer<SectionDetailView> m_detail;
     QWidget* m_actions = nullptr;
+    QPointer<shell::OverlayHost> m_overlay;
     hub::OrganizingOverlay* m_organizing;
     QPointer<QWidget> m_searchFocus;
 

@@ -161,13 +161,26 @@ void SectionDetailView::showEvent(QShowEvent* event) {
 void SectionDetailView::afterFirstFrame() {
     if (!isVisible()) return;
     m_gridReady = true;
+    loadItems();
+    m_loading = false;
+    refresh();
+}
+
+void SectionDetailView::loadItems() {
     try {
         m_hub.loadSection(m_sectionId);
     } catch (const std::exception& e) {
         tell(this, e);
     }
-    m_loading = false;
-    refresh();
+}
+
+// A reload of the hub (after an import, for one) starts again with no
+// section loaded; the open section then reads its items once more instead
+// of showing itself empty.
+bool SectionDetailView::needsItemsAgain() const {
+    const ContentHubState& s = m_hub.state();
+    return !m_loading && s.isLoaded && !s.loadedSectionIds.contains(m_sectionId) &&
+           !s.sectionOrder.value(m_sectionId).isEmpty();
 }
 
 void SectionDetailView::makeGrid() {
@@ -212,9 +225,16 @@ void SectionDetailView::refresh() {
     static_cast<AccentBar*>(m_accent)->setColors(
         accentGradient(s.sectionColors.value(m_sectionId), t.colors.primary, t.colors.secondary));
 
-    if (m_loading) {
+    if (m_loading || !s.isLoaded || needsItemsAgain()) {
         m_shows = Shows::loading;
         m_stack->setCurrentWidget(m_loadingPage);
+        if (needsItemsAgain() && !m_reloadQueued) {
+            m_reloadQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_reloadQueued = false;
+                if (needsItemsAgain()) loadItems();
+            });
+        }
         return;
     }
     const QStringList terms = distinctTerms(m_c.value(state::globalSearchProvider));

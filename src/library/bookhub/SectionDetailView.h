@@ -61,6 +61,8 @@ protected:
 
 private:
     void afterFirstFrame();
+    void loadItems();
+    bool needsItemsAgain() const;
     void refresh();
     void makeGrid();
     void moveSelected();
@@ -89,6 +91,7 @@ private:
     bool m_loading = true;
     bool m_gridReady = false;
     bool m_frameSeen = false;
+    bool m_reloadQueued = false;
 };
 
 } // namespace penmark::library

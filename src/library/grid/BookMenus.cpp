@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace penmark::grid {
@@ -23,6 +24,22 @@ namespace penmark::grid {
 namespace {
 
 namespace icons = ui::icons;
+
+// The entries the plain chooser shows without scrolling.
+constexpr int kChooserRows = 8;
+
+// The list takes the keyboard focus with its first entry as the current
+// one; drawn as focused, that entry would look picked while nothing is.
+class ChoiceDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
+    }
+};
 
 
 MenuEntry option(BookOption o, const QString& label, char32_t icon, bool mirrored = false, bool danger = false) {
@@ -223,6 +240,8 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
     auto* list = new QListWidget(content);
     list->setObjectName(QStringLiteral("choiceList"));
     list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 8px 12px; }"));
+    list->setItemDelegate(new ChoiceDelegate(list));
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (const ChoiceEntry& e : entries) {
         auto* row = new QListWidgetItem(e.label, list);
         row->setData(Qt::UserRole, e.value);
@@ -232,6 +251,16 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
             row->setText(e.label + QStringLiteral(" (current)"));
         }
     }
+    // Tall enough for every entry of a short list (the seven statuses, a
+    // few sections); a long one scrolls.
+    // Measured in the look the list is shown in (its style sheet's font
+    // and padding), not the one it has before that.
+    list->ensurePolished();
+    const int shownRows = std::min(int(list->count()), kChooserRows);
+    int rowsHeight = 0;
+    for (int i = 0; i < shownRows; ++i) rowsHeight += list->sizeHintForRow(i);
+    const QMargins margins = list->contentsMargins();
+    list->setMinimumHeight(rowsHeight + margins.top() + margins.bottom());
     column->addWidget(list);
     auto* cancel = new ui::TextButton(QStringLiteral("Cancel"));
     auto* confirm = new ui::FilledButton(confirmLabel);
@@ -259,15 +288,24 @@ BookActions libraryBookActions(state::Container& c, QWidget* screen, std::functi
     QPointer<QWidget> guard(screen);
     const auto mounted = [guard] { return guard && isMounted(guard); };
     BookActions a;
-    a.edit = [&c, guard, mounted](const ContentItem& book) {
-        if (!mounted()) return;
-        try {
-            const state::EditContent& edit = c.read(state::editContentProvider).service();
-            if (edit) (void)edit(guard, c, contentItemToMetadata(book), mounted);
-        } catch (const std::exception& e) {
-            tell(guard, e);
-        }
-    };
+    // "Edit" is offered once a book editor is bound; before that the menus
+    // leave the entry out rather than answer with an error.
+    bool editor = false;
+    try {
+        editor = bool(c.read(state::editContentProvider).service());
+    } catch (const StateError&) {
+        editor = false;
+    }
+    if (editor)
+        a.edit = [&c, guard, mounted](const ContentItem& book) {
+            if (!mounted()) return;
+            try {
+                const state::EditContent& edit = c.read(state::editContentProvider).service();
+                if (edit) (void)edit(guard, c, contentItemToMetadata(book), mounted);
+            } catch (const std::exception& e) {
+                tell(guard, e);
+            }
+        };
     a.move = [&c, guard, mounted, moveContext](const ContentItem& book) {
         if (!mounted()) return;
         const QString current = currentSectionOf(book);

@@ -30,6 +30,8 @@ namespace penmark::grid {
 
 namespace {
 constexpr char32_t kEmptyGlyph = 0xE865;
+// The tooltip's padding beside its text, as its style sheet gives it.
+constexpr int kTooltipPaddingX = 10;
 } // namespace
 
 bool OpenGuard::tryBegin(qint64 nowMs) {
@@ -98,7 +100,14 @@ public:
             w -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
         return std::max(0, w);
     }
-    void setInsets(const QMargins& m) { setViewportMargins(m); }
+    // The sides and the top keep the cards off the edges; the space below
+    // the last row is scrolled with the cards, so that while scrolling they
+    // run to the bottom edge instead of stopping short of it.
+    void setInsets(const QMargins& m) {
+        m_bottomInset = std::max(0, m.bottom());
+        setViewportMargins(m.left(), m.top(), m.right(), 0);
+        updateGeometries();
+    }
 
     // The row whose card (not its cell's gap) lies under the point.
     int rowAtCard(const QPointF& pos) const {
@@ -149,15 +158,34 @@ protected:
         QListView::resizeEvent(e);
         m_grid->relayout();
     }
+    void updateGeometries() override {
+        QScrollBar* bar = verticalScrollBar();
+        // Qt's range leaves the inset out and would pull a scroll that
+        // reaches into it back.
+        const int value = bar->value();
+        QListView::updateGeometries();
+        if (m_bottomInset <= 0 || model() == nullptr || model()->rowCount() == 0) return;
+        bar->setRange(0, std::max(0, contentsSize().height() + m_bottomInset - viewport()->height()));
+        bar->setValue(value);
+    }
 
+    // A press never scrolls the grid: Qt would bring the pressed cell fully
+    // into view a moment later, moving the cards under the pointer. Drags
+    // still scroll near the edges.
     void mousePressEvent(QMouseEvent* e) override {
         press(e);
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
         QListView::mousePressEvent(e);
+        setAutoScroll(scrolls);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         // The second press of a double click is a press like the first.
         press(e);
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
         QListView::mouseDoubleClickEvent(e);
+        setAutoScroll(scrolls);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         m_grid->setHoveredRow(rowAtCard(e->position()));
@@ -399,6 +427,7 @@ private:
     bool m_longPressed = false;
     bool m_dragged = false;
     bool m_moved = false;
+    int m_bottomInset = 0;
 };
 
 // ------------------------------------------------------------------ the grid
@@ -459,7 +488,8 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     m_tooltip->setWordWrap(true);
     m_tooltip->setMaximumWidth(360);
     m_tooltip->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgba(33, 33, 33, 235); color: white; padding: 8px 10px; border-radius: 4px; }"));
+        "QLabel { background: rgba(33, 33, 33, 235); color: white; padding: 8px %1px; border-radius: 4px; }")
+                                 .arg(kTooltipPaddingX));
     m_tooltipTimer.setSingleShot(true);
     m_tooltipTimer.setInterval(kTooltipDelayMs);
     connect(&m_tooltipTimer, &QTimer::timeout, this, &ContentGrid::showTooltipNow);
@@ -728,7 +758,15 @@ void ContentGrid::showTooltipNow() {
     const QString text = bookTooltipText(m_model->itemAt(row));
     if (text.isEmpty()) return;
     m_tooltip->setText(text);
-    m_tooltip->adjustSize();
+    // As wide as its longest line, up to the limit; a wrapping label left
+    // to size itself picks a narrow width and breaks even a short title.
+    const QFontMetrics metrics(m_tooltip->font());
+    int longest = 0;
+    for (const QString& line : text.split('\n')) longest = std::max(longest, metrics.horizontalAdvance(line));
+    const QMargins padding = m_tooltip->contentsMargins();
+    const int width = std::min(m_tooltip->maximumWidth(), longest + kTooltipPaddingX * 2 + padding.left() +
+                                                               padding.right() + 2);
+    m_tooltip->resize(width, m_tooltip->heightForWidth(width));
     m_tooltip->move(QCursor::pos() + QPoint(12, 16));
     m_tooltip->show();
 }

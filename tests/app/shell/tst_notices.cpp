@@ -3,9 +3,11 @@
 #include "app/shell/AlreadyRunningScreen.h"
 #include "app/shell/AppInfo.h"
 #include "ui/Icons.h"
+#include "app/shell/KitNotices.h"
 #include "app/shell/LibraryRepairNotice.h"
 #include "ui/MessageDialog.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Buttons.h"
 #include "platform/Desktop.h"
 
 #include <QApplication>
@@ -138,6 +140,53 @@ private slots:
         notice.restartButton()->click();
         QCOMPARE(restarts, 1);
         QVERIFY(!visibleAtRestart);
+    }
+
+    // The program's notices and its question ("Delete 1 book?") come in the
+    // kit's dialogs, over the window, with the filled button for the answer.
+    void theSharedNoticesWearTheKit() {
+        installKitNotices();
+        QWidget window;
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        for (const bool yes : {true, false}) {
+            QStringList seen;
+            QTimer::singleShot(0, &window, [&] {
+                QWidget* layer = AdaptiveDialogPresenter::current();
+                if (!layer) return;
+                for (auto* l : layer->findChildren<QLabel*>()) seen << l->text();
+                auto* confirm = layer->findChild<FilledButton*>(QStringLiteral("confirmYes"));
+                auto* cancel = layer->findChild<TextButton*>(QStringLiteral("confirmCancel"));
+                if (confirm) seen << "filled " + confirm->text();
+                if (cancel) seen << "text " + cancel->text();
+                (yes ? static_cast<QPushButton*>(confirm) : cancel)->click();
+            });
+            const bool answer = showConfirmDialog(QStringLiteral("Delete"), &window,
+                                                  QStringLiteral("This removes the book link from Content Hub. "
+                                                                 "(Does not touch your files.)"),
+                                                  QStringLiteral("Delete 1 book?"));
+            QCOMPARE(answer, yes);
+            QVERIFY(seen.contains("Delete 1 book?"));
+            QVERIFY(seen.contains("This removes the book link from Content Hub. (Does not touch your files.)"));
+            QVERIFY(seen.contains("filled Delete"));
+            QVERIFY(seen.contains("text Cancel"));
+        }
+
+        QString title;
+        MessageType type = MessageType::info;
+        onNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<MessageDialog*>(w);
+            QVERIFY(dialog);
+            title = dialog->title();
+            type = dialog->type();
+            dialog->okButton()->click();
+        });
+        showMessage(&window, QStringLiteral("Content not found."));
+        QCOMPARE(title, QStringLiteral("Error"));
+        QCOMPARE(type, MessageType::error);
+        setNoticePresenter(nullptr);
     }
 
     void alreadyRunningScreenTextsAndExit() {

@@ -26,6 +26,7 @@ class FolderScanTest : public QObject {
 
 private Q_SLOTS:
     void keepsWantedDocumentsWithTheirCase();
+    void resultsComeInTheOrderOfTheirPaths();
     void ignoredFoldersMatchWholeComponents_data();
     void ignoredFoldersMatchWholeComponents();
     void missingFolderStartsNoWorker();
@@ -60,6 +61,27 @@ void FolderScanTest::keepsWantedDocumentsWithTheirCase() {
     messages.clear();
     QVERIFY(awaited(service.scanFolder(dir, {"exe"})).isEmpty());
     QCOMPARE(messages, QStringList({"No matching documents found for: exe"}));
+}
+
+// The scan's order becomes the order of the sections and of their books, so
+// it is that of the paths (as the review screen lists them), not whatever
+// order the file system hands out.
+void FolderScanTest::resultsComeInTheOrderOfTheirPaths() {
+    TempDataRoot root;
+    const QString dir = root.path() + "/Docs";
+    QStringList written;
+    for (const char* folder : {"Short Stories", "Fantasy Novels", "poetry", "Zeta"})
+        for (int i = 12; i >= 1; --i) {
+            const QString path = dir + '/' + folder + "/Book " + QString::number(i) + (i % 2 ? ".md" : ".TXT");
+            writeTestFile(path);
+            written << path;
+        }
+    ImportService service([](const QString&) {});
+    const QStringList found = awaited(service.scanFolder(dir, {"md", "txt"}, {}, {}));
+    QStringList expected = written;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    QCOMPARE(found, expected);
 }
 
 void FolderScanTest::ignoredFoldersMatchWholeComponents_data() {

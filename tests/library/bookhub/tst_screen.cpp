@@ -254,6 +254,11 @@ private slots:
         rig.start();
         rig.screen->openSection(kDefaultUngroupedId);
         QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        // A reload, as after an import, empties nothing: the section stays.
+        rig.hub().load(true);
+        QTest::qWait(50);
+        QCOMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>(kDefaultUngroupedId));
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
         rig.hub().deleteContent("a");
         QTRY_COMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>());
 
@@ -264,6 +269,56 @@ private slots:
         QCOMPARE(rig.screen->organizingOverlay()->shownMessage(), QString("Organizing content..."));
         job.end();
         QVERIFY(!rig.screen->organizingOverlay()->isVisible());
+    }
+
+    // An import reloads the hub, which drops every loaded section; the open
+    // one reads its books again, the new one among them.
+    void anOpenSectionShowsItsBooksAgainAfterTheHubReloads() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        books(rig.lib, "s", 5);
+        rig.start();
+        rig.screen->openSection("s");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+
+        rig.lib.book("late");
+        rig.lib.link("s", "late", 5);
+        rig.hub().load(true);
+        QTRY_COMPARE(rig.screen->detailView()->books().size(), 6);
+        QCOMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        QCOMPARE(rig.screen->detailView()->contentGrid()->model()->rowCount(), 6);
+        QVERIFY(rig.hub().state().loadedSectionIds.contains("s"));
+    }
+
+    // The selection bar floats along the bottom: the Actions button rises
+    // above it while it shows, and comes back down after.
+    void theActionsButtonRisesAboveTheSelectionBar() {
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        books(rig.lib, "s", 5);
+        rig.start();
+        QWidget* actions = rig.screen->actionsButton();
+        const auto bottomOf = [&](QWidget* w) { return w->mapTo(rig.window.get(), QPoint(0, w->height())).y(); };
+        QCOMPARE(bottomOf(actions), rig.window->height() - 24);
+
+        rig.screen->openSection("s");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        grid::ContentGrid* grid = rig.screen->detailView()->contentGrid();
+        const QPoint card = grid->cardRect(0).center().toPoint();
+        QTest::mousePress(grid->view()->viewport(), Qt::LeftButton, {}, card);
+        QTest::qWait(grid::kLongPressMs + 100);
+        QTest::mouseRelease(grid->view()->viewport(), Qt::LeftButton, {}, card);
+        grid::SelectionBar* bar = rig.screen->detailView()->selectionBar();
+        QTRY_VERIFY(bar->isShown());
+        QWidget* panel = bar->panel();
+        QTRY_VERIFY(bottomOf(actions) <= panel->geometry().top() - 16);
+        QVERIFY(actions->isVisible());
+
+        rig.screen->sectionSelection().leaveSelectionMode();
+        QTRY_VERIFY(!bar->isShown());
+        QTRY_COMPARE(bottomOf(actions), rig.window->height() - 24);
     }
 
     void aFailedLoadOffersARetry() {

@@ -6,6 +6,7 @@
 #include "library/grid/LoadingMoreIndicator.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -250,6 +251,70 @@ private slots:
         // In selection mode the card shows no button.
         rig.hold(2);
         QTRY_VERIFY(!options->isVisible());
+    }
+
+    // The space below the cards belongs to the scrolled content: the cards
+    // reach the bottom edge while scrolling and keep the inset at the end.
+    void theBottomInsetScrollsWithTheCards() {
+        GridRig rig(20);
+        ContentGridInputs in = rig.inputs(rig.items());
+        in.insets = QMargins(24, 0, 24, 24);
+        rig.grid->updateContentGrid(in);
+        QListView* view = rig.grid->view();
+        QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(rig.viewport()->geometry().bottom(), view->rect().bottom());
+        QCOMPARE(rig.viewport()->geometry().left(), 24);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect last = view->visualRect(rig.grid->model()->index(19));
+        QCOMPARE(rig.viewport()->height() - (last.bottom() + 1), 24);
+    }
+
+    // Pressing a card that is only partly in view does not scroll the grid
+    // under the pointer.
+    void aClickOnAPartlyShownCardLeavesTheScrollAlone() {
+        GridRig rig(20);
+        QScrollBar* bar = rig.grid->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const QRectF second = rig.grid->cardRect(4);
+        QVERIFY(second.top() < rig.viewport()->height() && second.bottom() > rig.viewport()->height());
+        const QPoint p(int(second.center().x()), int(second.top()) + 60);
+        // Qt's own scrolling to the pressed cell waits for a double click.
+        const int settle = QApplication::doubleClickInterval() + 300;
+        rig.hold(0);
+        QTest::mouseClick(rig.viewport(), Qt::LeftButton, Qt::ShiftModifier, p);
+        QTest::qWait(settle);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(rig.holder.selectedCount(), 5);
+        rig.holder.leaveSelectionMode();
+        QTest::qWait(30);
+        QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
+        QTest::qWait(settle);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(rig.opened, QStringList{"b004"});
+    }
+
+    // A short tooltip stays on one line; a long one wraps at its width.
+    void theTooltipIsAsWideAsItsText() {
+        GridRig rig(3, {}, {1000, 700}, [](HubLibrary& lib) {
+            lib.db().execute("UPDATE content_metadatas SET title = 'The Fifth Dragon' WHERE id = 'b001'");
+            lib.db().execute("UPDATE content_metadatas SET summary = ? WHERE id = 'b002'",
+                             {QStringList(18, "summary").join(' ')});
+        });
+        QTest::mouseMove(rig.viewport(), rig.cardPoint(1));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.grid->shownTooltip(), QString("Title: The Fifth Dragon"), 1500);
+        QLabel* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "bookTooltip") tip = qobject_cast<QLabel*>(w);
+        QVERIFY(tip);
+        const int line = tip->fontMetrics().lineSpacing();
+        QVERIFY2(tip->height() < 2 * line + 16, qPrintable(QString::number(tip->height())));
+        QVERIFY(tip->width() > tip->fontMetrics().horizontalAdvance("Title: The Fifth Dragon"));
+
+        QTest::mouseMove(rig.viewport(), rig.cardPoint(2));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.grid->shownTooltip().contains("Summary: "), 1500);
+        QCOMPARE(tip->width(), tip->maximumWidth());
+        QVERIFY(tip->height() >= 3 * line);
     }
 
     void aDropShowsTheHostsOrder() {

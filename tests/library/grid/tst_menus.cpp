@@ -2,6 +2,7 @@
 // do to the library.
 #include "GridRig.h"
 #include "ui/AdaptiveDialogPresenter.h"
+#include "ui/ThemeManager.h"
 #include "app/notices/Notices.h"
 #include "app/state/LongJobs.h"
 
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace penmark;
@@ -87,6 +89,14 @@ void pickInChooser(const QString& label, const QString& confirm) {
         }
         const auto found = list->findItems(label, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
+        // A short list shows every entry without scrolling.
+        const bool fits = list->count() > 8 || list->verticalScrollBar()->maximum() == 0;
+        // Before a pick no entry looks picked: the first row is drawn as the
+        // second is.
+        const QImage rows = list->viewport()->grab().toImage();
+        const int x = rows.width() - 4;
+        const bool plain = rows.pixel(x, list->visualItemRect(list->item(0)).center().y()) ==
+                           rows.pixel(x, list->visualItemRect(list->item(1)).center().y());
         QPushButton* button = nullptr;
         for (QPushButton* b : shown->findChildren<QPushButton*>())
             if (b->text() == confirm) button = b;
@@ -96,6 +106,8 @@ void pickInChooser(const QString& label, const QString& confirm) {
         list->setCurrentItem(found.first());
         QVERIFY(button->isEnabled());
         button->click();
+        QVERIFY(fits);
+        QVERIFY(plain);
     });
 }
 
@@ -104,6 +116,9 @@ void pickInChooser(const QString& label, const QString& confirm) {
 class MenusTest : public QObject {
     Q_OBJECT
 private slots:
+    // The program's look, whose fonts and padding size the lists.
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     void bookOptionsList_data() {
         QTest::addColumn<bool>("cover");
         QTest::addColumn<bool>("coverActions");
@@ -282,13 +297,13 @@ private slots:
         actions.changeStatus(book);
         QTRY_COMPARE(rig.lib.text("SELECT status FROM content_metadatas WHERE id = 'b000'"), QString("drafting"));
 
-        // Without an editor bound the writer is told so.
-        Answers answers;
-        setNoticePresenter(&answers);
+        // Without an editor bound neither menu offers "Edit".
         GridRig unbound(1);
-        libraryBookActions(*unbound.c, unbound.grid, {}).edit(unbound.items().at(0));
-        QCOMPARE(answers.told, QStringList{"Error: Provide an override for editContentProvider"});
-        setNoticePresenter(nullptr);
+        const BookActions without = libraryBookActions(*unbound.c, unbound.grid, {});
+        QVERIFY(!without.edit);
+        QVERIFY(!labels(bookOptionEntries(unbound.items().at(0), without)).contains("Edit"));
+        QVERIFY(!labels(bookContextMenuEntries(unbound.items().at(0), without)).contains("Edit…"));
+        QVERIFY(labels(bookContextMenuEntries(book, actions)).contains("Edit…"));
     }
 };
 
