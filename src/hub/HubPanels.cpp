@@ -224,21 +224,25 @@ void SortFilterButton::refresh() {
 
 void SortFilterButton::openPanel() {
     if (!m_factory) return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("sort_filter_popup"));
-    auto* action = new QWidgetAction(&menu);
-    QWidget* panel = m_factory(&menu, m_state, [this](const SortFilterState& s) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sort_filter_popup"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* action = new QWidgetAction(menu);
+    QWidget* panel = m_factory(menu, m_state, [this](const SortFilterState& s) {
         m_state = s;
         refresh();
         emit stateChanged(s);
     }, m_tags, m_filters);
-    if (!panel) return;
+    if (!panel) {
+        delete menu;
+        return;
+    }
     panel->setMinimumWidth(m_filters ? 400 : 200);
     panel->setMaximumWidth(m_filters ? 600 : 300);
     panel->setMaximumHeight(500);
     action->setDefaultWidget(panel);
-    menu.addAction(action);
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    menu->addAction(action);
+    menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
 } // namespace penmark::hub

@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -400,26 +399,6 @@ QWidget* AdaptiveDialogPresenter::open(const QString& title, QWidget* context, Q
             if (*shared) (*shared)(std::nullopt);
         });
     return layer;
-}
-
-std::optional<QVariant> AdaptiveDialogPresenter::present(const QString& title, QWidget* context, QWidget* content,
-                                                         const QList<QAbstractButton*>& actions,
-                                                         PresentOptions options) {
-    QEventLoop loop;
-    std::optional<QVariant> result;
-    bool closed = false;
-    QPointer<QWidget> layer = openLayer(title, context, content, actions,
-                                        [&](const std::optional<QVariant>& v) {
-                                            result = v;
-                                            closed = true;
-                                            loop.quit();
-                                        },
-                                        options);
-    if (!layer) return std::nullopt;
-    // The window going away ends the wait too, with no value.
-    QObject::connect(layer, &QObject::destroyed, &loop, &QEventLoop::quit);
-    if (!closed) loop.exec(QEventLoop::DialogExec);
-    return result;
 }
 
 bool AdaptiveDialogPresenter::closeFrom(QWidget* inside, const std::optional<QVariant>& value) {

@@ -59,12 +59,6 @@ public:
     static QWidget* open(const QString& title, QWidget* context, QWidget* content,
                          const QList<QAbstractButton*>& actions, Completion done, PresentOptions options = {});
 
-    // The same, returning the value once the request is closed; the events
-    // of the program go on meanwhile.
-    static std::optional<QVariant> present(const QString& title, QWidget* context, QWidget* content,
-                                           const QList<QAbstractButton*>& actions = {},
-                                           PresentOptions options = {});
-
     // Closes the presentation that holds the widget, with a value or none.
     static bool closeFrom(QWidget* inside, const std::optional<QVariant>& value = std::nullopt);
 

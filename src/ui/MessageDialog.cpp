@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,11 +79,15 @@ QString MessageDialog::message() const { return m_message->text(); }
 char32_t MessageDialog::iconCodePoint() const { return iconFor(m_type); }
 QColor MessageDialog::iconColor() const { return colorFor(m_type); }
 
-void showMessageDialog(QWidget* context, const QString& title, const QString& message, MessageType type) {
-    QPointer<QWidget> guard(context);
-    if (!guard || !guard->isVisible()) return;
-    MessageDialog dialog(title, message, type, guard->window());
-    dialog.exec();
+MessageDialog* showMessageDialog(QWidget* context, const QString& title, const QString& message, MessageType type,
+                                 std::function<void()> done) {
+    if (!context || !context->isVisible()) return nullptr;
+    auto* dialog = new MessageDialog(title, message, type, context->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Tied to the screen: a screen gone before the notice closes hears nothing.
+    if (done) QObject::connect(dialog, &QDialog::finished, context, [done = std::move(done)] { done(); });
+    dialog->open();
+    return dialog;
 }
 
 } // namespace penmark::ui

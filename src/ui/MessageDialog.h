@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -38,9 +39,11 @@ private:
     QPushButton* m_ok;
 };
 
-// Opens the notice over the screen that asked for it and returns when it is
-// closed. A screen that is no longer shown gets no notice.
-void showMessageDialog(QWidget* context, const QString& title, const QString& message,
-                       MessageType type = MessageType::info);
+// Opens the notice over the window of the screen that asked for it and
+// returns at once; the notice deletes itself when it is closed. done runs
+// then, unless the screen is gone by that time. A screen that is no longer
+// shown gets no notice, and done is not called. Returns the notice shown.
+MessageDialog* showMessageDialog(QWidget* context, const QString& title, const QString& message,
+                                 MessageType type = MessageType::info, std::function<void()> done = {});
 
 } // namespace penmark::ui

@@ -157,7 +157,9 @@ private slots:
         struct Warnings : NoticePresenter {
             QStringList seen;
             void notice(QWidget*, const QString& m, const QString&, NoticeKind) override { seen << m; }
-            bool confirm(QWidget*, const QString&, const QString&, const QString&) override { return false; }
+            void confirm(QWidget*, const QString&, const QString&, const QString&, std::function<void(bool)> answered) override {
+                answered(false);
+            }
         } warnings;
         setNoticePresenter(&warnings);
         QWidget host;

@@ -8,15 +8,37 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QtTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 
 using namespace penmark;
 using namespace penmark::ui;
+
+namespace {
+
+// What a request was closed with, once it was.
+struct Answer {
+    bool closed = false;
+    std::optional<QVariant> value;
+};
+
+std::shared_ptr<Answer> openRequest(const QString& title, QWidget* context, QWidget* content,
+                                    const QList<QAbstractButton*>& actions = {}) {
+    auto answer = std::make_shared<Answer>();
+    AdaptiveDialogPresenter::open(title, context, content, actions, [answer](const std::optional<QVariant>& v) {
+        answer->closed = true;
+        answer->value = v;
+    });
+    return answer;
+}
+
+} // namespace
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -58,21 +80,42 @@ private slots:
     void aNoticeForAScreenNoLongerShownIsDropped() {
         auto* screen = new QWidget();
         screen->show();
-        bool opened = false;
-        onNextModal([&](QWidget* w) {
-            opened = true;
-            QCOMPARE(static_cast<MessageDialog*>(w)->message(), QStringLiteral("Path copied to clipboard"));
-        });
-        showMessageDialog(screen, QStringLiteral("Success"), QStringLiteral("Path copied to clipboard"),
-                          MessageType::success);
-        QVERIFY(opened);
+        // Returns at once with the notice on screen; done runs once it is closed.
+        int done = 0;
+        QPointer<MessageDialog> shown = showMessageDialog(screen, QStringLiteral("Success"),
+                                                          QStringLiteral("Path copied to clipboard"),
+                                                          MessageType::success, [&] { ++done; });
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->message(), QStringLiteral("Path copied to clipboard"));
+        QCOMPARE(done, 0);
+        shown->okButton()->click();
+        QCOMPARE(done, 1);
+        QTRY_VERIFY(!shown); // it deletes itself
+
+        // The screen goes while its notice is up: done is not called.
+        shown = showMessageDialog(screen, QStringLiteral("Success"), QStringLiteral("again"), MessageType::success,
+                                  [&] { ++done; });
+        QVERIFY(shown);
+        auto* inner = new QWidget(screen);
+        inner->show();
+        QPointer<MessageDialog> orphan = showMessageDialog(inner, QStringLiteral("Success"), QStringLiteral("inner"),
+                                                           MessageType::success, [&] { ++done; });
+        QVERIFY(orphan);
+        delete inner;
+        orphan->okButton()->click();
+        QCOMPARE(done, 1);
+        shown->okButton()->click();
+        QCOMPARE(done, 2);
 
         screen->hide();
-        // Returns at once: nothing is shown for a hidden screen.
-        showMessageDialog(screen, QStringLiteral("Success"), QStringLiteral("late"), MessageType::success);
+        // Nothing is shown for a hidden screen, nor for none.
+        QVERIFY(!showMessageDialog(screen, QStringLiteral("Success"), QStringLiteral("late"), MessageType::success,
+                                   [&] { ++done; }));
         delete screen;
-        showMessageDialog(nullptr, QStringLiteral("Success"), QStringLiteral("gone"), MessageType::success);
-        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!showMessageDialog(nullptr, QStringLiteral("Success"), QStringLiteral("gone"), MessageType::success));
+        QCOMPARE(done, 2);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     void widthClasses_data() {
@@ -113,25 +156,22 @@ private slots:
         auto* content = new QLabel(QStringLiteral("All Tags"));
         auto* ok = new QPushButton(QStringLiteral("OK"));
         QObject::connect(ok, &QPushButton::clicked, ok, [ok] { AdaptiveDialogPresenter::closeFrom(ok, 7); });
-        bool checked = false;
-        QTimer::singleShot(0, [&] {
-            QCOMPARE(AdaptiveDialogPresenter::currentIsSheet(), sheet);
-            QWidget* surface = AdaptiveDialogPresenter::current();
-            QVERIFY(surface);
-            if (sheet) {
-                QWidget* panel = surface->findChild<QWidget*>(QStringLiteral("adaptive_sheet"));
-                QCOMPARE(panel->height(), static_cast<int>(800 * 0.9));
-                QCOMPARE(panel->width(), width);
-            } else {
-                QCOMPARE(surface->findChild<QWidget*>(QStringLiteral("dialog_content"))->width(), 500);
-            }
-            checked = true;
-            ok->click();
-        });
-        const auto result = AdaptiveDialogPresenter::present(QStringLiteral("All Tags"), &window, content, {ok});
-        QVERIFY(checked);
-        QVERIFY(result.has_value());
-        QCOMPARE(result->toInt(), 7);
+        const auto result = openRequest(QStringLiteral("All Tags"), &window, content, {ok});
+        QCOMPARE(AdaptiveDialogPresenter::currentIsSheet(), sheet);
+        QWidget* surface = AdaptiveDialogPresenter::current();
+        QVERIFY(surface);
+        if (sheet) {
+            QWidget* panel = surface->findChild<QWidget*>(QStringLiteral("adaptive_sheet"));
+            QCOMPARE(panel->height(), static_cast<int>(800 * 0.9));
+            QCOMPARE(panel->width(), width);
+        } else {
+            QCOMPARE(surface->findChild<QWidget*>(QStringLiteral("dialog_content"))->width(), 500);
+        }
+        QVERIFY(!result->closed);
+        ok->click();
+        QTRY_VERIFY(result->closed);
+        QVERIFY(result->value.has_value());
+        QCOMPARE(result->value->toInt(), 7);
     }
 
     void aSheetWithoutActionsHasNoActionRowAndClosesWithoutAValue() {
@@ -139,19 +179,14 @@ private slots:
         window.resize(700, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        bool checked = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* surface = AdaptiveDialogPresenter::current();
-            QVERIFY(surface);
-            QWidget* panel = surface->findChild<QWidget*>(QStringLiteral("adaptive_sheet"));
-            QVERIFY(panel->findChildren<QPushButton*>().isEmpty());
-            surface->findChild<QAbstractButton*>(QStringLiteral("sheet_close"))->click();
-            checked = true;
-        });
-        const auto result =
-            AdaptiveDialogPresenter::present(QStringLiteral("All Tags"), &window, new QLabel(QStringLiteral("x")));
-        QVERIFY(checked);
-        QVERIFY(!result.has_value());
+        const auto result = openRequest(QStringLiteral("All Tags"), &window, new QLabel(QStringLiteral("x")));
+        QWidget* surface = AdaptiveDialogPresenter::current();
+        QVERIFY(surface);
+        QWidget* panel = surface->findChild<QWidget*>(QStringLiteral("adaptive_sheet"));
+        QVERIFY(panel->findChildren<QPushButton*>().isEmpty());
+        surface->findChild<QAbstractButton*>(QStringLiteral("sheet_close"))->click();
+        QTRY_VERIFY(result->closed);
+        QVERIFY(!result->value.has_value());
     }
 
     void aSheetIsASheetAtEveryWidth_data() {
@@ -340,18 +375,21 @@ private slots:
         QVERIFY(!answer.has_value());
     }
 
-    void aWindowClosedUnderAPresentationEndsTheWait() {
+    void aWindowClosedUnderAPresentationNeverAnswers() {
         auto* window = new QWidget();
         window->resize(1280, 800);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTimer::singleShot(0, window, [window] { window->deleteLater(); });
-        const auto result = AdaptiveDialogPresenter::present(QStringLiteral("All Tags"), window, new QLabel());
-        QVERIFY(!result.has_value());
+        const auto result = openRequest(QStringLiteral("All Tags"), window, new QLabel());
+        QPointer<QWidget> layer = AdaptiveDialogPresenter::current();
+        QVERIFY(layer);
+        window->deleteLater();
+        QTRY_VERIFY(!layer);
+        QVERIFY(!result->closed);
         QVERIFY(!AdaptiveDialogPresenter::current());
     }
     // A sheet is no modal dialog: a test waiting for one fails in time, and
-    // the presentation is closed so that nothing waits for ever.
+    // the presentation is closed.
     void waitingForADialogThatNeverComesFailsInTime() {
         QWidget window;
         window.resize(700, 800);
@@ -361,9 +399,9 @@ private slots:
         clock.start();
         QEXPECT_FAIL("", "no modal dialog opens", Continue);
         onNextModal([](QWidget*) {}, 5, 300);
-        const auto result =
-            AdaptiveDialogPresenter::present(QStringLiteral("All Tags"), &window, new QLabel(QStringLiteral("x")));
-        QVERIFY(!result.has_value());
+        const auto result = openRequest(QStringLiteral("All Tags"), &window, new QLabel(QStringLiteral("x")));
+        QTRY_VERIFY(result->closed);
+        QVERIFY(!result->value.has_value());
         QVERIFY(clock.elapsed() < kModalTimeoutMs);
         QVERIFY(!AdaptiveDialogPresenter::current());
     }
@@ -386,16 +424,16 @@ private slots:
         auto* no = new QPushButton(QStringLiteral("Cancel"));
         QObject::connect(yes, &QPushButton::clicked, yes, [yes] { confirmDialogResult(yes, true); });
         QObject::connect(no, &QPushButton::clicked, no, [no] { confirmDialogResult(no, false); });
-        QTimer::singleShot(0, [&] { (answer ? yes : no)->click(); });
-        const auto result = AdaptiveDialogPresenter::present(QStringLiteral("Delete section?"), &window,
-                                                             new QLabel(QStringLiteral("x")), {no, yes});
-        QVERIFY(result.has_value());
-        QCOMPARE(result->toBool(), answer);
+        const auto result =
+            openRequest(QStringLiteral("Delete section?"), &window, new QLabel(QStringLiteral("x")), {no, yes});
+        (answer ? yes : no)->click();
+        QTRY_VERIFY(result->closed);
+        QCOMPARE(result->value, std::optional<QVariant>(answer));
         // Outside any presentation it closes the one on screen.
-        QTimer::singleShot(0, [&] { QVERIFY(confirmDialogResult(&window, true)); });
-        const auto again = AdaptiveDialogPresenter::present(QStringLiteral("Again?"), &window,
-                                                            new QLabel(QStringLiteral("y")));
-        QCOMPARE(again, std::optional<QVariant>(true));
+        const auto again = openRequest(QStringLiteral("Again?"), &window, new QLabel(QStringLiteral("y")));
+        QVERIFY(confirmDialogResult(&window, true));
+        QTRY_VERIFY(again->closed);
+        QCOMPARE(again->value, std::optional<QVariant>(true));
         QVERIFY(!confirmDialogResult(&window, true));
     }
 };

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -729,12 +730,28 @@ QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, Conte
 }
 
 QFuture<void> ContentHubNotifier::changeStatusFlow(const std::function<bool()>& isMounted,
-                                                   const std::function<std::optional<ContentStatus>(int)>& ask,
+                                                   const std::function<void(int, StatusAnswer)>& ask,
                                                    const QStringList& ids) {
     if (!isMounted() || ids.isEmpty()) return finishedFuture();
-    const std::optional<ContentStatus> status = ask(ids.size());
-    if (!status || !isMounted()) return finishedFuture();
-    return bulkUpdateStatus(ids, *status);
+    // Held by the answer alone: a question that never answers drops it,
+    // which cancels the future.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    QPointer<ContentHubNotifier> self(this);
+    ask(int(ids.size()), [self, promise, isMounted, ids](const std::optional<ContentStatus>& status) {
+        if (!status || !self || !isMounted()) {
+            promise->finish();
+            return;
+        }
+        self->bulkUpdateStatus(ids, *status)
+            .then(self.data(), [promise] { promise->finish(); })
+            .onFailed(self.data(), [promise] {
+                promise->setException(std::current_exception());
+                promise->finish();
+            });
+    });
+    return future;
 }
 
 } // namespace penmark

@@ -196,11 +196,13 @@ public:
     // chunk fails, the chunks written before it are published and the
     // future fails. While another long job runs it fails at once.
     QFuture<void> bulkUpdateStatus(const QStringList& ids, ContentStatus status);
-    // Asks for the status (ask gets the number of items) and applies it
-    // while the screen is still shown.
+    // Asks for the status (ask gets the number of items and where to
+    // answer, and returns at once) and applies the answer while the screen
+    // is still shown. The future finishes once that is done (failing as the
+    // update does); it is cancelled when the question goes unanswered.
+    using StatusAnswer = std::function<void(const std::optional<ContentStatus>&)>;
     QFuture<void> changeStatusFlow(const std::function<bool()>& isMounted,
-                                   const std::function<std::optional<ContentStatus>(int)>& ask,
-                                   const QStringList& ids);
+                                   const std::function<void(int, StatusAnswer)>& ask, const QStringList& ids);
 
 signals:
     void loadStatusChanged();

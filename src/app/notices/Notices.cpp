@@ -74,16 +74,18 @@ QDialog* dialogShell(QWidget* parent, const QString& title, const QString& text,
 class QtNoticePresenter : public NoticePresenter {
 public:
     void notice(QWidget* context, const QString& message, const QString& title, NoticeKind kind) override {
-        QPointer<QDialog> d = buildNoticeDialog(context ? context->window() : nullptr, message, title, kind);
-        d->exec();
-        delete d.data();
+        QDialog* d = buildNoticeDialog(context ? context->window() : nullptr, message, title, kind);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->open();
     }
-    bool confirm(QWidget* context, const QString& title, const QString& body,
-                 const QString& confirmLabel) override {
-        QPointer<QDialog> d = buildConfirmDialog(context ? context->window() : nullptr, title, body, confirmLabel);
-        const bool yes = d->exec() == QDialog::Accepted;
-        delete d.data();
-        return yes;
+    void confirm(QWidget* context, const QString& title, const QString& body, const QString& confirmLabel,
+                 std::function<void(bool)> answered) override {
+        QDialog* d = buildConfirmDialog(context ? context->window() : nullptr, title, body, confirmLabel);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(d, &QDialog::finished, d, [answered = std::move(answered)](int result) {
+            if (answered) answered(result == QDialog::Accepted);
+        });
+        d->open();
     }
 };
 
@@ -153,10 +155,19 @@ void showMessage(QWidget* context, const QString& message, const QString& title)
     showNoticeDialog(context, message, title, NoticeKind::error);
 }
 
-bool showConfirmDialog(const QString& confirmLabel, QWidget* context, const QString& body,
-                       const QString& title) {
-    if (!isMounted(context)) return false;
-    return noticePresenter().confirm(context, title, body, confirmLabel);
+void showConfirmDialog(const QString& confirmLabel, QWidget* context, const QString& body, const QString& title,
+                       std::function<void(bool)> done) {
+    if (!context) return;
+    if (!isMounted(context)) {
+        if (done) done(false);
+        return;
+    }
+    // The answer may come after the screen that asked is gone: then it
+    // goes nowhere.
+    QPointer<QWidget> guard(context);
+    noticePresenter().confirm(context, title, body, confirmLabel, [guard, done = std::move(done)](bool yes) {
+        if (guard && done) done(yes);
+    });
 }
 
 } // namespace penmark

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QWidget;
@@ -15,11 +16,12 @@ enum class NoticeKind { success, warning, error };
 class NoticePresenter {
 public:
     virtual ~NoticePresenter() = default;
-    // Returns when the notice is closed.
+    // Shows the notice and returns at once.
     virtual void notice(QWidget* context, const QString& message, const QString& title, NoticeKind kind) = 0;
-    // True only for the confirm button.
-    virtual bool confirm(QWidget* context, const QString& title, const QString& body,
-                         const QString& confirmLabel) = 0;
+    // Asks and returns at once; answered gets true only for the confirm
+    // button, later, and not at all once the window is gone.
+    virtual void confirm(QWidget* context, const QString& title, const QString& body, const QString& confirmLabel,
+                         std::function<void(bool)> answered) = 0;
 };
 
 // The presenter in use: the Qt dialogs unless one was set.
@@ -36,8 +38,10 @@ void showSuccessNotice(QWidget* context, const QString& message);
 void showWarningDialog(QWidget* context, const QString& message);
 void showMessage(QWidget* context, const QString& message, const QString& title = QStringLiteral("Error"));
 // "Cancel" and the confirm label; any other way of closing answers false.
-bool showConfirmDialog(const QString& confirmLabel, QWidget* context, const QString& body,
-                       const QString& title);
+// Returns at once. done runs only while the context still exists: with
+// false at once for a screen no longer shown, else with the answer.
+void showConfirmDialog(const QString& confirmLabel, QWidget* context, const QString& body, const QString& title,
+                       std::function<void(bool)> done);
 
 // The dialogs the Qt presenter shows, built but not yet shown.
 QDialog* buildNoticeDialog(QWidget* parent, const QString& message, const QString& title, NoticeKind kind);

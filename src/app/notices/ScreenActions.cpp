@@ -14,9 +14,9 @@ void copyPathToClipboard(QWidget* context, const QString& path) {
     showSuccessNotice(context, QStringLiteral("Path copied to clipboard"));
 }
 
-bool confirmClearLog(QWidget* context) {
-    return showConfirmDialog(QString::fromLatin1(kClearLogConfirm), context, QString::fromLatin1(kClearLogText),
-                             QString::fromLatin1(kClearLogTitle));
+void confirmClearLog(QWidget* context, std::function<void(bool)> done) {
+    showConfirmDialog(QString::fromLatin1(kClearLogConfirm), context, QString::fromLatin1(kClearLogText),
+                      QString::fromLatin1(kClearLogTitle), std::move(done));
 }
 
 void runQuickAction(QWidget* context, const QuickAction& action,

@@ -12,8 +12,8 @@ namespace penmark {
 // Puts the path on the clipboard and, while the screen is shown, tells so.
 void copyPathToClipboard(QWidget* context, const QString& path);
 
-// The "Clear log" question of the log viewer.
-bool confirmClearLog(QWidget* context);
+// The "Clear log" question of the log viewer; done gets true to clear.
+void confirmClearLog(QWidget* context, std::function<void(bool)> done);
 
 struct QuickAction {
     QString id;

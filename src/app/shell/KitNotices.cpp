@@ -26,8 +26,8 @@ void KitNoticePresenter::notice(QWidget* context, const QString& message, const 
     ui::showMessageDialog(context, title, message, messageType(kind));
 }
 
-bool KitNoticePresenter::confirm(QWidget* context, const QString& title, const QString& body,
-                                 const QString& confirmLabel) {
+void KitNoticePresenter::confirm(QWidget* context, const QString& title, const QString& body,
+                                 const QString& confirmLabel, std::function<void(bool)> answered) {
     auto* text = new QLabel(body);
     text->setObjectName(QStringLiteral("dialog_message"));
     text->setProperty("textRole", QStringLiteral("secondary"));
@@ -41,8 +41,10 @@ bool KitNoticePresenter::confirm(QWidget* context, const QString& title, const Q
     auto* yes = new ui::FilledButton(confirmLabel);
     yes->setObjectName(QStringLiteral("confirmYes"));
     QObject::connect(yes, &QPushButton::clicked, yes, [yes] { ui::AdaptiveDialogPresenter::closeFrom(yes, true); });
-    const std::optional<QVariant> answer = ui::AdaptiveDialogPresenter::present(title, context, text, {cancel, yes});
-    return answer && answer->toBool();
+    ui::AdaptiveDialogPresenter::open(title, context, text, {cancel, yes},
+                                      [answered = std::move(answered)](const std::optional<QVariant>& answer) {
+                                          if (answered) answered(answer && answer->toBool());
+                                      });
 }
 
 void installKitNotices() {

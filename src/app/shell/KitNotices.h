@@ -11,7 +11,8 @@ namespace penmark::shell {
 class KitNoticePresenter : public NoticePresenter {
 public:
     void notice(QWidget* context, const QString& message, const QString& title, NoticeKind kind) override;
-    bool confirm(QWidget* context, const QString& title, const QString& body, const QString& confirmLabel) override;
+    void confirm(QWidget* context, const QString& title, const QString& body, const QString& confirmLabel,
+                 std::function<void(bool)> answered) override;
 };
 
 // Makes the kit's presenter the program's (once the window is there).

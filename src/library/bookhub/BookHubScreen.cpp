@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -138,7 +139,7 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     connect(&c.read(state::globalSearchProvider), &state::HolderBase::changed, this, &BookHubScreen::refreshHeader);
     connect(&c.read(state::sectionSortFilterProvider), &state::HolderBase::changed, this,
             &BookHubScreen::refreshHeader);
-    qApp->installEventFilter(this);
+    installShortcuts();
 
     m_lastCounts = m_hub.state().sectionBookCounts;
     followOpenSection();
@@ -146,7 +147,6 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
 }
 
 BookHubScreen::~BookHubScreen() {
-    qApp->removeEventFilter(this);
     // The section's view unloads its items as it goes; it goes while the
     // screen that hears of it is still whole.
     delete m_detail.data();
@@ -250,36 +250,54 @@ grid::SelectionHolder& BookHubScreen::activeSelection() {
     return openSectionId() ? m_sectionSelection : m_overviewSelection;
 }
 
-bool BookHubScreen::handleKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool ctrl = modifiers & Qt::ControlModifier;
+void BookHubScreen::installShortcuts() {
+    // Keys of this window while the screen is shown. A request on screen
+    // holds them back (its layer takes every shortcut while it is up), and
+    // a text field keeps the keys it edits with.
+    const auto add = [this](const QKeySequence& keys, void (BookHubScreen::*act)()) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, act);
+        return shortcut;
+    };
+    m_findShortcut = add(QKeySequence(Qt::CTRL | Qt::Key_F), &BookHubScreen::focusSearch);
+    m_selectAllShortcut = add(QKeySequence(Qt::CTRL | Qt::Key_A), &BookHubScreen::selectAllInView);
+    m_escapeShortcut = add(QKeySequence(Qt::Key_Escape), &BookHubScreen::leaveSelectionInView);
+    // Ctrl+A and Escape are the hub's only in selection mode; otherwise they
+    // go on to the focused widget.
+    connect(&m_overviewSelection, &grid::SelectionHolder::selectionModeChanged, this,
+            &BookHubScreen::followSelectionMode);
+    connect(&m_sectionSelection, &grid::SelectionHolder::selectionModeChanged, this,
+            &BookHubScreen::followSelectionMode);
+    connect(&m_c.read(state::selectedSectionIdProvider), &state::HolderBase::changed, this,
+            &BookHubScreen::followSelectionMode);
+    followSelectionMode();
+}
+
+void BookHubScreen::followSelectionMode() {
+    const bool selecting = activeSelection().selectionMode();
+    m_selectAllShortcut->setEnabled(selecting);
+    m_escapeShortcut->setEnabled(selecting);
+}
+
+void BookHubScreen::focusSearch() {
+    if (m_searchFocus) m_searchFocus->setFocus(Qt::ShortcutFocusReason);
+}
+
+void BookHubScreen::selectAllInView() {
     grid::SelectionHolder& holder = activeSelection();
-    if (ctrl && key == Qt::Key_F) {
-        if (m_searchFocus) m_searchFocus->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    }
-    if (ctrl && key == Qt::Key_A && holder.selectionMode()) {
-        if (holder.selectAll) holder.selectAll();
-        return true;
-    }
-    if (key == Qt::Key_Escape && holder.selectionMode()) {
-        if (holder.leaveSelectionMode) holder.leaveSelectionMode();
-        return true;
-    }
-    return false;
+    if (holder.selectionMode() && holder.selectAll) holder.selectAll();
+}
+
+void BookHubScreen::leaveSelectionInView() {
+    grid::SelectionHolder& holder = activeSelection();
+    if (holder.selectionMode() && holder.leaveSelectionMode) holder.leaveSelectionMode();
 }
 
 bool BookHubScreen::eventFilter(QObject* watched, QEvent* event) {
     if (m_overlay && watched == m_overlay->current() &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Hide))
         placeFloating();
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* target = qobject_cast<QWidget*>(watched);
-        // Keys of this window only, and none while a dialog holds it.
-        if (target && target->window() == window() && !ui::AdaptiveDialogPresenter::current()) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (handleKey(key->key(), key->modifiers())) return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

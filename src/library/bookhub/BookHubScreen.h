@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class QShortcut;
 class QStackedWidget;
 class QToolButton;
 
@@ -65,9 +66,6 @@ public:
     // Where Ctrl+F puts the keyboard focus (the header's search field).
     void setSearchFocus(QWidget* target) { m_searchFocus = target; }
 
-    // The screen's keys: Ctrl+F always; Ctrl+A and Escape only while the
-    // side in view is in selection mode. Gives whether it took the key.
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +85,13 @@ private:
     void placeFloating();
     void runImportFlow();
     grid::SelectionHolder& activeSelection();
+    // The screen's keys, shortcuts of its window: Ctrl+F always; Ctrl+A and
+    // Escape only while the side in view is in selection mode.
+    void installShortcuts();
+    void followSelectionMode();
+    void focusSearch();
+    void selectAllInView();
+    void leaveSelectionInView();
 
     state::Container& m_c;
     ContentHubNotifier& m_hub;
@@ -108,6 +113,9 @@ private:
     QPointer<shell::OverlayHost> m_overlay;
     hub::OrganizingOverlay* m_organizing;
     QPointer<QWidget> m_searchFocus;
+    QShortcut* m_findShortcut = nullptr;
+    QShortcut* m_selectAllShortcut = nullptr;
+    QShortcut* m_escapeShortcut = nullptr;
 
     Shows m_shows = Shows::sections;
     QHash<QString, qint64> m_lastCounts;

@@ -282,30 +282,35 @@ void PageOverview::showSectionMenu(const QString& sectionId, const QPoint& globa
     if (isUngroupedSectionId(sectionId) || (m_holder && m_holder->selectionMode())) return;
     const ui::AppTheme& t = ui::currentTheme();
     const BookHubHooks& hooks = bookHubHooks();
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("section_options"));
-    menu.setToolTip(QStringLiteral("Section options"));
-    QAction* select = menu.addAction(ui::icons::icon(kSelectIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Select"));
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("section_options"));
+    menu->setToolTip(QStringLiteral("Section options"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* select = menu->addAction(ui::icons::icon(kSelectIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Select"));
     QAction* move = nullptr;
     QAction* remove = nullptr;
     if (hooks.moveSectionToPage)
-        move = menu.addAction(ui::icons::icon(kMoveToPageIcon, 20, t.colors.onSurfaceVariant),
-                              QStringLiteral("Move to Page"));
-    if (hooks.deleteSection) remove = menu.addAction(ui::icons::icon(kDeleteIcon, 20, t.colors.error), QStringLiteral("Delete"));
-    menu.addAction(ui::icons::icon(kCancelIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Cancel"));
-    QPointer<PageOverview> self(this);
-    QAction* chosen = menu.exec(globalPos);
-    if (!self || !chosen || !isMounted(this)) return;
-    if (chosen == select) {
-        const int row = int(std::find_if(m_cards.cbegin(), m_cards.cend(),
-                                         [&](const SectionData& s) { return s.id == sectionId; }) -
-                            m_cards.cbegin());
-        m_grid->startSelectionWith(row);
-    } else if (chosen == move) {
-        hooks.moveSectionToPage(this, m_c, sectionId);
-    } else if (chosen == remove) {
-        hooks.deleteSection(this, m_c, sectionId);
-    }
+        move = menu->addAction(ui::icons::icon(kMoveToPageIcon, 20, t.colors.onSurfaceVariant),
+                               QStringLiteral("Move to Page"));
+    if (hooks.deleteSection)
+        remove = menu->addAction(ui::icons::icon(kDeleteIcon, 20, t.colors.error), QStringLiteral("Delete"));
+    menu->addAction(ui::icons::icon(kCancelIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Cancel"));
+    // The menu is the overview's child: the choice never outlives it.
+    connect(menu, &QMenu::triggered, this, [this, sectionId, select, move, remove](QAction* chosen) {
+        if (!isMounted(this)) return;
+        const BookHubHooks& hooks = bookHubHooks();
+        if (chosen == select) {
+            const int row = int(std::find_if(m_cards.cbegin(), m_cards.cend(),
+                                             [&](const SectionData& s) { return s.id == sectionId; }) -
+                                m_cards.cbegin());
+            m_grid->startSelectionWith(row);
+        } else if (move && chosen == move) {
+            if (hooks.moveSectionToPage) hooks.moveSectionToPage(this, m_c, sectionId);
+        } else if (remove && chosen == remove) {
+            if (hooks.deleteSection) hooks.deleteSection(this, m_c, sectionId);
+        }
+    });
+    menu->popup(globalPos);
 }
 
 } // namespace penmark::library

@@ -279,13 +279,16 @@ void SectionDetailView::changeStatusOfSelected() {
     const QStringList ids = selectedIds();
     QPointer<SectionDetailView> self(this);
     const auto mounted = [self] { return self && isMounted(self); };
-    const auto ask = [self](int count) {
-        return askStatus(count, [self]() -> std::optional<ContentStatus> {
-            const std::optional<QString> key = grid::chooseFromList(self, QStringLiteral("Change Status"),
-                                                                    grid::statusChoices(), QStringLiteral("Apply"));
-            if (!key) return std::nullopt;
-            return writingStatusFromKey(*key);
-        });
+    const auto ask = [self](int count, const ContentHubNotifier::StatusAnswer& answer) {
+        askStatus(
+            count,
+            [self](const ContentHubNotifier::StatusAnswer& answer) {
+                grid::chooseFromList(self, QStringLiteral("Change Status"), grid::statusChoices(),
+                                     QStringLiteral("Apply"), [answer](const std::optional<QString>& key) {
+                                         answer(key ? std::optional(writingStatusFromKey(*key)) : std::nullopt);
+                                     });
+            },
+            answer);
     };
     try {
         m_hub.changeStatusFlow(mounted, ask, ids).then(this, [self] {
@@ -305,14 +308,15 @@ void SectionDetailView::moveSelected() {
                               pages ? state::pageTitlesById(*pages) : TextMap()};
     context.orderedSectionIds.removeAll(m_sectionId);
     QPointer<SectionDetailView> self(this);
-    const std::optional<QString> target = grid::chooseFromList(
-        this, QStringLiteral("Move to Section"), grid::sectionChoices(context, m_sectionId), QStringLiteral("Move"));
-    if (!target || !self || !isMounted(self)) return;
-    try {
-        m_hub.bulkMoveContent(ids, *target);
-    } catch (const std::exception& e) {
-        tell(this, e);
-    }
+    grid::chooseFromList(this, QStringLiteral("Move to Section"), grid::sectionChoices(context, m_sectionId),
+                         QStringLiteral("Move"), [self, ids](const std::optional<QString>& target) {
+                             if (!target || !self || !isMounted(self)) return;
+                             try {
+                                 self->m_hub.bulkMoveContent(ids, *target);
+                             } catch (const std::exception& e) {
+                                 tell(self, e);
+                             }
+                         });
 }
 
 void SectionDetailView::deleteSelected() {
@@ -324,13 +328,15 @@ void SectionDetailView::deleteSelected() {
     const QString body = n == 1 ? QStringLiteral("This removes the book link from Content Hub. (Does not touch your files.)")
                                 : "This removes " + QString::number(n) +
                                       " book links from Content Hub. (Does not touch your files.)";
-    if (!showConfirmDialog(QStringLiteral("Delete"), this, body, title) || !self || !isMounted(self)) return;
-    if (m_holder && m_holder->leaveSelectionMode) m_holder->leaveSelectionMode();
-    try {
-        m_hub.deleteContents(ids);
-    } catch (const std::exception& e) {
-        tell(this, e);
-    }
+    showConfirmDialog(QStringLiteral("Delete"), this, body, title, [self, ids](bool confirmed) {
+        if (!confirmed || !self || !isMounted(self)) return;
+        if (self->m_holder && self->m_holder->leaveSelectionMode) self->m_holder->leaveSelectionMode();
+        try {
+            self->m_hub.deleteContents(ids);
+        } catch (const std::exception& e) {
+            tell(self, e);
+        }
+    });
 }
 
 } // namespace penmark::library

@@ -26,9 +26,13 @@ void openContent(QWidget* screen, const ContentHubNotifier& hub,
     open(LightboxView{*shown, previous, next});
 }
 
-std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog) {
-    if (count <= 0) return std::nullopt;
-    return showDialog();
+void askStatus(int count, const std::function<void(ContentHubNotifier::StatusAnswer)>& showDialog,
+               const ContentHubNotifier::StatusAnswer& answer) {
+    if (count <= 0 || !showDialog) {
+        answer(std::nullopt);
+        return;
+    }
+    showDialog(answer);
 }
 
 } // namespace penmark

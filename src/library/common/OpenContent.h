@@ -18,7 +18,9 @@ void openContent(QWidget* screen, const ContentHubNotifier& hub,
                  const std::function<void(const LightboxView&)>& open, const QList<ContentItem>& neighbours,
                  const std::optional<ContentItem>& item, const std::optional<ContentMetadata>& row = std::nullopt);
 
-// "No Status" and the other answers of the status question; 0 items ask nothing.
-std::optional<ContentStatus> askStatus(int count, const std::function<std::optional<ContentStatus>()>& showDialog);
+// "No Status" and the other answers of the status question; 0 items ask
+// nothing and answer none at once.
+void askStatus(int count, const std::function<void(ContentHubNotifier::StatusAnswer)>& showDialog,
+               const ContentHubNotifier::StatusAnswer& answer);
 
 } // namespace penmark

@@ -183,31 +183,37 @@ QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWi
     return menu;
 }
 
-void showBookContextMenu(const QPoint& globalPos, QWidget* screen, const ContentItem& book, const BookActions& a,
-                         const std::function<void()>& onSelect, const std::function<void()>& onOpen) {
-    QPointer<QWidget> guard(screen);
+QMenu* showBookContextMenu(const QPoint& globalPos, QWidget* screen, const ContentItem& book, const BookActions& a,
+                           const std::function<void()>& onSelect, const std::function<void()>& onOpen) {
     QMenu* menu = buildMenu(bookContextMenuEntries(book, a), QColor::fromRgba(kContextDeleteColor), screen);
     menu->setObjectName(QStringLiteral("bookContextMenu"));
-    QAction* chosen = menu->exec(globalPos);
-    const int value = chosen ? chosen->data().toInt() : -1;
-    menu->deleteLater();
-    if (value < 100) return;
-    handleMenuAction(static_cast<MenuAction>(value - 100), guard && isMounted(guard), book, a, onSelect, onOpen);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> guard(screen);
+    // The menu is the screen's child: it goes with the screen, and so does
+    // this connection.
+    QObject::connect(menu, &QMenu::triggered, menu, [guard, book, a, onSelect, onOpen](QAction* chosen) {
+        const int value = chosen->data().toInt();
+        if (value < 100) return;
+        handleMenuAction(static_cast<MenuAction>(value - 100), guard && isMounted(guard), book, a, onSelect, onOpen);
+    });
+    menu->popup(globalPos);
+    return menu;
 }
 
 void deleteBookWithConfirmation(QWidget* screen, state::Container& c, const ContentItem& book) {
     if (!isMounted(screen)) return;
     QPointer<QWidget> guard(screen);
-    const bool confirmed =
-        showConfirmDialog(QStringLiteral("Delete"), screen,
-                          QStringLiteral("This removes the book link from Content Hub. (Does not touch your files.)"),
-                          QStringLiteral("Delete ") + QString::number(1) + QStringLiteral(" book") + '?');
-    if (!confirmed || !guard || !isMounted(guard)) return;
-    try {
-        c.read(state::contentHubProvider).deleteContent(book.id);
-    } catch (const std::exception& e) {
-        tell(guard, e);
-    }
+    showConfirmDialog(QStringLiteral("Delete"), screen,
+                      QStringLiteral("This removes the book link from Content Hub. (Does not touch your files.)"),
+                      QStringLiteral("Delete ") + QString::number(1) + QStringLiteral(" book") + '?',
+                      [&c, guard, id = book.id](bool confirmed) {
+                          if (!confirmed || !guard || !isMounted(guard)) return;
+                          try {
+                              c.read(state::contentHubProvider).deleteContent(id);
+                          } catch (const std::exception& e) {
+                              tell(guard, e);
+                          }
+                      });
 }
 
 QList<ChoiceEntry> sectionChoices(const MoveContext& m, const QString& currentSection) {
@@ -231,9 +237,13 @@ QList<ChoiceEntry> statusChoices() {
     return out;
 }
 
-std::optional<QString> chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEntry>& entries,
-                                      const QString& confirmLabel) {
-    if (!isMounted(context) || entries.isEmpty()) return std::nullopt;
+void chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEntry>& entries,
+                    const QString& confirmLabel, ChoiceDone done) {
+    if (!context) return;
+    if (!isMounted(context) || entries.isEmpty()) {
+        if (done) done(std::nullopt);
+        return;
+    }
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -279,9 +289,12 @@ std::optional<QString> chooseFromList(QWidget* context, const QString& title, co
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list](QListWidgetItem* item) {
         if (item->flags() & Qt::ItemIsEnabled) ui::AdaptiveDialogPresenter::closeFrom(list, item->data(Qt::UserRole));
     });
-    const std::optional<QVariant> answer = ui::AdaptiveDialogPresenter::present(title, context, content, {cancel, confirm});
-    if (!answer) return std::nullopt;
-    return answer->toString();
+    QPointer<QWidget> guard(context);
+    ui::AdaptiveDialogPresenter::open(title, context, content, {cancel, confirm},
+                                      [guard, done = std::move(done)](const std::optional<QVariant>& answer) {
+                                          if (!guard || !done) return;
+                                          done(answer ? std::optional<QString>(answer->toString()) : std::nullopt);
+                                      });
 }
 
 BookActions libraryBookActions(state::Container& c, QWidget* screen, std::function<MoveContext()> moveContext) {
@@ -309,25 +322,29 @@ BookActions libraryBookActions(state::Container& c, QWidget* screen, std::functi
     a.move = [&c, guard, mounted, moveContext](const ContentItem& book) {
         if (!mounted()) return;
         const QString current = currentSectionOf(book);
-        const std::optional<QString> target = chooseFromList(
-            guard, QStringLiteral("Move to Section"), sectionChoices(moveContext ? moveContext() : MoveContext{}, current),
-            QStringLiteral("Move"));
-        if (!target || *target == current || !mounted()) return;
-        try {
-            c.read(state::contentHubProvider).moveContent(book.id, *target);
-        } catch (const std::exception& e) {
-            tell(guard, e);
-        }
+        chooseFromList(guard, QStringLiteral("Move to Section"),
+                       sectionChoices(moveContext ? moveContext() : MoveContext{}, current), QStringLiteral("Move"),
+                       [&c, guard, mounted, current, id = book.id](const std::optional<QString>& target) {
+                           if (!target || *target == current || !mounted()) return;
+                           try {
+                               c.read(state::contentHubProvider).moveContent(id, *target);
+                           } catch (const std::exception& e) {
+                               tell(guard, e);
+                           }
+                       });
     };
     a.changeStatus = [&c, guard, mounted](const ContentItem& book) {
         if (!mounted()) return;
-        const auto ask = [guard](int count) {
-            return askStatus(count, [guard]() -> std::optional<ContentStatus> {
-                const std::optional<QString> key =
-                    chooseFromList(guard, QStringLiteral("Change Status"), statusChoices(), QStringLiteral("Apply"));
-                if (!key) return std::nullopt;
-                return writingStatusFromKey(*key);
-            });
+        const auto ask = [guard](int count, const ContentHubNotifier::StatusAnswer& answer) {
+            askStatus(
+                count,
+                [guard](const ContentHubNotifier::StatusAnswer& answer) {
+                    chooseFromList(guard, QStringLiteral("Change Status"), statusChoices(), QStringLiteral("Apply"),
+                                   [answer](const std::optional<QString>& key) {
+                                       answer(key ? std::optional(writingStatusFromKey(*key)) : std::nullopt);
+                                   });
+                },
+                answer);
         };
         try {
             c.read(state::contentHubProvider)

@@ -82,14 +82,16 @@ QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWi
 inline constexpr int kMenuEntryHeight = 48;
 inline constexpr QRgb kContextDeleteColor = 0xFFF44336;
 
-// Opens the secondary-click menu at the pointer and runs the choice while
-// the screen is still shown.
-void showBookContextMenu(const QPoint& globalPos, QWidget* screen, const ContentItem& book,
-                         const BookActions& actions, const std::function<void()>& onSelect,
-                         const std::function<void()>& onOpen);
+// Opens the secondary-click menu at the pointer and returns at once; the
+// choice runs while the screen is still shown. The menu deletes itself when
+// it closes. Returns the menu.
+QMenu* showBookContextMenu(const QPoint& globalPos, QWidget* screen, const ContentItem& book,
+                           const BookActions& actions, const std::function<void()>& onSelect,
+                           const std::function<void()>& onOpen);
 
 // "Delete 1 book?" with "This removes the book link from Content Hub. (Does
-// not touch your files.)"; when confirmed while the screen is shown, the
+// not touch your files.)"; returns at once. When confirmed while the screen
+// is shown, the
 // book's row and links are deleted, then the hub shows it gone. A failure
 // keeps the book and is told on the screen.
 void deleteBookWithConfirmation(QWidget* screen, state::Container& c, const ContentItem& book);
@@ -97,14 +99,18 @@ void deleteBookWithConfirmation(QWidget* screen, state::Container& c, const Cont
 // The section a book is filed under; the default ungrouped section when none.
 QString currentSectionOf(const ContentItem& book);
 
-// A plain list to pick one entry from; the chosen value or none.
+// A plain list to pick one entry from.
 struct ChoiceEntry {
     QString value;
     QString label;
     bool current = false;
 };
-std::optional<QString> chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEntry>& entries,
-                                      const QString& confirmLabel);
+// Opens the list and returns at once; done gets the chosen value, or none
+// when it was closed otherwise (at once for a screen no longer shown or an
+// empty list). done runs only while the context still exists.
+using ChoiceDone = std::function<void(const std::optional<QString>&)>;
+void chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEntry>& entries,
+                    const QString& confirmLabel, ChoiceDone done);
 // The sections a book can move to, with their page titles where pages differ.
 QList<ChoiceEntry> sectionChoices(const MoveContext& context, const QString& currentSection);
 QList<ChoiceEntry> statusChoices();

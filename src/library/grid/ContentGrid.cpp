@@ -844,16 +844,17 @@ void ContentGrid::showBookOptions(int row) {
     QPointer<ContentGrid> self(this);
     QMenu* menu = buildMenu(bookOptionEntries(item, m_actions), ui::currentTheme().colors.error, this);
     menu->setObjectName(QStringLiteral("bookOptionsMenu"));
-    const QPoint below = m_optionsButton->mapToGlobal(QPoint(0, m_optionsButton->height()));
-    QAction* chosen = menu->exec(below);
-    const int value = chosen ? chosen->data().toInt() : -1;
-    menu->deleteLater();
-    if (!self || value < 0 || value >= 100) return;
-    const BookActions actions = m_actions;
-    handleBookOption(static_cast<BookOption>(value), isMounted(this), item, actions,
-                     [self, id = item.id] {
-                         if (self) self->m_selection->longPress(id);
-                     });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu is the grid's child, so the choice never outlives the grid.
+    connect(menu, &QMenu::triggered, this, [self, item](QAction* chosen) {
+        const int value = chosen->data().toInt();
+        if (!self || value < 0 || value >= 100) return;
+        const BookActions actions = self->m_actions;
+        handleBookOption(static_cast<BookOption>(value), isMounted(self), item, actions, [self, id = item.id] {
+            if (self) self->m_selection->longPress(id);
+        });
+    });
+    menu->popup(m_optionsButton->mapToGlobal(QPoint(0, m_optionsButton->height())));
 }
 
 void ContentGrid::showContextMenu(int row, const QPoint& globalPos) {

@@ -7,6 +7,7 @@
 #include "data/hub/SectionStore.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -345,16 +346,41 @@ private slots:
         ContentHubNotifier hub(lib.db());
         loaded(hub);
         int asked = 0;
-        auto ask = [&](int n) -> std::optional<ContentStatus> {
+        // Answers on a later turn of the event loop, as a question on screen does.
+        auto ask = [&](int n, const ContentHubNotifier::StatusAnswer& answer) {
             ++asked;
-            return askStatus(n, [] { return std::optional(ContentStatus::onHold); });
+            askStatus(
+                n,
+                [](const ContentHubNotifier::StatusAnswer& answer) {
+                    QTimer::singleShot(0, [answer] { answer(ContentStatus::onHold); });
+                },
+                answer);
         };
         QVERIFY(finish(hub.changeStatusFlow([] { return false; }, ask, {"a"})));
         QVERIFY(finish(hub.changeStatusFlow([] { return true; }, ask, {})));
         QCOMPARE(asked, 0);
-        QVERIFY(finish(hub.changeStatusFlow([] { return true; }, ask, {"a", "d"})));
+        QFuture<void> applied = hub.changeStatusFlow([] { return true; }, ask, {"a", "d"});
+        QVERIFY(!applied.isFinished());
+        QVERIFY(finish(applied));
+        QVERIFY(!applied.isCanceled());
         QCOMPARE(lib.count("SELECT COUNT(*) FROM content_metadatas WHERE status = 'onHold'"), qint64(2));
-        QCOMPARE(askStatus(0, [] { return std::optional(ContentStatus::idea); }), std::nullopt);
+
+        // Shown no more by the time of the answer: nothing is written.
+        bool shown = true;
+        QFuture<void> late = hub.changeStatusFlow([&] { return shown; }, ask, {"b"});
+        shown = false;
+        QVERIFY(finish(late));
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM content_metadatas WHERE status = 'onHold'"), qint64(2));
+
+        // A question that goes away unanswered cancels the flow.
+        QFuture<void> dropped = hub.changeStatusFlow(
+            [] { return true; }, [](int, const ContentHubNotifier::StatusAnswer&) {}, {"b"});
+        QVERIFY(dropped.isFinished() && dropped.isCanceled());
+
+        std::optional<std::optional<ContentStatus>> none;
+        askStatus(0, [](const ContentHubNotifier::StatusAnswer& a) { a(ContentStatus::idea); },
+                  [&](const std::optional<ContentStatus>& s) { none.emplace(s); });
+        QVERIFY(none.has_value() && !none->has_value());
     }
 
     void lightboxSteps() {

@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 using namespace penmark;
 
@@ -51,13 +54,18 @@ public:
     void notice(QWidget*, const QString& message, const QString& title, NoticeKind kind) override {
         notices << QStringList{title, message, QString::number(int(kind))};
     }
-    bool confirm(QWidget*, const QString& title, const QString& body, const QString& label) override {
+    void confirm(QWidget*, const QString& title, const QString& body, const QString& label,
+                 std::function<void(bool)> answered) override {
         questions << QStringList{title, body, label};
-        return answer;
+        pending = std::move(answered);
+    }
+    // Answers the last question, as its dialog would, later.
+    void answerWith(bool yes) {
+        if (auto answered = std::exchange(pending, {})) answered(yes);
     }
     QList<QStringList> notices;
     QList<QStringList> questions;
-    bool answer = true;
+    std::function<void(bool)> pending;
 };
 
 } // namespace
@@ -99,7 +107,8 @@ private slots:
         SeenDialog seen;
         answerNextDialog(seen, "OK");
         show(m_screen.get());
-        QCOMPARE(seen.title, title);
+        // Shown over the screen, which goes on meanwhile.
+        QTRY_COMPARE(seen.title, title);
         QCOMPARE(seen.icon, icon);
         QCOMPARE(seen.message, QString("Saved."));
         QCOMPARE(seen.buttons, QStringList("OK"));
@@ -117,7 +126,11 @@ private slots:
         QFETCH(bool, answer);
         SeenDialog seen;
         answerNextDialog(seen, click);
-        QCOMPARE(showConfirmDialog("Delete", m_screen.get(), "Delete 3 books?", "Delete Books"), answer);
+        std::optional<bool> got;
+        showConfirmDialog("Delete", m_screen.get(), "Delete 3 books?", "Delete Books", [&](bool yes) { got = yes; });
+        QVERIFY(!got);
+        QTRY_VERIFY(got);
+        QCOMPARE(*got, answer);
         QCOMPARE(seen.title, QString("Delete Books"));
         QCOMPARE(seen.message, QString("Delete 3 books?"));
         QCOMPARE(seen.buttons, QStringList({"Cancel", "Delete"}));
@@ -129,9 +142,22 @@ private slots:
         showSuccessNotice(nullptr, "x");
         m_screen->hide();
         showMessage(m_screen.get(), "x");
-        QVERIFY(!showConfirmDialog("Clear", m_screen.get(), "b", "t"));
+        std::optional<bool> got;
+        showConfirmDialog("Clear", m_screen.get(), "b", "t", [&](bool yes) { got = yes; });
+        QCOMPARE(got, std::optional(false));
         QVERIFY(p.notices.isEmpty());
         QVERIFY(p.questions.isEmpty());
+
+        // Answered after the screen that asked is gone: the answer goes nowhere.
+        auto screen = std::make_unique<QWidget>();
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        got.reset();
+        showConfirmDialog("Clear", screen.get(), "b", "t", [&](bool yes) { got = yes; });
+        QCOMPARE(p.questions.size(), 1);
+        screen.reset();
+        p.answerWith(true);
+        QVERIFY(!got);
     }
 
     void screenActions() {
@@ -141,8 +167,10 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString("/data/package.zip"));
         QCOMPARE(p.notices, QList<QStringList>({{"Success", "Path copied to clipboard", "0"}}));
 
-        p.answer = false;
-        QVERIFY(!confirmClearLog(m_screen.get()));
+        std::optional<bool> clear;
+        confirmClearLog(m_screen.get(), [&](bool yes) { clear = yes; });
+        p.answerWith(false);
+        QCOMPARE(clear, std::optional(false));
         QCOMPARE(p.questions.first(),
                  QStringList({"Clear log", "This will erase the contents of the selected log file. Are you sure?",
                               "Clear"}));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QtTest>
 #include <functional>
 
@@ -117,7 +118,7 @@ private slots:
         QTest::mouseClick(notice.packageCard()->findChild<QWidget*>(QStringLiteral("package_path_box")),
                           Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), path);
-        QCOMPARE(confirmed, QStringLiteral("Path copied to clipboard"));
+        QTRY_COMPARE(confirmed, QStringLiteral("Path copied to clipboard"));
 
         auto opener = std::make_unique<platform::RecordingDesktopOpener>();
         auto* calls = &opener->calls;
@@ -151,23 +152,26 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+        const auto ask = [](QWidget* screen, std::optional<bool>& answer) {
+            showConfirmDialog(QStringLiteral("Delete"), screen,
+                              QStringLiteral("This removes the book link from Content Hub. "
+                                             "(Does not touch your files.)"),
+                              QStringLiteral("Delete 1 book?"), [&answer](bool yes) { answer = yes; });
+        };
         for (const bool yes : {true, false}) {
+            std::optional<bool> answer;
+            ask(&window, answer);
+            QWidget* layer = AdaptiveDialogPresenter::current();
+            QVERIFY(layer);
             QStringList seen;
-            QTimer::singleShot(0, &window, [&] {
-                QWidget* layer = AdaptiveDialogPresenter::current();
-                if (!layer) return;
-                for (auto* l : layer->findChildren<QLabel*>()) seen << l->text();
-                auto* confirm = layer->findChild<FilledButton*>(QStringLiteral("confirmYes"));
-                auto* cancel = layer->findChild<TextButton*>(QStringLiteral("confirmCancel"));
-                if (confirm) seen << "filled " + confirm->text();
-                if (cancel) seen << "text " + cancel->text();
-                (yes ? static_cast<QPushButton*>(confirm) : cancel)->click();
-            });
-            const bool answer = showConfirmDialog(QStringLiteral("Delete"), &window,
-                                                  QStringLiteral("This removes the book link from Content Hub. "
-                                                                 "(Does not touch your files.)"),
-                                                  QStringLiteral("Delete 1 book?"));
-            QCOMPARE(answer, yes);
+            for (auto* l : layer->findChildren<QLabel*>()) seen << l->text();
+            auto* confirm = layer->findChild<FilledButton*>(QStringLiteral("confirmYes"));
+            auto* cancel = layer->findChild<TextButton*>(QStringLiteral("confirmCancel"));
+            QVERIFY(confirm && cancel);
+            seen << "filled " + confirm->text() << "text " + cancel->text();
+            QVERIFY(!answer);
+            (yes ? static_cast<QPushButton*>(confirm) : cancel)->click();
+            QTRY_COMPARE(answer, std::optional(yes));
             QVERIFY(seen.contains("Delete 1 book?"));
             QVERIFY(seen.contains("This removes the book link from Content Hub. (Does not touch your files.)"));
             QVERIFY(seen.contains("filled Delete"));
@@ -184,8 +188,21 @@ private slots:
             dialog->okButton()->click();
         });
         showMessage(&window, QStringLiteral("Content not found."));
-        QCOMPARE(title, QStringLiteral("Error"));
+        QTRY_COMPARE(title, QStringLiteral("Error"));
         QCOMPARE(type, MessageType::error);
+
+        // The screen that asked goes while its question is up: the answer
+        // reaches nobody and nothing breaks.
+        auto* screen = new QWidget(&window);
+        screen->show();
+        std::optional<bool> late;
+        ask(screen, late);
+        QPointer<QWidget> layer = AdaptiveDialogPresenter::current();
+        QVERIFY(layer);
+        delete screen;
+        layer->findChild<FilledButton*>(QStringLiteral("confirmYes"))->click();
+        QTRY_VERIFY(!layer);
+        QVERIFY(!late);
         setNoticePresenter(nullptr);
     }
 

@@ -11,6 +11,7 @@
 #include "import/actions/LibraryActions.h"
 #include "hub/MissingFilesBanner.h"
 #include "library/grid/ContentGrid.h"
+#include "ui/AdaptiveDialogPresenter.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/EmptyState.h"
 
@@ -19,7 +20,9 @@
 
 #include <QFile>
 #include <QMimeData>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -131,16 +134,39 @@ private slots:
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(field->selectedText(), QString("some text"));
 
+        // Ctrl+F puts the focus in the search field from anywhere in the window.
+        rig.screen->setSearchFocus(field);
+        rig.screen->setFocus();
+        QTRY_VERIFY(rig.screen->hasFocus());
+        QTest::keyClick(rig.screen, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(field->hasFocus());
+
         // On the overview in selection mode it selects every named section,
-        // and Escape ends selection mode.
+        // and Escape ends selection mode. A text field keeps its own Ctrl+A.
         grid::SelectionHolder& overview = rig.screen->overviewSelection();
         rig.settle();
         rig.grid()->startSelectionWith(0);
         QVERIFY(overview.selectionMode());
         field->deselect();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(field->selectedText(), QString("some text"));
+        QCOMPARE(overview.selectedIds().size(), 1);
+        rig.screen->setFocus();
+        QTRY_VERIFY(rig.screen->hasFocus());
+        QTest::keyClick(rig.screen, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(overview.selectedIds().ids(), QStringList({"s", "t"}));
-        QVERIFY(field->selectedText().isEmpty());
+
+        // A request on screen takes Escape first; the next one ends selection mode.
+        ui::AdaptiveDialogPresenter::open(QStringLiteral("Delete 2 sections?"), rig.screen, new QLabel("x"), {},
+                                          [](const std::optional<QVariant>&) {});
+        QPointer<QWidget> layer = ui::AdaptiveDialogPresenter::current();
+        QVERIFY(layer);
+        QTRY_VERIFY(layer->isAncestorOf(QApplication::focusWidget()) || layer == QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!layer);
+        QVERIFY(overview.selectionMode());
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
         QTest::keyClick(field, Qt::Key_Escape);
         QVERIFY(!overview.selectionMode());
 
@@ -150,7 +176,9 @@ private slots:
         grid::SelectionHolder& books = rig.screen->sectionSelection();
         QVERIFY(books.selectAll);
         books.setSelectionMode(true);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        rig.screen->setFocus();
+        QTRY_VERIFY(rig.screen->hasFocus());
+        QTest::keyClick(rig.screen, Qt::Key_A, Qt::ControlModifier);
         QTRY_COMPARE(books.selectedIds().size(), 3);
         QTest::keyClick(field, Qt::Key_Escape);
         QTRY_VERIFY(!books.selectionMode());

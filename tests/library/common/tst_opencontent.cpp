@@ -17,7 +17,9 @@ struct Notices : NoticePresenter {
     void notice(QWidget*, const QString& message, const QString& title, NoticeKind) override {
         seen << title + ": " + message;
     }
-    bool confirm(QWidget*, const QString&, const QString&, const QString&) override { return false; }
+    void confirm(QWidget*, const QString&, const QString&, const QString&, std::function<void(bool)> answered) override {
+        answered(false);
+    }
 };
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -27,9 +28,10 @@ struct Answers : NoticePresenter {
     void notice(QWidget*, const QString& message, const QString& title, NoticeKind) override {
         told << title + ": " + message;
     }
-    bool confirm(QWidget*, const QString& title, const QString& body, const QString& label) override {
+    void confirm(QWidget*, const QString& title, const QString& body, const QString& label,
+                 std::function<void(bool)> answered) override {
         asked << title + " | " + body + " | " + label;
-        return answer;
+        answered(answer);
     }
 };
 
@@ -220,7 +222,7 @@ private slots:
             choose(menu, "Select");
         });
         options->click();
-        QCOMPARE(seen, QStringList({"Select", "Edit", "Add Cover", "Move to Section", "Change Status", "Delete",
+        QTRY_COMPARE(seen, QStringList({"Select", "Edit", "Add Cover", "Move to Section", "Change Status", "Delete",
                                     "Cancel"}));
         QVERIFY(below);
         QTRY_VERIFY(rig.holder.selectionMode());
@@ -235,8 +237,50 @@ private slots:
         const QPoint p = rig.cardPoint(4);
         QContextMenuEvent event(QContextMenuEvent::Mouse, p, rig.viewport()->mapToGlobal(p));
         QApplication::sendEvent(rig.viewport(), &event);
+        QTRY_COMPARE(rig.opened, QStringList{"b004"});
         QCOMPARE(seen.first(), QString("Select"));
-        QCOMPARE(rig.opened, QStringList{"b004"});
+    }
+
+    // The menus and questions return at once; one answered after its
+    // screen went does nothing.
+    void answersAfterTheScreenWentDoNothing() {
+        GridRig rig(3);
+        rig.lib.section("t", "Essays", 1);
+        QStringList calls;
+        rig.grid->setBookActions(allActions(&calls));
+        QTest::mouseMove(rig.viewport(), rig.cardPoint(1));
+        QTRY_VERIFY(rig.grid->optionsButton()->isVisible());
+        rig.grid->optionsButton()->click();
+        QPointer<QMenu> menu;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        // The menu is the grid's: it goes with it, its choice unmade.
+        delete rig.grid;
+        rig.grid = nullptr;
+        QVERIFY(!menu);
+        QVERIFY(calls.isEmpty());
+
+        GridRig other(3);
+        other.lib.section("t", "Essays", 1);
+        ContentHubNotifier& hub = other.c->read(state::contentHubProvider);
+        hub.load(true);
+        QTRY_COMPARE(hub.loadStatus(), ContentHubNotifier::LoadStatus::loaded);
+        hub.loadSection("s");
+        const BookActions actions = libraryBookActions(*other.c, other.grid, [&] {
+            const ContentHubState& s = hub.state();
+            return MoveContext{s.orderedSections, s.sectionTitles, s.sectionPageMapping, {}};
+        });
+        const ContentItem book = other.items().at(0);
+        actions.move(book);
+        QPointer<QWidget> chooser = ui::AdaptiveDialogPresenter::current();
+        QVERIFY(chooser);
+        auto* list = chooser->findChild<QListWidget*>("choiceList");
+        list->setCurrentItem(list->findItems("Essays", Qt::MatchExactly).first());
+        delete other.grid;
+        other.grid = nullptr;
+        for (QPushButton* b : chooser->findChildren<QPushButton*>())
+            if (b->text() == "Move") b->click();
+        QTRY_VERIFY(!chooser);
+        QCOMPARE(other.lib.text("SELECT section_id FROM section_items WHERE content_id = 'b000'"), QString("s"));
     }
 
     void deleteAsksThenDeletesTheBook() {
@@ -291,7 +335,7 @@ private slots:
 
         pickInChooser("Essays", "Move");
         actions.move(book);
-        QCOMPARE(rig.lib.text("SELECT section_id FROM section_items WHERE content_id = 'b000'"), QString("t"));
+        QTRY_COMPARE(rig.lib.text("SELECT section_id FROM section_items WHERE content_id = 'b000'"), QString("t"));
 
         pickInChooser("Drafting", "Apply");
         actions.changeStatus(book);
