@@ -35,22 +35,20 @@ void askDeleteSection(QWidget* context, int sections, qint64 books, std::functio
         return;
     }
     const DeleteSectionTexts texts = deleteSectionTexts(sections, books);
-    const AppTheme& t = currentTheme();
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("delete_section"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QString secondary = QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant));
     auto* text = new QLabel(texts.body, body);
     text->setObjectName(QStringLiteral("delete_section_body"));
     text->setWordWrap(true);
-    if (!texts.question) text->setStyleSheet(secondary);
+    if (!texts.question) text->setProperty("textRole", QStringLiteral("secondary"));
     column->addWidget(text);
     if (texts.question) {
         auto* question = new QLabel(*texts.question, body);
         question->setObjectName(QStringLiteral("delete_section_question"));
-        question->setStyleSheet(secondary);
+        question->setProperty("textRole", QStringLiteral("secondary"));
         column->addWidget(question);
     }
 

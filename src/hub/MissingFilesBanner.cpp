@@ -4,6 +4,7 @@
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,18 +20,16 @@ QString missingFilesMessage(qint64 count) {
 
 MissingFilesBanner::MissingFilesBanner(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("missing_files_banner"));
-    const AppTheme& t = currentTheme();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-    row->addWidget(new icons::IconLabel(icons::warning, 24, t.colors.error, this), 0, Qt::AlignVCenter);
+    row->addWidget(new icons::IconLabel(icons::warning, 24, ColorRole::error, this), 0, Qt::AlignVCenter);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("missing_files_message"));
     m_message->setWordWrap(true);
-    m_message->setFont(t.text.bodyMedium.font(font()));
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onErrorContainer)));
-    // At most four lines.
-    m_message->setMaximumHeight(QFontMetrics(m_message->font()).lineSpacing() * 4);
+    m_message->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    m_message->setProperty("textRole", QStringLiteral("onErrorContainer"));
+    m_message->installEventFilter(this);
     row->addWidget(m_message, 1);
     m_keep = new TextButton(QStringLiteral("Keep"), this);
     m_keep->setObjectName(QStringLiteral("missing_files_keep"));
@@ -38,8 +37,7 @@ MissingFilesBanner::MissingFilesBanner(QWidget* parent) : QWidget(parent) {
     m_update = new QPushButton(QStringLiteral("Update Location"), this);
     m_update->setObjectName(QStringLiteral("missing_files_update"));
     m_update->setCursor(Qt::PointingHandCursor);
-    m_update->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
-                                .arg(cssColor(t.colors.secondaryContainer), cssColor(t.colors.onSecondaryContainer)));
+    m_update->setProperty("variant", QStringLiteral("tonal"));
     m_remove = new FilledButton(QStringLiteral("Remove"), this);
     m_remove->setObjectName(QStringLiteral("missing_files_remove"));
     for (QPushButton* b : {m_keep, m_update, m_remove}) row->addWidget(b, 0, Qt::AlignVCenter);
@@ -50,6 +48,13 @@ MissingFilesBanner::MissingFilesBanner(QWidget* parent) : QWidget(parent) {
 }
 
 void MissingFilesBanner::setCount(qint64 count) { m_message->setText(missingFilesMessage(count)); }
+
+bool MissingFilesBanner::eventFilter(QObject* watched, QEvent* event) {
+    // At most four lines of the font the sheet gives, at whatever scale.
+    if (watched == m_message && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish))
+        m_message->setMaximumHeight(QFontMetrics(m_message->font()).lineSpacing() * 4);
+    return QWidget::eventFilter(watched, event);
+}
 
 void MissingFilesBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -34,7 +34,6 @@ QString sectionStatusKeyFor(const std::optional<QString>& stored) {
 SectionStatusChoice::SectionStatusChoice(const QString& startKey, QWidget* parent)
     : QWidget(parent), m_key(sectionStatusKeyFor(startKey)) {
     setObjectName(QStringLiteral("section_status"));
-    const AppTheme& t = currentTheme();
     setFixedWidth(300);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -43,8 +42,7 @@ SectionStatusChoice::SectionStatusChoice(const QString& startKey, QWidget* paren
 
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("section_status_box"));
-    box->setStyleSheet(QStringLiteral("#section_status_box { border: 1px solid %1; border-radius: 4px; }")
-                           .arg(cssColor(t.colors.outlineVariant)));
+    box->setProperty("surface", QStringLiteral("outlinedBoxSmall"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(12);
@@ -55,11 +53,9 @@ SectionStatusChoice::SectionStatusChoice(const QString& startKey, QWidget* paren
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
     m_choices = new QComboBox(box);
     m_choices->setObjectName(QStringLiteral("section_status_choices"));
-    QFont f = font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::Medium);
-    m_choices->setFont(f);
-    m_choices->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; }"));
+    m_choices->setProperty("variant", QStringLiteral("bare"));
+    m_choices->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    m_choices->setProperty("textWeight", QStringLiteral("medium"));
     for (WritingStatus s : kAllWritingStatuses) m_choices->addItem(writingStatusLabel(s), writingStatusKey(s));
     m_choices->setCurrentIndex(std::max(0, m_choices->findData(m_key)));
     connect(m_choices, &QComboBox::currentIndexChanged, this, [this](int i) {

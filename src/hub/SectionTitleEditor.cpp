@@ -37,7 +37,6 @@ SectionTitleEditor::SectionTitleEditor(const QString& sectionId, const QString& 
                                        QWidget* parent)
     : QWidget(parent), m_id(sectionId), m_title(title), m_selectionMode(selectionMode) {
     setObjectName(QStringLiteral("section_title_editor"));
-    const AppTheme& t = currentTheme();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -47,24 +46,24 @@ SectionTitleEditor::SectionTitleEditor(const QString& sectionId, const QString& 
     row->addWidget(m_label, 1);
     m_edit = new QToolButton(this);
     m_edit->setObjectName(QStringLiteral("section_title_edit"));
-    m_edit->setIcon(icons::icon(kEditIcon, 16, withOpacity(t.colors.onSurfaceVariant, 0.6)));
+    icons::setIcon(m_edit, kEditIcon, 16, ColorRole::onSurfaceVariant, 0.6);
     m_edit->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_edit);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("section_title_field"));
     m_field->setMaxLength(kMaxTitleLength);
     m_field->setFont(titleFont);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 8px; }")
-                               .arg(cssColor(t.colors.outline)));
+    m_field->setProperty("variant", QStringLiteral("outlined"));
+    m_field->setProperty("density", QStringLiteral("dense"));
     row->addWidget(m_field, 1);
     m_save = new QToolButton(this);
     m_save->setObjectName(QStringLiteral("section_title_save"));
     m_save->setToolTip(QStringLiteral("Save"));
-    m_save->setIcon(icons::icon(kSaveIcon, 20, t.colors.primary));
+    icons::setIcon(m_save, kSaveIcon, 20, ColorRole::primary);
     m_cancel = new QToolButton(this);
     m_cancel->setObjectName(QStringLiteral("section_title_cancel"));
     m_cancel->setToolTip(QStringLiteral("Cancel"));
-    m_cancel->setIcon(icons::icon(kCancelIcon, 20, t.colors.onSurfaceVariant));
+    icons::setIcon(m_cancel, kCancelIcon, 20, ColorRole::onSurfaceVariant);
     row->addWidget(m_save);
     row->addWidget(m_cancel);
     connect(m_edit, &QToolButton::clicked, this, &SectionTitleEditor::startEditing);

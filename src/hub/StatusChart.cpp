@@ -39,7 +39,7 @@ void paintStatusChart(QPainter& p, const QRectF& area, const StatusCounts& count
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (total <= 0) {
-        const QColor grey(158, 158, 158);
+        const QColor grey = QColor::fromRgba(FixedColors::neutral);
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(grey, 0.2));
         p.drawEllipse(pie);

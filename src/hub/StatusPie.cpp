@@ -1,5 +1,7 @@
 #include "hub/StatusPie.h"
 
+#include "ui/Theme.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
@@ -61,7 +63,7 @@ const QImage& shadowFor(int diameter) {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 64));
+        p.setBrush(ui::withOpacity(QColor::fromRgba(ui::FixedColors::scrim), 64 / 255.0));
         p.drawEllipse(QRectF(margin, margin, diameter, diameter));
     }
     blurAlpha(img, kShadowSigma);
@@ -123,7 +125,7 @@ void paintStatusPie(QPainter& p, const QRectF& area, const StatusCounts& counts,
         p.setPen(Qt::NoPen);
         p.drawPie(square, start, span);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 255, 255, int(255 * 0.3)), 1.5));
+        p.setPen(QPen(ui::withOpacity(QColor::fromRgba(ui::FixedColors::onScrim), 0.3), 1.5));
         p.drawPie(square, start, span);
     }
     p.restore();

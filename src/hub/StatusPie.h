@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/ResultRecords.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QList>
@@ -21,7 +22,7 @@ struct PieWedge {
 };
 
 // The grey of the books without a counted status (and of "No Status").
-inline const QColor kNoStatusGrey{189, 189, 189};
+inline const QColor kNoStatusGrey = QColor::fromRgba(ui::FixedColors::neutralLight);
 
 // The wedge colour of a status: the details colours (idea #9E9E9E).
 QColor pieColor(WritingStatus status);

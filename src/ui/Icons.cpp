@@ -1,6 +1,8 @@
 #include "ui/Icons.h"
 
-#include "ui/Theme.h"
+#include "ui/ThemeManager.h"
+
+#include <QAbstractButton>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -130,15 +132,58 @@ QIcon icon(char32_t codePoint, int pixelSize, const QColor& color) {
     return ic;
 }
 
+void setIcon(QAbstractButton* button, char32_t codePoint, int pixelSize, ColorRole role, double opacity) {
+    if (!button) return;
+    auto apply = [button, codePoint, pixelSize, role, opacity] {
+        button->setIcon(icon(codePoint, pixelSize, withOpacity(currentTheme().color(role), opacity)));
+    };
+    apply();
+    // One connection per button: a later glyph replaces the earlier one.
+    const char* key = "penmarkThemedIcon";
+    if (auto* old = button->property(key).value<QObject*>()) delete old;
+    auto* follower = new QObject(button);
+    button->setProperty(key, QVariant::fromValue<QObject*>(follower));
+    QObject::connect(&ThemeManager::instance(), &ThemeManager::changed, follower, apply);
+}
+
 IconLabel::IconLabel(char32_t codePoint, int pixelSize, const QColor& color, QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setGlyph(codePoint, pixelSize, color);
 }
 
+IconLabel::IconLabel(char32_t codePoint, int pixelSize, ColorRole role, QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setGlyph(codePoint, pixelSize, role);
+}
+
+void IconLabel::setGlyph(char32_t codePoint, int pixelSize, ColorRole role, double opacity) {
+    m_codePoint = codePoint;
+    m_size = pixelSize;
+    m_role = role;
+    m_opacity = opacity;
+    followTheme();
+    applyColor(withOpacity(currentTheme().color(role), opacity));
+}
+
+void IconLabel::followTheme() {
+    if (m_following) return;
+    m_following = true;
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
+        if (m_role) applyColor(withOpacity(currentTheme().color(*m_role), m_opacity));
+    });
+}
+
 void IconLabel::setGlyph(char32_t codePoint, int pixelSize, const QColor& color) {
     m_codePoint = codePoint;
     m_size = pixelSize;
+    m_role.reset();
+    applyColor(color);
+}
+
+void IconLabel::applyColor(const QColor& color) {
     m_color = color;
+    const int pixelSize = m_size;
+    const char32_t codePoint = m_codePoint;
     setFont(icons::font(pixelSize));
     setText(codePoint ? glyph(codePoint) : QString());
     QPalette pal = palette();

@@ -7,6 +7,13 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <optional>
+
+class QAbstractButton;
+
+namespace penmark::ui {
+enum class ColorRole;
+}
 
 // Glyphs of the Material Icons font, by code point.
 namespace penmark::ui::icons {
@@ -102,19 +109,32 @@ bool hasGlyph(char32_t codePoint);
 QPixmap pixmap(char32_t codePoint, int pixelSize, const QColor& color, qreal devicePixelRatio = 1.0);
 QIcon icon(char32_t codePoint, int pixelSize, const QColor& color);
 
+// Gives the button the glyph in a colour role of the theme in force, and
+// again whenever the theme changes.
+void setIcon(QAbstractButton* button, char32_t codePoint, int pixelSize, ColorRole role, double opacity = 1.0);
+
 // A label that shows one glyph.
 class IconLabel : public QLabel {
 public:
     explicit IconLabel(char32_t codePoint = 0, int pixelSize = 24, const QColor& color = {}, QWidget* parent = nullptr);
+    // A glyph in a colour role of the theme in force, recoloured whenever
+    // the theme changes.
+    IconLabel(char32_t codePoint, int pixelSize, ColorRole role, QWidget* parent = nullptr);
     void setGlyph(char32_t codePoint, int pixelSize, const QColor& color);
+    void setGlyph(char32_t codePoint, int pixelSize, ColorRole role, double opacity = 1.0);
     char32_t codePoint() const { return m_codePoint; }
     int pixelSize() const { return m_size; }
     QColor color() const { return m_color; }
 
 private:
+    void applyColor(const QColor& color);
+    void followTheme();
     char32_t m_codePoint = 0;
     int m_size = 24;
     QColor m_color;
+    std::optional<ColorRole> m_role;
+    double m_opacity = 1.0;
+    bool m_following = false;
 };
 
 } // namespace penmark::ui::icons

@@ -30,6 +30,35 @@ QString fontRule(const TextStyle& s) {
 
 } // namespace
 
+QString colorRoleName(ColorRole role) {
+    switch (role) {
+    case ColorRole::primary: return QStringLiteral("primary");
+    case ColorRole::onPrimary: return QStringLiteral("onPrimary");
+    case ColorRole::secondary: return QStringLiteral("secondary");
+    case ColorRole::onSecondaryContainer: return QStringLiteral("onSecondaryContainer");
+    case ColorRole::onSurface: return QStringLiteral("onSurface");
+    case ColorRole::onSurfaceVariant: return QStringLiteral("onSurfaceVariant");
+    case ColorRole::outline: return QStringLiteral("outline");
+    case ColorRole::outlineVariant: return QStringLiteral("outlineVariant");
+    case ColorRole::error: return QStringLiteral("error");
+    case ColorRole::onErrorContainer: return QStringLiteral("onErrorContainer");
+    case ColorRole::onInverseSurface: return QStringLiteral("onInverseSurface");
+    case ColorRole::muted: return QStringLiteral("muted");
+    case ColorRole::faint: return QStringLiteral("faint");
+    case ColorRole::success: return QStringLiteral("success");
+    case ColorRole::destructive: return QStringLiteral("destructive");
+    case ColorRole::warning: return QStringLiteral("warning");
+    case ColorRole::info: return QStringLiteral("info");
+    case ColorRole::neutral: return QStringLiteral("neutral");
+    case ColorRole::neutralLight: return QStringLiteral("neutralLight");
+    case ColorRole::noticeSuccess: return QStringLiteral("noticeSuccess");
+    case ColorRole::noticeWarning: return QStringLiteral("noticeWarning");
+    case ColorRole::noticeError: return QStringLiteral("noticeError");
+    case ColorRole::onScrim: return QStringLiteral("onScrim");
+    }
+    return QStringLiteral("onSurface");
+}
+
 QString themeModeName(ThemeMode mode) {
     switch (mode) {
     case ThemeMode::system: return QStringLiteral("system");
@@ -110,6 +139,64 @@ TextTheme TextTheme::scaled(double factor) const {
     return t;
 }
 
+QColor AppTheme::color(ColorRole role) const {
+    const ColorScheme& c = colors;
+    switch (role) {
+    case ColorRole::primary: return c.primary;
+    case ColorRole::onPrimary: return c.onPrimary;
+    // The secondary text colour: what "secondary" has always meant for a
+    // label of the kit.
+    case ColorRole::secondary: return c.onSurfaceVariant;
+    case ColorRole::onSecondaryContainer: return c.onSecondaryContainer;
+    case ColorRole::onSurface: return c.onSurface;
+    case ColorRole::onSurfaceVariant: return c.onSurfaceVariant;
+    case ColorRole::outline: return c.outline;
+    case ColorRole::outlineVariant: return c.outlineVariant;
+    case ColorRole::error: return c.error;
+    case ColorRole::onErrorContainer: return c.onErrorContainer;
+    case ColorRole::onInverseSurface: return c.onInverseSurface;
+    case ColorRole::muted: return withOpacity(c.onSurface, 0.6);
+    case ColorRole::faint: return withOpacity(c.onSurfaceVariant, 0.4);
+    case ColorRole::success: return QColor::fromRgba(FixedColors::success);
+    case ColorRole::destructive: return QColor::fromRgba(FixedColors::destructive);
+    case ColorRole::warning: return QColor::fromRgba(FixedColors::warning);
+    case ColorRole::info: return QColor::fromRgba(FixedColors::info);
+    case ColorRole::neutral: return QColor::fromRgba(FixedColors::neutral);
+    case ColorRole::neutralLight: return QColor::fromRgba(FixedColors::neutralLight);
+    case ColorRole::noticeSuccess: return QColor::fromRgba(FixedColors::noticeSuccess);
+    case ColorRole::noticeWarning: return QColor::fromRgba(FixedColors::noticeWarning);
+    case ColorRole::noticeError: return QColor::fromRgba(FixedColors::noticeError);
+    case ColorRole::onScrim: return QColor::fromRgba(FixedColors::onScrim);
+    }
+    return c.onSurface;
+}
+
+namespace {
+const std::pair<const char*, TextStyle TextTheme::*> kTextStyles[] = {
+    {"displayLarge", &TextTheme::displayLarge},   {"displayMedium", &TextTheme::displayMedium},
+    {"displaySmall", &TextTheme::displaySmall},   {"headlineLarge", &TextTheme::headlineLarge},
+    {"headlineMedium", &TextTheme::headlineMedium}, {"headlineSmall", &TextTheme::headlineSmall},
+    {"titleLarge", &TextTheme::titleLarge},       {"titleMedium", &TextTheme::titleMedium},
+    {"titleSmall", &TextTheme::titleSmall},       {"bodyLarge", &TextTheme::bodyLarge},
+    {"bodyMedium", &TextTheme::bodyMedium},       {"bodySmall", &TextTheme::bodySmall},
+    {"labelLarge", &TextTheme::labelLarge},       {"labelMedium", &TextTheme::labelMedium},
+    {"labelSmall", &TextTheme::labelSmall}};
+
+constexpr ColorRole kAllColorRoles[] = {
+    ColorRole::primary, ColorRole::onPrimary, ColorRole::secondary, ColorRole::onSecondaryContainer,
+    ColorRole::onSurface, ColorRole::onSurfaceVariant, ColorRole::outline, ColorRole::outlineVariant,
+    ColorRole::error, ColorRole::onErrorContainer, ColorRole::onInverseSurface, ColorRole::muted, ColorRole::faint,
+    ColorRole::success, ColorRole::destructive, ColorRole::warning, ColorRole::info, ColorRole::neutral,
+    ColorRole::neutralLight, ColorRole::noticeSuccess, ColorRole::noticeWarning, ColorRole::noticeError,
+    ColorRole::onScrim};
+} // namespace
+
+const TextStyle& AppTheme::textStyle(const QString& name) const {
+    for (const auto& [n, member] : kTextStyles)
+        if (name == QLatin1String(n)) return text.*member;
+    return text.bodyMedium;
+}
+
 QPalette AppTheme::palette() const {
     const ColorScheme& c = colors;
     QPalette p;
@@ -140,6 +227,91 @@ QPalette AppTheme::palette() const {
     p.setColor(QPalette::Disabled, QPalette::Button, withOpacity(c.onSurface, 0.12));
     return p;
 }
+
+namespace {
+
+// The roles screens name by property, beyond the component styles.
+QString roleStyles(const AppTheme& theme) {
+    const ColorScheme& c = theme.colors;
+    QString s;
+    for (ColorRole role : kAllColorRoles) {
+        const QString name = colorRoleName(role);
+        const QString color = rgba(theme.color(role));
+        s += QStringLiteral("QLabel[textRole=\"%1\"] { color: %2; }\n").arg(name, color);
+        if (role != ColorRole::error) s += QStringLiteral("QPushButton[tone=\"%1\"] { color: %2; }\n").arg(name, color);
+    }
+    // Tonal buttons: the secondary container with its text colour.
+    s += QStringLiteral(
+             "QPushButton[variant=\"tonal\"] { background: %1; color: %2; }\n"
+             "QPushButton[variant=\"tonal\"]:hover { background: %3; }\n"
+             "QPushButton[variant=\"tonal\"][density=\"dense\"] { padding: 6px 16px; }\n"
+             "QPushButton[density=\"compact\"] { padding: 3px 10px; min-height: 0; }\n"
+             "QPushButton[variant=\"outlined\"][tone=\"error\"] { color: %4; border-color: %4; }\n")
+             .arg(rgba(c.secondaryContainer), rgba(c.onSecondaryContainer), rgba(withOpacity(c.secondaryContainer, 0.8)),
+                  rgba(c.error));
+    // The outlined field: a transparent field inside the outline colour,
+    // the primary colour while it has the focus.
+    s += QStringLiteral(
+             "QLineEdit[variant=\"outlined\"], QPlainTextEdit[variant=\"outlined\"] { background: transparent; "
+             "border: 1px solid %1; border-radius: 4px; padding: 10px 12px; }\n"
+             "QLineEdit[variant=\"outlined\"][density=\"dense\"], "
+             "QPlainTextEdit[variant=\"outlined\"][density=\"dense\"] { padding: 8px 12px; }\n"
+             "QLineEdit[variant=\"outlined\"]:focus, QPlainTextEdit[variant=\"outlined\"]:focus { border: 2px solid %2; }\n"
+             "QComboBox[variant=\"bare\"] { border: none; background: transparent; }\n"
+             "QComboBox[variant=\"bare\"][density=\"dense\"] { padding: 4px 4px; }\n"
+             "QToolButton[variant=\"bare\"] { padding: 0; }\n"
+             "QAbstractItemView[variant=\"bare\"] { background: transparent; border: none; }\n")
+             .arg(rgba(c.outline), rgba(c.primary));
+    // Over covers: the round options button and the dark tooltip.
+    const QColor scrim = QColor::fromRgba(FixedColors::scrim);
+    const QColor onScrim = QColor::fromRgba(FixedColors::onScrim);
+    s += QStringLiteral(
+             "QToolButton[variant=\"overlay\"] { background: %1; color: %2; border: none; border-radius: 16px; "
+             "padding: 0; }\n"
+             "QToolButton[variant=\"overlay\"]:hover { background: %3; }\n"
+             "QLabel[variant=\"coverTooltip\"] { background: %4; color: %2; padding: 8px 12px; border-radius: 4px; }\n")
+             .arg(rgba(withOpacity(scrim, 128 / 255.0)), rgba(onScrim), rgba(withOpacity(scrim, 166 / 255.0)),
+                  rgba(QColor::fromRgba(FixedColors::tooltip)));
+    // Surfaces.
+    s += QStringLiteral(
+             "*[surface=\"screen\"] { background: %1; }\n"
+             "QFrame[surface=\"floatingBar\"] { background: %1; border-radius: 12px; }\n"
+             "QFrame[surface=\"divider\"] { background: %2; border: none; }\n"
+             "QFrame[surface=\"bottomBar\"] { border-top: 1px solid %2; background: %1; }\n"
+             "QFrame[surface=\"outlinedBox\"] { border: 1px solid %3; border-radius: 8px; }\n"
+             "QFrame[surface=\"outlinedBoxSmall\"] { border: 1px solid %3; border-radius: 4px; }\n"
+             "QFrame[surface=\"fieldBox\"] { border: 1px solid %4; border-radius: 8px; background: transparent; }\n"
+             "QFrame[surface=\"hubBox\"] { border: 1px solid %3; border-radius: 12px; }\n"
+             "QFrame[surface=\"tagChip\"] { background: %5; border: 1px solid %6; border-radius: 8px; }\n"
+             "QFrame[surface=\"tagChipOutlined\"] { background: transparent; border: 1px solid %7; "
+             "border-radius: 8px; }\n")
+             .arg(rgba(c.surface), rgba(withOpacity(c.outlineVariant, 0.6)), rgba(c.outlineVariant),
+                  rgba(withOpacity(c.outline, 0.5)), rgba(c.secondaryContainer), rgba(withOpacity(c.outlineVariant, 0.5)),
+                  rgba(withOpacity(c.outlineVariant, 0.8)));
+    s += QStringLiteral(
+             "QFrame[surface=\"actionCard\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
+             "QFrame[surface=\"actionCard\"][hovered=\"true\"] { background: %3; border-color: %4; }\n"
+             "QFrame[surface=\"tips\"] { background: %5; border-radius: 12px; }\n"
+             "QFrame[surface=\"pill\"] { background: %6; border: 1.5px solid %7; border-radius: 20px; }\n"
+             "QFrame[surface=\"sheet\"] { background: %1; border-top-left-radius: 28px; "
+             "border-top-right-radius: 28px; }\n"
+             "QProgressBar[variant=\"linear\"] { background: %8; border: none; border-radius: 2px; }\n"
+             "QProgressBar[variant=\"linear\"]::chunk { background: %9; border-radius: 2px; }\n")
+             .arg(rgba(c.surfaceContainerLow), rgba(c.outlineVariant), rgba(c.surfaceContainerHigh),
+                  rgba(withOpacity(c.primary, 0.4)), rgba(withOpacity(c.primary, 0.05)), rgba(c.surface),
+                  rgba(withOpacity(c.primary, 0.2)), rgba(c.surfaceContainerHighest), rgba(c.primary));
+    // Tinted boxes: a fixed colour at 10%, with its border at 30%.
+    for (ColorRole role : {ColorRole::info, ColorRole::success, ColorRole::warning, ColorRole::destructive}) {
+        const QColor color = theme.color(role);
+        s += QStringLiteral(
+                 "QFrame[surface=\"tinted\"][tone=\"%1\"] { background: %2; border-radius: 8px; }\n"
+                 "QFrame[surface=\"tinted\"][tone=\"%1\"][bordered=\"true\"] { border: 1px solid %3; }\n")
+                 .arg(colorRoleName(role), rgba(withOpacity(color, 0.10)), rgba(withOpacity(color, 0.30)));
+    }
+    return s;
+}
+
+} // namespace
 
 QString AppTheme::styleSheet() const {
     const ColorScheme& c = colors;
@@ -254,15 +426,16 @@ QString AppTheme::styleSheet() const {
     // Text styles by name ("textStyle" property): a font given by the style
     // sheet survives the widget's moves between parents, which a font set
     // on the widget does not while an application style sheet is in force.
-    const std::pair<const char*, const TextStyle*> textStyles[] = {
-        {"displayLarge", &t.displayLarge}, {"displayMedium", &t.displayMedium}, {"displaySmall", &t.displaySmall},
-        {"headlineLarge", &t.headlineLarge}, {"headlineMedium", &t.headlineMedium},
-        {"headlineSmall", &t.headlineSmall}, {"titleLarge", &t.titleLarge}, {"titleMedium", &t.titleMedium},
-        {"titleSmall", &t.titleSmall}, {"bodyLarge", &t.bodyLarge}, {"bodyMedium", &t.bodyMedium},
-        {"bodySmall", &t.bodySmall}, {"labelLarge", &t.labelLarge}, {"labelMedium", &t.labelMedium},
-        {"labelSmall", &t.labelSmall}};
-    for (const auto& [name, style] : textStyles)
-        s += QStringLiteral("*[textStyle=\"%1\"] { %2 }\n").arg(QLatin1String(name), fontRule(*style));
+    for (const auto& [name, member] : kTextStyles)
+        s += QStringLiteral("*[textStyle=\"%1\"] { %2 }\n").arg(QLatin1String(name), fontRule(t.*member));
+    // After the styles, so that a weight or a family given beside a style wins.
+    s += QStringLiteral(
+        "*[textWeight=\"medium\"] { font-weight: 500; }\n"
+        "*[textWeight=\"semibold\"] { font-weight: 600; }\n"
+        "*[textWeight=\"bold\"] { font-weight: 700; }\n"
+        "*[textFamily=\"heading\"] { font-family: \"Poppins\"; }\n"
+        "*[textFamily=\"mono\"] { font-family: \"monospace\"; }\n");
+    s += roleStyles(*this);
     // Slim scroll bars.
     s += QStringLiteral(
              "QScrollArea { background: transparent; border: none; }\n"

@@ -40,6 +40,37 @@ struct ColorScheme {
     static ColorScheme fromSeed(const QColor& seed, Brightness brightness);
 };
 
+// The colours the screens give by meaning rather than by scheme role; the
+// same in light and dark.
+struct FixedColors {
+    static constexpr QRgb success = 0xFF4CAF50;        // done, updated, healthy
+    static constexpr QRgb destructive = 0xFFF44336;    // the delete red
+    static constexpr QRgb warning = 0xFFFF9800;
+    static constexpr QRgb info = 0xFF2196F3;           // also the sections' default accent
+    static constexpr QRgb neutral = 0xFF9E9E9E;        // skipped, nothing to show
+    static constexpr QRgb neutralLight = 0xFFBDBDBD;   // no status, no key
+    static constexpr QRgb noticeSuccess = 0xFF2E7D32;
+    static constexpr QRgb noticeWarning = 0xFFED6C02;
+    static constexpr QRgb noticeError = 0xFFB3261E;
+    static constexpr QRgb tooltip = 0xEB212121;        // the dark tooltip over covers
+    static constexpr QRgb scrim = 0xFF000000;          // veils and shadows, at an opacity
+    static constexpr QRgb onScrim = 0xFFFFFFFF;        // text and marks over a veil or a cover
+};
+
+// The colours a widget can name: the scheme's roles and the fixed colours.
+// Their names are the values of the style sheet's "textRole" and "tone"
+// properties and of "iconRole".
+enum class ColorRole {
+    primary, onPrimary, secondary, onSecondaryContainer, onSurface, onSurfaceVariant, outline, outlineVariant,
+    error, onErrorContainer, onInverseSurface,
+    // onSurface at 60%: the subtitle of a placeholder.
+    muted,
+    // onSurfaceVariant at 40%: a hint over an empty grid.
+    faint,
+    success, destructive, warning, info, neutral, neutralLight, noticeSuccess, noticeWarning, noticeError, onScrim
+};
+QString colorRoleName(ColorRole role);
+
 // One text style of the type scale; sizes in logical pixels.
 struct TextStyle {
     double size = 14;
@@ -73,8 +104,29 @@ struct AppTheme {
     std::optional<QString> platform;
 
     bool isDark() const { return brightness == Brightness::dark; }
+    // The colour a role names in this theme.
+    QColor color(ColorRole role) const;
+    // A text style by its name ("titleMedium"); bodyMedium for an unknown name.
+    const TextStyle& textStyle(const QString& name) const;
     QPalette palette() const;
-    // The component styles: buttons, cards, fields, chips, menus, tooltips.
+    // The component styles: buttons, cards, fields, chips, menus, tooltips,
+    // and the roles screens name by dynamic properties:
+    //   textRole (QLabel): the text colour of a ColorRole, by its name;
+    //   tone (QPushButton): the text colour of a ColorRole ("error" also
+    //     colours filled buttons);
+    //   textStyle: a style of the TextTheme, by its name; textWeight
+    //     ("medium", "semibold", "bold") after it; textFamily ("heading",
+    //     "mono");
+    //   surface (QFrame, QWidget with WA_StyledBackground): "card", "raised",
+    //     "dialog", "search", "snackbar", "screen", "floatingBar", "divider",
+    //     "bottomBar", "outlinedBox", "outlinedBoxSmall", "hubBox", "tinted"
+    //     (with tone "info", "success", "warning", "destructive"; "bordered"
+    //     = "true" adds the tinted border), "tagChip", "tagChipOutlined",
+    //     "tips", "sheet", "pill";
+    //   variant (QPushButton): "filled", "outlined", "text", "chip", "tonal",
+    //     "compactChip"; (QToolButton) "overlay"; (QLineEdit, QPlainTextEdit)
+    //     "outlined", with density "dense"; (QComboBox, QAbstractItemView) "bare";
+    //     (QProgressBar) "linear"; (QLabel) "coverTooltip", "placeholder".
     QString styleSheet() const;
 };
 using ThemePtr = std::shared_ptr<const AppTheme>;

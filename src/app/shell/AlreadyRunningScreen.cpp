@@ -26,17 +26,15 @@ AlreadyRunningScreen::AlreadyRunningScreen(QWidget* parent) : QWidget(parent) {
     outer->setContentsMargins(32, 32, 32, 32);
     outer->addStretch(1);
 
-    auto* icon = new icons::IconLabel(icons::alreadyRunning, 64, QColor(0xFF, 0x98, 0x00), this);
+    auto* icon = new icons::IconLabel(icons::alreadyRunning, 64, QColor::fromRgba(FixedColors::warning), this);
     icon->setObjectName(QStringLiteral("already_running_icon"));
     outer->addWidget(icon, 0, Qt::AlignHCenter);
     outer->addSpacing(24);
 
     auto* title = new QLabel(QString::fromUtf8(kTitle), this);
     title->setObjectName(QStringLiteral("already_running_title"));
-    QFont tf = font();
-    tf.setPixelSize(24);
-    tf.setWeight(QFont::Bold);
-    title->setFont(tf);
+    title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    title->setProperty("textWeight", QStringLiteral("bold"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     outer->addWidget(title);
@@ -44,9 +42,7 @@ AlreadyRunningScreen::AlreadyRunningScreen(QWidget* parent) : QWidget(parent) {
 
     auto* text = new QLabel(QString::fromUtf8(kText), this);
     text->setObjectName(QStringLiteral("already_running_text"));
-    QFont bf = font();
-    bf.setPixelSize(16);
-    text->setFont(bf);
+    text->setProperty("textStyle", QStringLiteral("bodyLarge"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);

@@ -23,10 +23,6 @@ using namespace ui;
 
 namespace {
 
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kRed(0xF4, 0x43, 0x36);
 
 QString supportEmail() { return QString::fromLatin1(kSupportEmail); }
 
@@ -50,11 +46,12 @@ char32_t statusIcon(const RecoveryResult& r) {
     return icons::info;
 }
 
-QFrame* tintedBox(const QColor& color, QWidget* parent) {
+QFrame* tintedBox(ColorRole tone, QWidget* parent) {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("tinted_box"));
-    box->setStyleSheet(QStringLiteral("#tinted_box { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                           .arg(cssColor(withOpacity(color, 0.10)), cssColor(withOpacity(color, 0.30))));
+    box->setProperty("surface", QStringLiteral("tinted"));
+    box->setProperty("tone", colorRoleName(tone));
+    box->setProperty("bordered", true);
     return box;
 }
 
@@ -65,21 +62,19 @@ QFrame* tintedBox(const QColor& color, QWidget* parent) {
 DiagnosticPackageNotice::DiagnosticPackageNotice(const QString& packagePath, QWidget* parent)
     : QFrame(parent), m_path(packagePath) {
     setObjectName(QStringLiteral("diagnostic_package"));
-    setStyleSheet(QStringLiteral("#diagnostic_package { background: %1; border-radius: 8px; }")
-                      .arg(cssColor(withOpacity(kBlue, 0.10))));
-    const AppTheme& t = currentTheme();
+    setProperty("surface", QStringLiteral("tinted"));
+    setProperty("tone", colorRoleName(ColorRole::info));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
     auto* headRow = new QHBoxLayout();
     headRow->setSpacing(8);
-    headRow->addWidget(new icons::IconLabel(icons::info, 20, kBlue, this));
+    headRow->addWidget(new icons::IconLabel(icons::info, 20, ColorRole::info, this));
     auto* heading = new QLabel(QStringLiteral("Diagnostic Package Available"), this);
-    QFont hf = t.text.titleSmall.font(font());
-    hf.setWeight(QFont::Bold);
-    heading->setFont(hf);
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kBlue)));
+    heading->setProperty("textStyle", QStringLiteral("titleSmall"));
+    heading->setProperty("textWeight", QStringLiteral("bold"));
+    heading->setProperty("textRole", colorRoleName(ColorRole::info));
     headRow->addWidget(heading, 1);
     column->addLayout(headRow);
 
@@ -96,25 +91,29 @@ DiagnosticPackageNotice::DiagnosticPackageNotice(const QString& packagePath, QWi
     m_pathBox->setObjectName(QStringLiteral("package_path_box"));
     m_pathBox->setCursor(Qt::PointingHandCursor);
     m_pathBox->setToolTip(QStringLiteral("Copy path"));
-    m_pathBox->setStyleSheet(QStringLiteral("#package_path_box { border: 1px solid %1; border-radius: 8px; }")
-                                 .arg(cssColor(t.colors.outlineVariant)));
+    m_pathBox->setProperty("surface", QStringLiteral("outlinedBox"));
     auto* pathRow = new QHBoxLayout(m_pathBox);
     pathRow->setContentsMargins(12, 8, 12, 8);
     auto* path = new QLabel(m_pathBox);
     path->setObjectName(QStringLiteral("package_path"));
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(static_cast<int>(std::lround(t.text.bodySmall.size)));
-    path->setFont(mono);
+    path->setProperty("textStyle", QStringLiteral("bodySmall"));
+    path->setProperty("textFamily", QStringLiteral("mono"));
     path->setWordWrap(true);
-    // At most two lines, cut with an ellipsis.
-    const QFontMetrics fm(mono);
-    path->setText(fm.elidedText(packagePath, Qt::ElideMiddle, 2 * 380));
-    path->setMaximumHeight(fm.lineSpacing() * 2 + 2);
+    m_pathLabel = path;
+    fitPath();
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &DiagnosticPackageNotice::fitPath);
     pathRow->addWidget(path, 1);
-    pathRow->addWidget(new icons::IconLabel(icons::copy, 18, t.colors.onSurfaceVariant, m_pathBox));
+    pathRow->addWidget(new icons::IconLabel(icons::copy, 18, ColorRole::onSurfaceVariant, m_pathBox));
     m_pathBox->installEventFilter(this);
     column->addWidget(m_pathBox);
+}
+
+void DiagnosticPackageNotice::fitPath() {
+    // At most two lines, cut with an ellipsis, in the font the sheet gives.
+    m_pathLabel->ensurePolished();
+    const QFontMetrics fm(m_pathLabel->font());
+    m_pathLabel->setText(fm.elidedText(m_path, Qt::ElideMiddle, 2 * 380));
+    m_pathLabel->setMaximumHeight(fm.lineSpacing() * 2 + 2);
 }
 
 bool DiagnosticPackageNotice::eventFilter(QObject* watched, QEvent* event) {
@@ -136,16 +135,18 @@ void DiagnosticPackageNotice::copyPath() {
 
 // ------------------------------------------------------------ the notice
 
-QColor LibraryRepairNotice::statusColor(const RecoveryResult& r) {
-    if (!r.isSuccess()) return kRed;
+ColorRole LibraryRepairNotice::statusRole(const RecoveryResult& r) {
+    if (!r.isSuccess()) return ColorRole::destructive;
     switch (r.method()) {
-    case RecoveryMethod::none: return kGreen;
-    case RecoveryMethod::repair: return kBlue;
-    case RecoveryMethod::backup: return kOrange;
-    case RecoveryMethod::fresh: return kRed;
+    case RecoveryMethod::none: return ColorRole::success;
+    case RecoveryMethod::repair: return ColorRole::info;
+    case RecoveryMethod::backup: return ColorRole::warning;
+    case RecoveryMethod::fresh: return ColorRole::destructive;
     }
-    return kRed;
+    return ColorRole::destructive;
 }
+
+QColor LibraryRepairNotice::statusColor(const RecoveryResult& r) { return currentTheme().color(statusRole(r)); }
 
 QString LibraryRepairNotice::statusMessage(const RecoveryResult& r) {
     if (!r.isSuccess())
@@ -196,8 +197,7 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
     setProperty("role", QStringLiteral("dialog"));
     setWindowTitle(QStringLiteral("Library Maintenance"));
     setModal(true);
-    const AppTheme& t = currentTheme();
-    const QColor color = statusColor(result);
+    const ColorRole tone = statusRole(result);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
@@ -206,10 +206,11 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(12);
     titleRow->addWidget(new icons::IconLabel(result.isSuccess() ? icons::checkCircle : icons::error, 28,
-                                             result.isSuccess() ? kGreen : kRed, this));
+                                             result.isSuccess() ? ColorRole::success : ColorRole::destructive,
+                                             this));
     auto* heading = new QLabel(QStringLiteral("Library Maintenance"), this);
     heading->setObjectName(QStringLiteral("notice_title"));
-    heading->setFont(t.text.headlineSmall.font(font()));
+    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
     titleRow->addWidget(heading, 1);
     column->addLayout(titleRow);
 
@@ -220,15 +221,15 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
     body->setSpacing(16);
 
     // 1. The status message.
-    QFrame* status = tintedBox(color, content);
+    QFrame* status = tintedBox(tone, content);
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(16, 16, 16, 16);
     statusRow->setSpacing(12);
-    statusRow->addWidget(new icons::IconLabel(statusIcon(result), 32, color, status), 0, Qt::AlignTop);
+    statusRow->addWidget(new icons::IconLabel(statusIcon(result), 32, tone, status), 0, Qt::AlignTop);
     auto* message = new QLabel(statusMessage(result), status);
     message->setObjectName(QStringLiteral("status_message"));
     message->setWordWrap(true);
-    message->setFont(t.text.bodyMedium.font(font()));
+    message->setProperty("textStyle", QStringLiteral("bodyMedium"));
     statusRow->addWidget(message, 1);
     body->addWidget(status);
 
@@ -239,9 +240,8 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
     detailsLayout->setContentsMargins(16, 16, 16, 16);
     detailsLayout->setSpacing(8);
     auto* detailsHeading = new QLabel(QStringLiteral("Maintenance Details"), details);
-    QFont dh = t.text.titleSmall.font(font());
-    dh.setWeight(QFont::Bold);
-    detailsHeading->setFont(dh);
+    detailsHeading->setProperty("textStyle", QStringLiteral("titleSmall"));
+    detailsHeading->setProperty("textWeight", QStringLiteral("bold"));
     detailsLayout->addWidget(detailsHeading);
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(8);
@@ -250,9 +250,8 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
     int row = 0;
     for (const auto& [label, value] : detailRows(result)) {
         auto* l = new QLabel(label + ':', details);
-        QFont lf = t.text.bodyMedium.font(font());
-        lf.setWeight(QFont::DemiBold);
-        l->setFont(lf);
+        l->setProperty("textStyle", QStringLiteral("bodyMedium"));
+        l->setProperty("textWeight", QStringLiteral("semibold"));
         l->setFixedWidth(120);
         auto* v = new QLabel(value, details);
         v->setObjectName(QStringLiteral("detail_value_%1").arg(row));
@@ -279,7 +278,7 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
     if (result.packagePath()) {
         m_openFolder = new QPushButton(QStringLiteral("Open Diagnostics Folder"), this);
         m_openFolder->setProperty("variant", QStringLiteral("text"));
-        m_openFolder->setIcon(icons::icon(icons::folderOpen, 18, t.colors.primary));
+        icons::setIcon(m_openFolder, icons::folderOpen, 18, ColorRole::primary);
         const QString package = *result.packagePath();
         connect(m_openFolder, &QPushButton::clicked, this, [package] { platform::showInFolder(package); });
         actions->addWidget(m_openFolder);

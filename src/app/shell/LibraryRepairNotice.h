@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/ResultRecords.h"
+#include "ui/Theme.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -27,8 +28,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitPath();
     QString m_path;
     QWidget* m_pathBox;
+    QLabel* m_pathLabel = nullptr;
 };
 
 // "Library Maintenance": what the start-up check and repair did, its
@@ -40,6 +43,8 @@ public:
     LibraryRepairNotice(const RecoveryResult& result, std::function<void()> onRestart, QWidget* parent = nullptr);
 
     // The colour and text of the status message for an outcome.
+    // The status's colour role, and its colour in the theme in force.
+    static ui::ColorRole statusRole(const RecoveryResult& result);
     static QColor statusColor(const RecoveryResult& result);
     static QString statusMessage(const RecoveryResult& result);
     // The rows of "Maintenance Details": label and value.

@@ -16,48 +16,34 @@ TitlePage::TitlePage(const QString& title, QWidget* parent) : QWidget(parent) {
     m_title->setObjectName(QStringLiteral("page_title"));
     m_title->setAlignment(Qt::AlignCenter);
     column->addStretch(1);
+    m_title->setProperty("textStyle", QStringLiteral("headlineMedium"));
+    m_title->setProperty("textWeight", QStringLiteral("semibold"));
     column->addWidget(m_title);
     column->addStretch(1);
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &TitlePage::refresh);
-    refresh();
 }
 
 QString TitlePage::title() const { return m_title->text(); }
-
-void TitlePage::refresh() {
-    const AppTheme& t = currentTheme();
-    QFont f = t.text.headlineMedium.font(font());
-    f.setWeight(QFont::DemiBold);
-    m_title->setFont(f);
-}
 
 CharacterHubPlaceholder::CharacterHubPlaceholder(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
     auto* icon = new icons::IconLabel(icons::characterHub, 120, {}, this);
+    icon->setGlyph(icons::characterHub, 120, ColorRole::primary, 0.3);
     m_icon = icon;
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(24);
     m_heading = new QLabel(QStringLiteral("Character Hub"), this);
     m_heading->setAlignment(Qt::AlignCenter);
+    m_heading->setProperty("textStyle", QStringLiteral("headlineMedium"));
+    m_heading->setProperty("textWeight", QStringLiteral("semibold"));
     column->addWidget(m_heading);
     column->addSpacing(12);
     m_subtitle = new QLabel(QStringLiteral("Coming Soon"), this);
     m_subtitle->setAlignment(Qt::AlignCenter);
+    m_subtitle->setProperty("textStyle", QStringLiteral("titleLarge"));
+    m_subtitle->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_subtitle);
     column->addStretch(1);
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &CharacterHubPlaceholder::refresh);
-    refresh();
-}
-
-void CharacterHubPlaceholder::refresh() {
-    const AppTheme& t = currentTheme();
-    static_cast<icons::IconLabel*>(m_icon)->setGlyph(icons::characterHub, 120, withOpacity(t.colors.primary, 0.3));
-    QFont heading = t.text.headlineMedium.font(font());
-    heading.setWeight(QFont::DemiBold);
-    m_heading->setFont(heading);
-    m_subtitle->setFont(t.text.titleLarge.font(font()));
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(withOpacity(t.colors.onSurface, 0.6))));
 }
 
 } // namespace penmark::shell

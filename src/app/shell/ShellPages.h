@@ -14,7 +14,6 @@ public:
     QString title() const;
 
 private:
-    void refresh();
     QLabel* m_title;
 };
 
@@ -25,7 +24,6 @@ public:
     explicit CharacterHubPlaceholder(QWidget* parent = nullptr);
 
 private:
-    void refresh();
     QLabel* m_heading;
     QLabel* m_subtitle;
     QWidget* m_icon;

@@ -11,23 +11,20 @@
 namespace penmark::import {
 
 void askSectionName(QWidget* context, std::function<void(const std::optional<QString>& name)> done) {
-    const auto& t = ui::currentTheme();
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("create_section"));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* label = new QLabel(QStringLiteral("Section Name"), body);
-    label->setFont(t.text.bodySmall.font(label->font()));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(t.colors.primary)));
+    label->setProperty("textStyle", QStringLiteral("bodySmall"));
+    label->setProperty("textRole", QStringLiteral("primary"));
     column->addWidget(label);
     auto* field = new QLineEdit(body);
     field->setObjectName(QStringLiteral("section_name_field"));
     field->setPlaceholderText(QStringLiteral("Enter section name"));
     field->setMinimumWidth(320);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 4px; "
-                                        "padding: 10px 12px; } QLineEdit:focus { border: 2px solid %2; }")
-                             .arg(ui::cssColor(t.colors.outline), ui::cssColor(t.colors.primary)));
+    field->setProperty("variant", QStringLiteral("outlined"));
     column->addWidget(field);
     auto submit = [field] {
         const QString name = field->text().trimmed();

@@ -25,8 +25,13 @@ namespace penmark::import {
 using ui::currentTheme;
 
 CountBadges::CountBadges(QWidget* parent) : QWidget(parent) {
-    setFont(currentTheme().text.labelMedium.font(font()));
+    setProperty("textStyle", QStringLiteral("labelMedium"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void CountBadges::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) updateGeometry();
 }
 
 void CountBadges::setCounts(int checked, int total) {
@@ -49,7 +54,6 @@ void CountBadges::paintEvent(QPaintEvent*) {
 ImportFileListPanel::ImportFileListPanel(ImportReviewState* state, QWidget* parent)
     : QWidget(parent), m_state(state) {
     setObjectName(QStringLiteral("import_file_list_panel"));
-    const auto& t = currentTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -61,11 +65,11 @@ ImportFileListPanel::ImportFileListPanel(ImportReviewState* state, QWidget* pare
     headerColumn->setSpacing(4);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
-    titleRow->addWidget(new ui::icons::IconLabel(icons::kBooksHeader, 20, t.colors.primary, header));
+    titleRow->addWidget(new ui::icons::IconLabel(icons::kBooksHeader, 20, ui::ColorRole::primary, header));
     auto* books = new QLabel(QStringLiteral("Books"), header);
-    QFont booksFont = t.text.titleMedium.font(font());
-    booksFont.setWeight(QFont::DemiBold);
-    books->setFont(booksFont);
+    books->setObjectName(QStringLiteral("import_file_list_title"));
+    books->setProperty("textStyle", QStringLiteral("titleMedium"));
+    books->setProperty("textWeight", QStringLiteral("semibold"));
     titleRow->addWidget(books);
     titleRow->addStretch(1);
     m_counts = new CountBadges(header);
@@ -74,7 +78,7 @@ ImportFileListPanel::ImportFileListPanel(ImportReviewState* state, QWidget* pare
     auto* buttonRow = new QHBoxLayout();
     m_selectAll = new ui::TextButton(QString(), header);
     m_selectAll->setObjectName(QStringLiteral("import_select_all"));
-    m_selectAll->setFont(t.text.labelMedium.font(font()));
+    m_selectAll->setProperty("textStyle", QStringLiteral("labelMedium"));
     m_selectAll->setIconSize(QSize(16, 16));
     connect(m_selectAll, &QPushButton::clicked, this, [this] {
         if (m_state) m_state->toggleAll();
@@ -101,7 +105,7 @@ ImportFileListPanel::ImportFileListPanel(ImportReviewState* state, QWidget* pare
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setAnimated(false);
     m_view->viewport()->setAutoFillBackground(false);
-    m_view->setStyleSheet(QStringLiteral("QTreeView { background: transparent; border: none; }"));
+    m_view->setProperty("variant", QStringLiteral("bare"));
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
     m_delegate->setExpandedTest([this](const QModelIndex& i) { return m_view->isExpanded(i); });
@@ -151,9 +155,8 @@ void ImportFileListPanel::refreshHeader() {
     const int total = int(m_state->visibleFiles().size());
     m_counts->setCounts(checked, total);
     const bool all = checked == total;
-    const auto& c = currentTheme().colors;
     m_selectAll->setText(all ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
-    m_selectAll->setIcon(ui::icons::icon(all ? icons::kDeselectAll : icons::kSelectAll, 16, c.primary));
+    ui::icons::setIcon(m_selectAll, all ? icons::kDeselectAll : icons::kSelectAll, 16, ui::ColorRole::primary);
 }
 
 void ImportFileListPanel::scrollToCurrent() {

@@ -40,13 +40,13 @@ char32_t iconFor(MissingFileLocationsDialog::ItemState s) {
     return icons::kMissing;
 }
 
-QColor colorFor(MissingFileLocationsDialog::ItemState s) {
+ui::ColorRole colorFor(MissingFileLocationsDialog::ItemState s) {
     switch (s) {
-    case MissingFileLocationsDialog::ItemState::updated: return QColor(0x4C, 0xAF, 0x50);
-    case MissingFileLocationsDialog::ItemState::skipped: return QColor(0x9E, 0x9E, 0x9E);
+    case MissingFileLocationsDialog::ItemState::updated: return ui::ColorRole::success;
+    case MissingFileLocationsDialog::ItemState::skipped: return ui::ColorRole::neutral;
     case MissingFileLocationsDialog::ItemState::missing: break;
     }
-    return currentTheme().colors.error;
+    return ui::ColorRole::error;
 }
 
 } // namespace
@@ -55,7 +55,6 @@ MissingFileLocationsDialog::MissingFileLocationsDialog(const QList<ContentItem>&
                                                        QWidget* parent)
     : QWidget(parent), m_items(items), m_update(std::move(update)) {
     setObjectName(QStringLiteral("missing_file_locations"));
-    const auto& t = currentTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -63,7 +62,7 @@ MissingFileLocationsDialog::MissingFileLocationsDialog(const QList<ContentItem>&
     m_text->setObjectName(QStringLiteral("missing_files_text"));
     m_text->setWordWrap(true);
     m_text->setProperty("textRole", QStringLiteral("secondary"));
-    m_text->setFont(t.text.bodyMedium.font(font()));
+    m_text->setProperty("textStyle", QStringLiteral("bodyMedium"));
     column->addWidget(m_text);
 
     auto* scroll = new QScrollArea(this);
@@ -87,11 +86,11 @@ MissingFileLocationsDialog::MissingFileLocationsDialog(const QList<ContentItem>&
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto* title = new ui::ElidedLabel(item.title, card);
-        title->setFont(t.text.titleSmall.font(font()));
+        title->setProperty("textStyle", QStringLiteral("titleSmall"));
         texts->addWidget(title);
         auto* path = new ui::ElidedLabel(item.docPath, card);
         path->setProperty("textRole", QStringLiteral("secondary"));
-        path->setFont(t.text.bodySmall.font(font()));
+        path->setProperty("textStyle", QStringLiteral("bodySmall"));
         texts->addWidget(path);
         row->addLayout(texts, 1);
         auto* skip = new ui::TextButton(QStringLiteral("Skip"), card);
@@ -102,10 +101,8 @@ MissingFileLocationsDialog::MissingFileLocationsDialog(const QList<ContentItem>&
         upd->setObjectName(QStringLiteral("missing_file_update"));
         upd->setCursor(Qt::PointingHandCursor);
         // The tonal filled style: the secondary container's colours.
-        upd->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 12px; padding: 6px 16px; }"
-                                          "QPushButton:hover { background: %3; }")
-                               .arg(cssColor(t.colors.secondaryContainer), cssColor(t.colors.onSecondaryContainer),
-                                    cssColor(withOpacity(t.colors.secondaryContainer, 0.8))));
+        upd->setProperty("variant", QStringLiteral("tonal"));
+        upd->setProperty("density", QStringLiteral("dense"));
         connect(upd, &QPushButton::clicked, this, [this, id = item.id] { this->update(id); });
         row->addWidget(upd);
         listLayout->addWidget(card);

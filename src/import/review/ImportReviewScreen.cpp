@@ -23,16 +23,12 @@
 
 namespace penmark::import {
 
-using ui::cssColor;
-using ui::currentTheme;
-using ui::withOpacity;
 
 ImportReviewScreen::ImportReviewScreen(const QStringList& files, QWidget* parent)
     : QWidget(parent), m_state(new ImportReviewState(files, this)) {
     setObjectName(QStringLiteral("import_review_screen"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto& c = currentTheme().colors;
-    setStyleSheet(QStringLiteral("QWidget#import_review_screen { background: %1; }").arg(cssColor(c.surface)));
+    setProperty("surface", QStringLiteral("screen"));
     setAutoFillBackground(true);
 
     auto* column = new QVBoxLayout(this);
@@ -49,8 +45,9 @@ ImportReviewScreen::ImportReviewScreen(const QStringList& files, QWidget* parent
     m_list->setFixedWidth(kListWidth);
     rowLayout->addWidget(m_list);
     auto* divider = new QFrame(row);
+    divider->setObjectName(QStringLiteral("import_review_divider"));
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(withOpacity(c.outlineVariant, 0.6))));
+    divider->setProperty("surface", QStringLiteral("divider"));
     rowLayout->addWidget(divider);
     m_details = new BookDetailsPanel(row);
     rowLayout->addWidget(m_details, 1);
@@ -100,18 +97,16 @@ ImportReviewScreen::ImportReviewScreen(const QStringList& files, QWidget* parent
 }
 
 QWidget* ImportReviewScreen::buildTopBar() {
-    const auto& t = currentTheme();
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("import_review_top_bar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(12);
-    row->addWidget(new ui::icons::IconLabel(icons::kReviewTitle, 24, t.colors.primary, bar), 0, Qt::AlignTop);
+    row->addWidget(new ui::icons::IconLabel(icons::kReviewTitle, 24, ui::ColorRole::primary, bar), 0, Qt::AlignTop);
     auto* title = new QLabel(QStringLiteral("Review Import"), bar);
     title->setObjectName(QStringLiteral("import_review_title"));
-    QFont f = t.text.titleLarge.font(font());
-    f.setWeight(QFont::DemiBold);
-    title->setFont(f);
+    title->setProperty("textStyle", QStringLiteral("titleLarge"));
+    title->setProperty("textWeight", QStringLiteral("semibold"));
     row->addWidget(title, 0, Qt::AlignTop);
     row->addStretch(1);
     if (!m_state->fileTypes().isEmpty()) {
@@ -135,12 +130,9 @@ QWidget* ImportReviewScreen::buildTopBar() {
 }
 
 QWidget* ImportReviewScreen::buildBottomBar() {
-    const auto& t = currentTheme();
-    const auto& c = t.colors;
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("import_review_bottom_bar"));
-    bar->setStyleSheet(QStringLiteral("QFrame#import_review_bottom_bar { border-top: 1px solid %1; background: %2; }")
-                           .arg(cssColor(withOpacity(c.outlineVariant, 0.6)), cssColor(c.surface)));
+    bar->setProperty("surface", QStringLiteral("bottomBar"));
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(20, 12, 20, 12);
     m_bottom = new QStackedWidget(bar);
@@ -151,13 +143,13 @@ QWidget* ImportReviewScreen::buildBottomBar() {
     idleRow->setContentsMargins(0, 0, 0, 0);
     m_cancel = new ui::TextButton(QStringLiteral("Cancel"), idle);
     m_cancel->setObjectName(QStringLiteral("import_review_cancel"));
-    m_cancel->setIcon(ui::icons::icon(icons::kCancel, 18, c.primary));
+    ui::icons::setIcon(m_cancel, icons::kCancel, 18, ui::ColorRole::primary);
     connect(m_cancel, &QPushButton::clicked, this, &ImportReviewScreen::closeScreen);
     idleRow->addWidget(m_cancel);
     idleRow->addStretch(1);
     m_import = new ui::FilledButton(QString(), idle);
     m_import->setObjectName(QStringLiteral("import_review_import"));
-    m_import->setIcon(ui::icons::icon(icons::kImportButton, 18, c.onPrimary));
+    ui::icons::setIcon(m_import, icons::kImportButton, 18, ui::ColorRole::onPrimary);
     connect(m_import, &QPushButton::clicked, this, &ImportReviewScreen::startImport);
     idleRow->addWidget(m_import);
     m_bottom->addWidget(idle);
@@ -170,20 +162,17 @@ QWidget* ImportReviewScreen::buildBottomBar() {
     m_progress->setObjectName(QStringLiteral("import_review_progress"));
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(4);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }"
-                                             "QProgressBar::chunk { background: %2; border-radius: 2px; }")
-                                  .arg(cssColor(c.surfaceContainerHighest), cssColor(c.primary)));
+    m_progress->setProperty("variant", QStringLiteral("linear"));
     busyColumn->addWidget(m_progress);
     auto* texts = new QHBoxLayout();
     m_progressMessage = new QLabel(busy);
     m_progressMessage->setObjectName(QStringLiteral("import_review_progress_message"));
-    m_progressMessage->setFont(t.text.bodyMedium.font(font()));
+    m_progressMessage->setProperty("textStyle", QStringLiteral("bodyMedium"));
     texts->addWidget(m_progressMessage, 1);
     m_progressPercent = new QLabel(busy);
     m_progressPercent->setObjectName(QStringLiteral("import_review_progress_percent"));
-    QFont pf = t.text.bodyMedium.font(font());
-    pf.setWeight(QFont::DemiBold);
-    m_progressPercent->setFont(pf);
+    m_progressPercent->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    m_progressPercent->setProperty("textWeight", QStringLiteral("semibold"));
     texts->addWidget(m_progressPercent);
     busyColumn->addLayout(texts);
     m_bottom->addWidget(busy);

@@ -16,7 +16,7 @@ QLabel* message(const QString& text) {
     label->setProperty("textRole", QStringLiteral("secondary"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(ui::currentTheme().text.bodyMedium.font(label->font()));
+    label->setProperty("textStyle", QStringLiteral("bodyMedium"));
     return label;
 }
 

@@ -26,7 +26,7 @@ ScanProgressDialog::ScanProgressDialog(QWidget* context, const QString& label, b
     row->addWidget(new Spinner(24, content));
     m_text = new QLabel(content);
     m_text->setObjectName(QStringLiteral("scan_progress_text"));
-    m_text->setFont(ui::currentTheme().text.bodyLarge.font(m_text->font()));
+    m_text->setProperty("textStyle", QStringLiteral("bodyLarge"));
     row->addWidget(m_text, 1);
     m_text->setText(scanProgressText(label, withCounters ? std::optional<int>(0) : std::nullopt, std::nullopt));
     m_surface = present(context, {QString(), content, {}, false, false, false}, {});

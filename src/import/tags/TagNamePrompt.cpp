@@ -10,14 +10,11 @@
 namespace penmark::import {
 
 void askTagName(QWidget* context, TagAnswer done) {
-    const auto& c = ui::currentTheme().colors;
     auto* field = new QLineEdit();
     field->setObjectName(QStringLiteral("tag_name_field"));
     field->setPlaceholderText(QStringLiteral("Enter tag name"));
     field->setMinimumWidth(320);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 4px; "
-                                        "padding: 10px 12px; } QLineEdit:focus { border: 2px solid %2; }")
-                             .arg(ui::cssColor(c.outline), ui::cssColor(c.primary)));
+    field->setProperty("variant", QStringLiteral("outlined"));
     auto submit = [field] {
         const QString name = field->text().trimmed();
         if (!name.isEmpty()) closePresented(field, name);

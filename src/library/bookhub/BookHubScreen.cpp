@@ -55,7 +55,6 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     : QWidget(parent), m_c(c), m_hub(c.read(state::contentHubProvider)) {
     setObjectName(QStringLiteral("book_hub"));
     setAcceptDrops(true);
-    const ui::AppTheme& t = ui::currentTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -69,7 +68,7 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     header->setSpacing(8);
     m_back = new QToolButton(m_header);
     m_back->setObjectName(QStringLiteral("header_back"));
-    m_back->setIcon(ui::icons::icon(kBackIcon, 24, t.colors.onSurface));
+    ui::icons::setIcon(m_back, kBackIcon, 24, ui::ColorRole::onSurface);
     m_back->setIconSize(QSize(24, 24));
     m_back->setCursor(Qt::PointingHandCursor);
     header->addWidget(m_back);

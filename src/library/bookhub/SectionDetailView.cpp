@@ -34,23 +34,29 @@ public:
         setObjectName(QStringLiteral("section_accent_bar"));
         setFixedSize(120, 3);
     }
-    void setColors(const std::pair<QColor, QColor>& colors) {
-        m_colors = colors;
+    // The section's own colour, if it has one; the theme's colours
+    // otherwise, read at paint time.
+    void setSectionColor(const std::optional<QString>& color) {
+        m_sectionColor = color;
         update();
     }
-    const std::pair<QColor, QColor>& colors() const { return m_colors; }
+    std::pair<QColor, QColor> colors() const {
+        const ui::AppTheme& t = ui::currentTheme();
+        return accentGradient(m_sectionColor, t.colors.primary, t.colors.secondary);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        const auto [from, to] = colors();
         QLinearGradient g(0, 0, width(), 0);
-        g.setColorAt(0, m_colors.first);
-        g.setColorAt(1, m_colors.second);
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
         p.fillRect(rect(), g);
     }
 
 private:
-    std::pair<QColor, QColor> m_colors;
+    std::optional<QString> m_sectionColor;
 };
 
 void tell(QWidget* screen, const std::exception& e) {
@@ -63,7 +69,6 @@ SectionDetailView::SectionDetailView(state::Container& c, const QString& section
                                      QWidget* parent)
     : QWidget(parent), m_c(c), m_hub(c.read(state::contentHubProvider)), m_sectionId(sectionId), m_holder(&holder) {
     setObjectName(QStringLiteral("detail_") + sectionId);
-    const ui::AppTheme& t = ui::currentTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(0);
@@ -71,11 +76,10 @@ SectionDetailView::SectionDetailView(state::Container& c, const QString& section
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("section_title"));
     m_title->setAlignment(Qt::AlignCenter);
-    QFont tf(QStringLiteral("Poppins"));
-    tf.setPixelSize(24);
-    tf.setWeight(QFont::DemiBold);
-    m_title->setFont(tf);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(t.colors.onSurface)));
+    m_title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    m_title->setProperty("textWeight", QStringLiteral("semibold"));
+    m_title->setProperty("textFamily", QStringLiteral("heading"));
+    m_title->setProperty("textRole", QStringLiteral("onSurface"));
     column->addWidget(m_title);
     column->addSpacing(12);
     m_accent = new AccentBar(this);
@@ -91,7 +95,8 @@ SectionDetailView::SectionDetailView(state::Container& c, const QString& section
     loading->addWidget(new import::Spinner(40, m_loadingPage), 0, Qt::AlignHCenter);
     loading->addSpacing(16);
     m_loadingText = new QLabel(QStringLiteral("Loading books..."), m_loadingPage);
-    m_loadingText->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(t.colors.onSurfaceVariant)));
+    m_loadingText->setObjectName(QStringLiteral("section_loading_text"));
+    m_loadingText->setProperty("textRole", QStringLiteral("secondary"));
     loading->addWidget(m_loadingText, 0, Qt::AlignHCenter);
     loading->addStretch(1);
     m_stack->addWidget(m_loadingPage);
@@ -221,9 +226,7 @@ void SectionDetailView::makeGrid() {
 void SectionDetailView::refresh() {
     const ContentHubState& s = m_hub.state();
     m_title->setText(s.sectionTitles.value(m_sectionId, QStringLiteral("Untitled")));
-    const ui::AppTheme& t = ui::currentTheme();
-    static_cast<AccentBar*>(m_accent)->setColors(
-        accentGradient(s.sectionColors.value(m_sectionId), t.colors.primary, t.colors.secondary));
+    static_cast<AccentBar*>(m_accent)->setSectionColor(s.sectionColors.value(m_sectionId));
 
     if (m_loading || !s.isLoaded || needsItemsAgain()) {
         m_shows = Shows::loading;
@@ -245,7 +248,7 @@ void SectionDetailView::refresh() {
     if (m_books.isEmpty()) {
         m_shows = Shows::empty;
         m_empty->heading()->setText(sectionEmptyText(terms));
-        m_empty->icon()->setGlyph(sectionEmptyIcon(terms), ui::EmptyState::kIconSize, t.colors.outline);
+        m_empty->icon()->setGlyph(sectionEmptyIcon(terms), ui::EmptyState::kIconSize, ui::ColorRole::outline);
         m_stack->setCurrentWidget(m_empty);
         return;
     }

@@ -26,7 +26,7 @@ constexpr char32_t kDeleteGlyph = 0xE872;
 
 QToolButton* iconButton(char32_t glyph, const QString& tooltip, QWidget* parent) {
     auto* b = new QToolButton(parent);
-    b->setIcon(ui::icons::icon(glyph, 24, ui::currentTheme().colors.onSurfaceVariant));
+    ui::icons::setIcon(b, glyph, 24, ui::ColorRole::onSurfaceVariant);
     b->setIconSize(QSize(24, 24));
     b->setToolTip(tooltip);
     b->setCursor(Qt::PointingHandCursor);
@@ -44,8 +44,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0, 0, 0, 0));
-        g.setColorAt(1, QColor(0, 0, 0, 13));
+        const QColor scrim = QColor::fromRgba(ui::FixedColors::scrim);
+        g.setColorAt(0, ui::withOpacity(scrim, 0));
+        g.setColorAt(1, ui::withOpacity(scrim, 13 / 255.0));
         QPainterPath path;
         path.addRoundedRect(rect(), radius, radius);
         p.fillPath(path, g);
@@ -68,6 +69,12 @@ protected:
         QLabel::resizeEvent(e);
         refit();
     }
+    // The sheet's font arrives with the polish and with every change of
+    // font scale.
+    void changeEvent(QEvent* e) override {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange) refit();
+    }
 };
 
 } // namespace
@@ -75,9 +82,9 @@ protected:
 // ------------------------------------------------------------------ cover tile
 
 CoverTile::CoverTile(QWidget* parent, CoverPictures* pictures)
-    : QWidget(parent), m_pictures(pictures ? pictures : &CoverPictures::shared()),
-      m_color(ui::currentTheme().colors.primary) {
+    : QWidget(parent), m_pictures(pictures ? pictures : &CoverPictures::shared()) {
     setObjectName(QStringLiteral("coverTile"));
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, qOverload<>(&QWidget::update));
     connect(m_pictures, &CoverPictures::pictureChanged, this, [this](const QString& id) {
         if (id == m_id) update();
     });
@@ -120,7 +127,8 @@ void CoverTile::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.setClipPath(clip);
-    ContentCardDelegate::paintPlaceholder(&p, QRectF(rect()), m_color, m_iconSize);
+    ContentCardDelegate::paintPlaceholder(&p, QRectF(rect()),
+                                          m_color.isValid() ? m_color : ui::currentTheme().colors.primary, m_iconSize);
     p.restore();
 }
 
@@ -163,15 +171,13 @@ bool BookCoverThumbnail::showsGradient() const { return !m_gradient->isHidden();
 BookDetailsHeader::BookDetailsHeader(Handlers handlers, QWidget* parent)
     : QWidget(parent), m_handlers(std::move(handlers)) {
     setObjectName(QStringLiteral("bookDetailsHeader"));
-    const ui::AppTheme& theme = ui::currentTheme();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
 
     auto* title = new TwoLineLabel(this);
-    QFont f = theme.text.headlineSmall.font(title->font());
-    f.setWeight(QFont::Bold);
-    title->setFont(f);
+    title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    title->setProperty("textWeight", QStringLiteral("bold"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title = title;
     row->addWidget(m_title, 1, Qt::AlignVCenter);
@@ -220,20 +226,19 @@ ShortcutListTile::ShortcutListTile(const ShortcutItem& item, std::function<void(
                                    std::function<void()> onDelete, QWidget* parent)
     : QWidget(parent), m_item(item) {
     setObjectName(QStringLiteral("shortcut_") + item.id);
-    const ui::AppTheme& theme = ui::currentTheme();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(16);
-    row->addWidget(new ui::icons::IconLabel(char32_t(item.icon.codePoint), 24, theme.colors.onSurfaceVariant, this));
+    row->addWidget(new ui::icons::IconLabel(char32_t(item.icon.codePoint), 24, ui::ColorRole::onSurfaceVariant, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* label = new QLabel(item.label, this);
-    label->setFont(theme.text.bodyLarge.font(label->font()));
+    label->setProperty("textStyle", QStringLiteral("bodyLarge"));
     texts->addWidget(label);
     auto* url = new TwoLineLabel(this);
     url->full = item.url;
-    url->setFont(theme.text.bodyMedium.font(url->font()));
-    url->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(theme.colors.onSurfaceVariant)));
+    url->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    url->setProperty("textRole", QStringLiteral("secondary"));
     url->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     url->refit();
     m_url = url;

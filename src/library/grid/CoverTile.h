@@ -40,7 +40,7 @@ private:
     QPointer<CoverPictures> m_pictures;
     std::optional<QString> m_path;
     QString m_id;
-    QColor m_color;
+    QColor m_color;   // none given: the primary colour of the theme in force
     int m_iconSize = 48;
     double m_radius = 0;
 };

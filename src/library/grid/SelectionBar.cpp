@@ -19,10 +19,10 @@ QPointer<SelectionBar>& activeBar() {
     return bar;
 }
 
-QPushButton* textButton(const QString& text, QWidget* parent, const QString& color = {}) {
+QPushButton* textButton(const QString& text, QWidget* parent, std::optional<ui::ColorRole> tone = {}) {
     auto* b = new ui::TextButton(text, parent);
     b->setCursor(Qt::PointingHandCursor);
-    if (!color.isEmpty()) b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(color));
+    if (tone) b->setProperty("tone", ui::colorRoleName(*tone));
     return b;
 }
 
@@ -34,9 +34,7 @@ void call(const std::function<void()>& f) {
 
 SelectionBarPanel::SelectionBarPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("selectionBar"));
-    const ui::AppTheme& theme = ui::currentTheme();
-    setStyleSheet(QStringLiteral("QFrame#selectionBar { background: %1; border-radius: 12px; }")
-                      .arg(ui::cssColor(theme.colors.surface)));
+    setProperty("surface", QStringLiteral("floatingBar"));
     ui::setElevation(this, 6);
 
     auto* row = new QHBoxLayout(this);
@@ -44,17 +42,16 @@ SelectionBarPanel::SelectionBarPanel(QWidget* parent) : QFrame(parent) {
     row->setSpacing(4);
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("selectionCount"));
-    QFont f = theme.text.titleMedium.font(m_label->font());
-    f.setWeight(QFont::DemiBold);
-    m_label->setFont(f);
+    m_label->setProperty("textStyle", QStringLiteral("titleMedium"));
+    m_label->setProperty("textWeight", QStringLiteral("semibold"));
     row->addWidget(m_label);
     row->addStretch(1);
     m_toggleAll = textButton(QString(), this);
     m_move = textButton(QStringLiteral("Move"), this);
     m_status = textButton(QStringLiteral("Change Status"), this);
-    m_delete = textButton(QStringLiteral("Delete"), this, QColor::fromRgba(kBarDeleteColor).name());
+    m_delete = textButton(QStringLiteral("Delete"), this, ui::ColorRole::destructive);
     m_confirm = textButton(QStringLiteral("Confirm"), this);
-    m_cancel = textButton(QStringLiteral("Cancel"), this, ui::cssColor(theme.colors.onSurfaceVariant));
+    m_cancel = textButton(QStringLiteral("Cancel"), this, ui::ColorRole::onSurfaceVariant);
     for (QPushButton* b : {m_toggleAll, m_move, m_status, m_delete, m_confirm, m_cancel}) row->addWidget(b);
     connect(m_toggleAll, &QPushButton::clicked, this, [this] { call(m_content.onToggleAll); });
     connect(m_move, &QPushButton::clicked, this, [this] { call(m_content.onMove); });

@@ -29,8 +29,8 @@ struct SelectionBarContent {
 // The look: a raised panel (radius 12, the surface colour) near the bottom
 // of the window, nearly as wide as it, with the label in weight 600, then
 // the toggle-all button, "Move", "Change Status" (only with that action),
-// "Delete" in red (#F44336), "Confirm" and "Cancel" in the secondary text
-// colour.
+// "Delete" in the theme's destructive red, "Confirm" and "Cancel" in the
+// secondary text colour.
 class SelectionBarPanel : public QFrame {
     Q_OBJECT
 public:
@@ -55,8 +55,6 @@ private:
     QPushButton* m_confirm;
     QPushButton* m_cancel;
 };
-
-inline constexpr QRgb kBarDeleteColor = 0xFFF44336;
 
 class SelectionBar : public QObject {
     Q_OBJECT

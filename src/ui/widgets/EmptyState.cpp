@@ -17,7 +17,9 @@ EmptyState::EmptyState(char32_t icon, const QString& heading, const QString& bod
     m_column->setSpacing(0);
     m_column->addStretch(1);
 
+    // Half the primary colour unless the screen names another role.
     m_icon = new icons::IconLabel(icon, kIconSize, {}, this);
+    m_icon->setGlyph(icon, kIconSize, ColorRole::primary, 0.5);
     m_column->addWidget(m_icon, 0, Qt::AlignHCenter);
     m_column->addSpacing(16);
 
@@ -41,8 +43,6 @@ EmptyState::EmptyState(char32_t icon, const QString& heading, const QString& bod
     m_column->addWidget(m_body);
 
     m_column->addStretch(1);
-    applyTheme();
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &EmptyState::applyTheme);
 }
 
 FilledButton* EmptyState::setAction(const QString& label, std::function<void()> action) {
@@ -67,11 +67,6 @@ FilledButton* EmptyState::setAction(const QString& label, std::function<void()> 
 void EmptyState::addContent(QWidget* content) {
     m_column->insertSpacing(m_column->count() - 1, 24);
     m_column->insertWidget(m_column->count() - 1, content, 0, Qt::AlignHCenter);
-}
-
-void EmptyState::applyTheme() {
-    const AppTheme& t = currentTheme();
-    m_icon->setGlyph(m_icon->codePoint(), kIconSize, withOpacity(t.colors.primary, 0.5));
 }
 
 } // namespace penmark::ui

@@ -35,7 +35,6 @@ public:
     FilledButton* action() const { return m_action; }
 
 private:
-    void applyTheme();
     QVBoxLayout* m_column;
     icons::IconLabel* m_icon;
     QLabel* m_heading;

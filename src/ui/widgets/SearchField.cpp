@@ -47,7 +47,6 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
         m_edit->setFocus();
     });
     applyTheme();
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &SearchField::applyTheme);
 }
 
 QString SearchField::text() const { return m_edit->text(); }
@@ -76,9 +75,8 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SearchField::applyTheme() {
-    const AppTheme& t = currentTheme();
-    m_icon->setGlyph(kSearchIcon, 20, t.colors.onSurfaceVariant);
-    m_clear->setIcon(icons::icon(kClearIcon, 20, t.colors.onSurfaceVariant));
+    m_icon->setGlyph(kSearchIcon, 20, ColorRole::onSurfaceVariant);
+    icons::setIcon(m_clear, kClearIcon, 20, ColorRole::onSurfaceVariant);
 }
 
 } // namespace penmark::ui

@@ -1,0 +1,122 @@
+// A change of theme mode or font scale at run time restyles every shown and
+// kept page at once: Home, the Book Hub with a section open, the import
+// review.
+
+#include "app/shell/ShellPages.h"
+#include "import/review/ImportReviewScreen.h"
+#include "library/bookhub/BookHubRig.h"
+#include "ui/ThemeManager.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace penmark;
+using namespace penmark::test;
+
+namespace {
+
+// What a sample widget shows, against what the theme in force says.
+struct Sample {
+    QString name;
+    QPointer<QWidget> widget;
+    ui::ColorRole text;             // its text colour
+    QString style;                  // its text style; empty: not checked
+    bool onSurface = false;         // its background, read off the grabbed pixels
+};
+
+QColor backgroundOf(QWidget* w) {
+    // The bottom right corner, clear of borders and text.
+    const QImage img = w->grab().toImage();
+    return img.pixelColor(img.width() - 3, img.height() - 3);
+}
+
+} // namespace
+
+class ThemeSwitchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
+    void everyPageFollowsTheThemeAndTheFontScale() {
+        QWidget home;
+        auto* title = new shell::TitlePage(QStringLiteral("Home"), &home);
+        home.resize(800, 600);
+        title->resize(800, 600);
+        home.show();
+
+        BookHubRig hub;
+        hub.lib.page(kDefaultPageId, 0);
+        hub.lib.section("s", "Novels", 0);
+        for (int i = 0; i < 3; ++i) {
+            hub.lib.book(QStringLiteral("b%1").arg(i), {});
+            hub.lib.link("s", QStringLiteral("b%1").arg(i), i);
+        }
+        hub.start({1280, 800});
+        hub.screen->openSection("s");
+        QPointer<library::SectionDetailView> detail = hub.screen->detailView();
+        QVERIFY(detail);
+        QTRY_COMPARE(detail->shows(), library::SectionDetailView::Shows::grid);
+
+        import::ImportReviewScreen review({QStringLiteral("/tmp/a.md"), QStringLiteral("/tmp/b.docx")});
+        review.resize(1100, 700);
+        review.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&review));
+
+        using ui::ColorRole;
+        const QList<Sample> samples{
+            {"home title", home.findChild<QLabel*>("page_title"), ColorRole::onSurface, "headlineMedium"},
+            {"section title", detail->findChild<QLabel*>("section_title"), ColorRole::onSurface, "headlineSmall"},
+            {"section loading text", detail->findChild<QLabel*>("section_loading_text"), ColorRole::secondary, "bodyMedium"},
+            {"review title", review.findChild<QLabel*>("import_review_title"), ColorRole::onSurface, "titleLarge"},
+            {"file list title", review.findChild<QLabel*>("import_file_list_title"), ColorRole::onSurface,
+             "titleMedium"},
+            {"review screen", &review, ColorRole::onSurface, {}, true},
+            {"review bottom bar", review.findChild<QWidget*>("import_review_bottom_bar"), ColorRole::onSurface, {},
+             true},
+            {"book hub", hub.screen, ColorRole::onSurface, {}, true},
+        };
+        for (const Sample& s : samples) QVERIFY2(s.widget, qPrintable(s.name));
+
+        QHash<QString, QPair<QColor, int>> before;
+        auto check = [&](const char* step) {
+            const ui::AppTheme& t = ui::currentTheme();
+            for (const Sample& s : samples) {
+                const QString what = QStringLiteral("%1 (%2)").arg(s.name, QLatin1String(step));
+                QTRY_COMPARE_WITH_TIMEOUT(s.widget->palette().color(s.widget->foregroundRole()), t.color(s.text),
+                                          2000);
+                if (!s.style.isEmpty())
+                    QVERIFY2(s.widget->font().pixelSize() == std::lround(t.textStyle(s.style).size),
+                             qPrintable(what + ": " + QString::number(s.widget->font().pixelSize())));
+                if (s.onSurface)
+                    QVERIFY2(backgroundOf(s.widget) == t.colors.surface,
+                             qPrintable(what + ": " + backgroundOf(s.widget).name()));
+            }
+        };
+        auto snapshot = [&] {
+            QHash<QString, QPair<QColor, int>> out;
+            for (const Sample& s : samples)
+                out.insert(s.name, {s.widget->palette().color(s.widget->foregroundRole()), s.widget->font().pixelSize()});
+            return out;
+        };
+        check("light");
+        before = snapshot();
+
+        ui::ThemeManager::instance().apply(ThemeMode::dark, 1.0);
+        QVERIFY(ui::currentTheme().isDark());
+        check("dark");
+        QVERIFY(snapshot() != before);
+
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.15);
+        check("light at 1.15");
+        const int homeSize = home.findChild<QLabel*>("page_title")->font().pixelSize();
+        QCOMPARE(homeSize, int(std::lround(28 * 1.15)));
+
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.0);
+        check("light again");
+        QCOMPARE(snapshot(), before);
+        QVERIFY(detail);
+    }
+};
+
+QTEST_MAIN(ThemeSwitchTest)
+#include "tst_theme_switch.moc"
