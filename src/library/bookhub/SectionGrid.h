@@ -100,6 +100,8 @@ public:
     bool isLoadingMore() const { return m_loadingMore; }
     QWidget* loadingLine() const { return m_loading; }
     bool isDragging() const { return m_dragRow.has_value(); }
+    // The card pressed now has been held long enough to be picked up.
+    bool isPressHeld() const { return m_press && m_press->held; }
     // The cell of a row in viewport coordinates.
     QRect cellRect(int row) const;
     double contentHeight() const;
