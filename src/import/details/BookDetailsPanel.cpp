@@ -1,9 +1,10 @@
 #include "import/details/BookDetailsPanel.h"
 
 #include "data/records/WritingStatus.h"
-#include "import/ImportIcons.h"
 #include "import/common/FlowLayout.h"
 #include "import/common/Spinner.h"
+#include "import/details/StatusDot.h"
+#include "import/ImportIcons.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
@@ -15,7 +16,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,7 +31,9 @@ using ui::cssColor;
 using ui::currentTheme;
 using ui::withOpacity;
 
-QColor statusDotColor(const QString& status) { return writingStatusDetailsColor(writingStatusFromKey(status)); }
+QColor statusDotColor(const QString& status) {
+    return writingStatusDetailsColor(writingStatusFromKey(status));
+}
 
 QImage decodeCoverThumbnail(const QString& path, const QSize& size) {
     QImageReader reader(path);
@@ -44,8 +46,8 @@ QImage decodeCoverThumbnail(const QString& path, const QSize& size) {
     QImage image = reader.read();
     if (image.isNull()) return {};
     image = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect crop((image.width() - size.width()) / 2, (image.height() - size.height()) / 2, size.width(),
-                     size.height());
+    const QRect crop((image.width() - size.width()) / 2, (image.height() - size.height()) / 2,
+                     size.width(), size.height());
     return image.copy(crop);
 }
 
@@ -70,35 +72,15 @@ CoverThumbnails::State CoverThumbnails::state(const QString& path) {
     return State::loading;
 }
 
-class StatusDot : public QWidget {
-public:
-    explicit StatusDot(QWidget* parent) : QWidget(parent) { setFixedSize(12, 12); }
-    void setColor(const QColor& c) {
-        m_color = c;
-        update();
-    }
-    QColor color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
-
 namespace {
 
 QFrame* borderedBox(QWidget* parent, const QString& name) {
     auto* box = new QFrame(parent);
     box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; background: transparent; }")
-                           .arg(name, cssColor(withOpacity(currentTheme().colors.outline, 0.5))));
+    box->setStyleSheet(
+        QStringLiteral(
+            "QFrame#%1 { border: 1px solid %2; border-radius: 8px; background: transparent; }")
+            .arg(name, cssColor(withOpacity(currentTheme().colors.outline, 0.5))));
     return box;
 }
 
@@ -122,7 +104,8 @@ QLabel* italic(const QString& text, QWidget* parent) {
     QFont f = currentTheme().text.bodyMedium.font(parent->font());
     f.setItalic(true);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(currentTheme().colors.onSurfaceVariant)));
+    l->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(currentTheme().colors.onSurfaceVariant)));
     return l;
 }
 
@@ -130,7 +113,8 @@ QLabel* italic(const QString& text, QWidget* parent) {
 QComboBox* flatCombo(QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setFrame(false);
-    c->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 4px 4px; }"));
+    c->setStyleSheet(
+        QStringLiteral("QComboBox { border: none; background: transparent; padding: 4px 4px; }"));
     c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return c;
 }
@@ -139,8 +123,6 @@ QComboBox* flatCombo(QWidget* parent) {
 
 BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("book_details_panel"));
-    const auto& t = currentTheme();
-    const auto& c = t.colors;
     m_thumbs = new CoverThumbnails(this);
     connect(m_thumbs, &CoverThumbnails::ready, this, [this](const QString& path) {
         if (m_in.coverPath == path) refreshCover();
@@ -162,6 +144,33 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
+    buildHeading(content, column);
+    buildTitle(content, column);
+    buildCategory(content, column);
+    buildStatus(content, column);
+    buildSummary(content, column);
+    buildTags(content, column);
+    buildCover(content, column);
+
+    column->addStretch(1);
+    fitSummaryHeight();
+    setInputs({});
+}
+
+QVBoxLayout* BookDetailsPanel::addSection(const QString& name, QWidget* content,
+                                          QVBoxLayout* column) {
+    auto* w = new QWidget(content);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 8);
+    l->setSpacing(8);
+    m_sections.insert(name, w);
+    column->addWidget(w);
+    return l;
+}
+
+void BookDetailsPanel::buildHeading(QWidget* content, QVBoxLayout* column) {
+    const auto& t = currentTheme();
+    const auto& c = t.colors;
     m_heading = new QLabel(content);
     m_heading->setObjectName(QStringLiteral("book_details_heading"));
     QFont headingFont = t.text.titleLarge.font(font());
@@ -170,42 +179,40 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(m_heading);
     auto* divider = new QFrame(content);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(withOpacity(c.outlineVariant, 0.6))));
+    divider->setStyleSheet(
+        QStringLiteral("background: %1;").arg(cssColor(withOpacity(c.outlineVariant, 0.6))));
     column->addWidget(divider);
     column->addSpacing(8);
+}
 
-    auto section = [&](const QString& name) {
-        auto* w = new QWidget(content);
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 8);
-        l->setSpacing(8);
-        m_sections.insert(name, w);
-        column->addWidget(w);
-        return l;
-    };
-
-    // Title
-    QVBoxLayout* title = section(QStringLiteral("title"));
+void BookDetailsPanel::buildTitle(QWidget* content, QVBoxLayout* column) {
+    const auto& c = currentTheme().colors;
+    QVBoxLayout* title = addSection(QStringLiteral("title"), content, column);
     title->addWidget(sectionLabel(QStringLiteral("Title"), content));
     m_title = new QLineEdit(content);
     m_title->setObjectName(QStringLiteral("book_details_title"));
     m_title->setPlaceholderText(QStringLiteral("Enter book title..."));
-    m_title->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 4px; "
-                                          "padding: 8px 12px; } QLineEdit:focus { border: 2px solid %2; }")
-                               .arg(cssColor(c.outline), cssColor(c.primary)));
+    m_title->setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: transparent; border: 1px solid %1; border-radius: 4px; "
+            "padding: 8px 12px; } QLineEdit:focus { border: 2px solid %2; }")
+            .arg(cssColor(c.outline), cssColor(c.primary)));
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_in.title = text;
         if (onTitleEdited) onTitleEdited(text);
     });
     title->addWidget(m_title);
+}
 
-    // Category
-    QVBoxLayout* category = section(QStringLiteral("category"));
+void BookDetailsPanel::buildCategory(QWidget* content, QVBoxLayout* column) {
+    const auto& c = currentTheme().colors;
+    QVBoxLayout* category = addSection(QStringLiteral("category"), content, column);
     category->addWidget(sectionLabel(QStringLiteral("Category"), content));
     QFrame* categoryRow = borderedBox(content, QStringLiteral("book_details_category_row"));
     auto* categoryLayout = new QHBoxLayout(categoryRow);
     categoryLayout->setContentsMargins(12, 2, 6, 2);
-    categoryLayout->addWidget(new ui::icons::IconLabel(icons::kCategory, 20, c.onSurfaceVariant, categoryRow));
+    categoryLayout->addWidget(
+        new ui::icons::IconLabel(icons::kCategory, 20, c.onSurfaceVariant, categoryRow));
     m_categoryBox = flatCombo(categoryRow);
     m_categoryBox->setObjectName(QStringLiteral("book_details_category"));
     connect(m_categoryBox, &QComboBox::activated, this, [this](int i) {
@@ -213,9 +220,10 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     });
     categoryLayout->addWidget(m_categoryBox, 1);
     category->addWidget(categoryRow);
+}
 
-    // Status
-    QVBoxLayout* status = section(QStringLiteral("status"));
+void BookDetailsPanel::buildStatus(QWidget* content, QVBoxLayout* column) {
+    QVBoxLayout* status = addSection(QStringLiteral("status"), content, column);
     status->addWidget(sectionLabel(QStringLiteral("Status"), content));
     QFrame* statusRow = borderedBox(content, QStringLiteral("book_details_status_row"));
     auto* statusLayout = new QHBoxLayout(statusRow);
@@ -225,23 +233,27 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     statusLayout->addWidget(m_dot);
     m_statusBox = flatCombo(statusRow);
     m_statusBox->setObjectName(QStringLiteral("book_details_status"));
-    for (WritingStatus s : kAllWritingStatuses) m_statusBox->addItem(writingStatusLabel(s), writingStatusKey(s));
+    for (WritingStatus s : kAllWritingStatuses)
+        m_statusBox->addItem(writingStatusLabel(s), writingStatusKey(s));
     connect(m_statusBox, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && onStatusChanged) onStatusChanged(m_statusBox->itemData(i).toString());
     });
     statusLayout->addWidget(m_statusBox, 1);
     status->addWidget(statusRow);
+}
 
-    // Summary
-    QVBoxLayout* summary = section(QStringLiteral("summary"));
+void BookDetailsPanel::buildSummary(QWidget* content, QVBoxLayout* column) {
+    const auto& c = currentTheme().colors;
+    QVBoxLayout* summary = addSection(QStringLiteral("summary"), content, column);
     summary->addWidget(sectionLabel(QStringLiteral("Summary (Optional)"), content));
     m_summary = new QPlainTextEdit(content);
     m_summary->setObjectName(QStringLiteral("book_details_summary"));
     m_summary->setPlaceholderText(QStringLiteral("Brief description of the book..."));
-    m_summary->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: 1px solid %1; "
-                                            "border-radius: 4px; padding: 6px 8px; } QPlainTextEdit:focus { border: "
-                                            "2px solid %2; }")
-                                 .arg(cssColor(c.outline), cssColor(c.primary)));
+    m_summary->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: transparent; border: 1px solid %1; "
+                       "border-radius: 4px; padding: 6px 8px; } QPlainTextEdit:focus { border: "
+                       "2px solid %2; }")
+            .arg(cssColor(c.outline), cssColor(c.primary)));
     connect(m_summary, &QPlainTextEdit::textChanged, this, [this] {
         fitSummaryHeight();
         const QString text = m_summary->toPlainText();
@@ -250,9 +262,10 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
         if (onSummaryEdited) onSummaryEdited(text);
     });
     summary->addWidget(m_summary);
+}
 
-    // Tags
-    QVBoxLayout* tags = section(QStringLiteral("tags"));
+void BookDetailsPanel::buildTags(QWidget* content, QVBoxLayout* column) {
+    QVBoxLayout* tags = addSection(QStringLiteral("tags"), content, column);
     auto* tagsHeader = new QHBoxLayout();
     tagsHeader->addWidget(sectionLabel(QStringLiteral("Tags"), content));
     tagsHeader->addStretch(1);
@@ -272,9 +285,12 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     m_tagFlow = new FlowLayout(chips, 8, 8);
     tagBoxLayout->addWidget(chips);
     tags->addWidget(m_tagBox);
+}
 
-    // Cover
-    QVBoxLayout* cover = section(QStringLiteral("cover"));
+void BookDetailsPanel::buildCover(QWidget* content, QVBoxLayout* column) {
+    const auto& t = currentTheme();
+    const auto& c = t.colors;
+    QVBoxLayout* cover = addSection(QStringLiteral("cover"), content, column);
     auto* coverHeader = new QHBoxLayout();
     coverHeader->addWidget(sectionLabel(QStringLiteral("Cover Image"), content));
     coverHeader->addStretch(1);
@@ -295,9 +311,11 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     auto* noneLayout = new QVBoxLayout(none);
     noneLayout->setContentsMargins(0, 8, 0, 8);
     noneLayout->setSpacing(8);
-    noneLayout->addWidget(new ui::icons::IconLabel(icons::kImage, 48, withOpacity(c.onSurfaceVariant, 0.6), none), 0,
+    noneLayout->addWidget(
+        new ui::icons::IconLabel(icons::kImage, 48, withOpacity(c.onSurfaceVariant, 0.6), none), 0,
+        Qt::AlignHCenter);
+    noneLayout->addWidget(italic(QStringLiteral("No cover image selected"), none), 0,
                           Qt::AlignHCenter);
-    noneLayout->addWidget(italic(QStringLiteral("No cover image selected"), none), 0, Qt::AlignHCenter);
     m_coverStack->addWidget(none);
 
     auto* chosen = new QWidget(m_coverStack);
@@ -315,8 +333,9 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     m_thumbStack->addWidget(m_thumb);
     auto* broken = new QWidget(m_thumbStack);
     auto* brokenLayout = new QVBoxLayout(broken);
-    brokenLayout->addWidget(new ui::icons::IconLabel(icons::kBrokenImage, 40, QColor(0x9E, 0x9E, 0x9E), broken), 0,
-                            Qt::AlignCenter);
+    brokenLayout->addWidget(
+        new ui::icons::IconLabel(icons::kBrokenImage, 40, QColor(0x9E, 0x9E, 0x9E), broken), 0,
+        Qt::AlignCenter);
     m_thumbStack->addWidget(broken);
     chosenLayout->addWidget(m_thumbStack, 0, Qt::AlignTop);
     auto* nameColumn = new QVBoxLayout();
@@ -330,7 +349,8 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     m_removeCover->setObjectName(QStringLiteral("book_details_remove_cover"));
     m_removeCover->setProperty("variant", "outlined");
     m_removeCover->setIcon(ui::icons::icon(icons::kDelete, 18, c.error));
-    m_removeCover->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(cssColor(c.error)));
+    m_removeCover->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(cssColor(c.error)));
     m_removeCover->setCursor(Qt::PointingHandCursor);
     connect(m_removeCover, &QPushButton::clicked, this, [this] {
         if (onRemoveCover) onRemoveCover();
@@ -340,10 +360,6 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     chosenLayout->addLayout(nameColumn, 1);
     m_coverStack->addWidget(chosen);
     cover->addWidget(coverBox);
-
-    column->addStretch(1);
-    fitSummaryHeight();
-    setInputs({});
 }
 
 void BookDetailsPanel::fitSummaryHeight() {
@@ -365,7 +381,8 @@ void BookDetailsPanel::setInputs(const BookDetailsInputs& in) {
 
     m_heading->setText(in.bulk ? "Bulk Edit (" + QString::number(in.selectedCount) + " selected)"
                                : QStringLiteral("Book Details"));
-    for (const QString& single : {QStringLiteral("title"), QStringLiteral("summary"), QStringLiteral("cover")})
+    for (const QString& single :
+         {QStringLiteral("title"), QStringLiteral("summary"), QStringLiteral("cover")})
         m_sections.value(single)->setVisible(!in.bulk);
 
     if (m_title->text() != in.title) {
@@ -400,7 +417,9 @@ void BookDetailsPanel::setInputs(const BookDetailsInputs& in) {
     if (coverChanged) refreshCover();
 }
 
-QColor BookDetailsPanel::statusDot() const { return m_dot->color(); }
+QColor BookDetailsPanel::statusDot() const {
+    return m_dot->color();
+}
 
 bool BookDetailsPanel::sectionShown(const QString& name) const {
     const QWidget* w = m_sections.value(name);
@@ -423,8 +442,10 @@ void BookDetailsPanel::rebuildTags() {
         auto* chip = new QFrame(host);
         chip->setObjectName(QStringLiteral("tag_chip"));
         chip->setProperty("tag", tag);
-        chip->setStyleSheet(QStringLiteral("QFrame#tag_chip { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                                .arg(cssColor(c.secondaryContainer), cssColor(withOpacity(c.outlineVariant, 0.5))));
+        chip->setStyleSheet(
+            QStringLiteral(
+                "QFrame#tag_chip { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                .arg(cssColor(c.secondaryContainer), cssColor(withOpacity(c.outlineVariant, 0.5))));
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(12, 4, 4, 4);
         row->setSpacing(4);
@@ -447,7 +468,8 @@ void BookDetailsPanel::rebuildTags() {
 }
 
 void BookDetailsPanel::refreshCover() {
-    m_coverButton->setText(m_in.coverPath ? QStringLiteral("Change Cover") : QStringLiteral("Select Cover"));
+    m_coverButton->setText(m_in.coverPath ? QStringLiteral("Change Cover")
+                                          : QStringLiteral("Select Cover"));
     if (!m_in.coverPath) {
         m_coverStack->setCurrentIndex(0);
         return;
@@ -464,25 +486,31 @@ void BookDetailsPanel::refreshCover() {
     m_coverName->setText(shown);
     m_coverName->setToolTip(name);
     switch (m_thumbs->state(path)) {
-    case CoverThumbnails::State::loading: m_thumbStack->setCurrentIndex(0); break;
-    case CoverThumbnails::State::ready:
-    {
+    case CoverThumbnails::State::loading:
+        m_thumbStack->setCurrentIndex(0);
+        break;
+    case CoverThumbnails::State::ready: {
         QPixmap pm = QPixmap::fromImage(m_thumbs->image(path));
         pm.setDevicePixelRatio(qreal(pm.width()) / CoverThumbnails::kSize.width());
         m_thumb->setPixmap(pm);
     }
         m_thumbStack->setCurrentIndex(1);
         break;
-    case CoverThumbnails::State::broken: m_thumbStack->setCurrentIndex(2); break;
+    case CoverThumbnails::State::broken:
+        m_thumbStack->setCurrentIndex(2);
+        break;
     }
 }
 
 QString BookDetailsPanel::coverView() const {
     if (m_coverStack->currentIndex() == 0) return QStringLiteral("none");
     switch (m_thumbStack->currentIndex()) {
-    case 0: return QStringLiteral("loading");
-    case 1: return QStringLiteral("ready");
-    default: return QStringLiteral("broken");
+    case 0:
+        return QStringLiteral("loading");
+    case 1:
+        return QStringLiteral("ready");
+    default:
+        return QStringLiteral("broken");
     }
 }
 

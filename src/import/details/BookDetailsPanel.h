@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -7,8 +9,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
-#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 
 // The right-hand side of the import review: the metadata the focused
 // document will get (title, category, status, summary, tags, cover), or,
@@ -105,6 +106,16 @@ public:
     CoverThumbnails* thumbnails() const { return m_thumbs; }
 
 private:
+    // The parts, top to bottom; each adds its section to the column.
+    void buildHeading(QWidget* content, QVBoxLayout* column);
+    void buildTitle(QWidget* content, QVBoxLayout* column);
+    void buildCategory(QWidget* content, QVBoxLayout* column);
+    void buildStatus(QWidget* content, QVBoxLayout* column);
+    void buildSummary(QWidget* content, QVBoxLayout* column);
+    void buildTags(QWidget* content, QVBoxLayout* column);
+    void buildCover(QWidget* content, QVBoxLayout* column);
+    // A titled section of the panel, named for sectionShown.
+    QVBoxLayout* addSection(const QString& name, QWidget* content, QVBoxLayout* column);
     void rebuildTags();
     void refreshCover();
     void fitSummaryHeight();

@@ -104,6 +104,7 @@ QHash<int, QByteArray> SectionGridModel::roleNames() const {
 SectionGridView::SectionGridView(QWidget* parent) : QAbstractItemView(parent), m_model(new SectionGridModel(this)) {
     setObjectName(QStringLiteral("section_grid"));
     setModel(m_model);
+    m_cards.setSelectable([](const QString& id) { return !isUngroupedSectionId(id); });
     setSelectionMode(QAbstractItemView::NoSelection);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
@@ -140,20 +141,12 @@ void SectionGridView::setSections(const QList<SectionData>& sections, bool resta
     m_model->setSections(sections, restartPaging);
     if (restartPaging) verticalScrollBar()->setValue(0);
     // Ids that are gone leave the selection.
-    QSet<QString> ids;
-    for (const SectionData& s : sections) ids.insert(s.id);
-    bool dropped = false;
-    for (auto it = m_selectedOrder.begin(); it != m_selectedOrder.end();)
-        if (!ids.contains(*it)) {
-            m_selected.remove(*it);
-            it = m_selectedOrder.erase(it);
-            dropped = true;
-        } else {
-            ++it;
-        }
-    if (m_anchor && *m_anchor >= sections.size()) m_anchor.reset();
-    if (dropped) {
-        m_model->setSelectedIds(m_selected);
+    QStringList ids;
+    ids.reserve(sections.size());
+    for (const SectionData& s : sections) ids << s.id;
+    m_cards.setItemIds(ids);
+    if (m_cards.prune()) {
+        m_model->setSelectedIds(m_cards.selected().members());
         publish();
     }
     relayout();
@@ -183,10 +176,8 @@ void SectionGridView::setRenameOffered(bool offered) {
 }
 
 void SectionGridView::setSelectionMode(bool on) {
-    if (!on && !m_selected.isEmpty()) {
-        m_selected.clear();
-        m_selectedOrder.clear();
-        m_anchor.reset();
+    if (!on && !m_cards.selected().isEmpty()) {
+        m_cards.clear();
         m_model->setSelectedIds({});
     }
     m_model->setSelectionMode(on);
@@ -194,9 +185,8 @@ void SectionGridView::setSelectionMode(bool on) {
 }
 
 void SectionGridView::setSelectedIds(const QStringList& ids) {
-    m_selectedOrder = ids;
-    m_selected = QSet<QString>(ids.begin(), ids.end());
-    m_model->setSelectedIds(m_selected);
+    m_cards.setSelected(grid::IdSet(ids));
+    m_model->setSelectedIds(m_cards.selected().members());
     viewport()->update();
 }
 
@@ -343,7 +333,7 @@ QRect SectionGridView::titleRowOf(int row) const {
 SectionCardInput SectionGridView::inputFor(int row) const {
     SectionCardInput in;
     in.section = m_model->sections().at(row);
-    in.selected = m_selected.contains(in.section.id);
+    in.selected = m_cards.selected().contains(in.section.id);
     in.selectionMode = m_model->selectionMode();
     in.dragging = m_model->dragging();
     in.hovered = row == m_hoverRow;
@@ -532,7 +522,7 @@ bool SectionGridView::viewportEvent(QEvent* e) {
 
 // -------------------------------------------------------------- selection
 
-void SectionGridView::publish() { emit selectionPublished(m_selectedOrder); }
+void SectionGridView::publish() { emit selectionPublished(m_cards.selected().ids()); }
 
 void SectionGridView::onCellTap(int row, bool shiftHeld) {
     const QList<SectionData>& sections = m_model->sections();
@@ -542,27 +532,9 @@ void SectionGridView::onCellTap(int row, bool shiftHeld) {
         emit openRequested(id);
         return;
     }
-    if (isUngroupedSectionId(id)) return;
-    if (shiftHeld && m_anchor) {
-        const int from = std::min(*m_anchor, row), to = std::max(*m_anchor, row);
-        for (int i = from; i <= to && i < sections.size(); ++i) {
-            const QString& each = sections[i].id;
-            if (isUngroupedSectionId(each) || m_selected.contains(each)) continue;
-            m_selected.insert(each);
-            m_selectedOrder << each;
-        }
-        m_anchor = row;
-    } else if (m_selected.contains(id)) {
-        m_selected.remove(id);
-        m_selectedOrder.removeAll(id);
-        m_anchor = row;
-        if (m_selected.isEmpty()) m_anchor.reset();
-    } else {
-        m_selected.insert(id);
-        m_selectedOrder << id;
-        m_anchor = row;
-    }
-    m_model->setSelectedIds(m_selected);
+    if (!m_cards.isSelectable(id)) return;
+    m_cards.click(row, id, !m_cards.selected().contains(id), shiftHeld);
+    m_model->setSelectedIds(m_cards.selected().members());
     viewport()->update();
     publish();
 }
@@ -571,13 +543,9 @@ void SectionGridView::startSelectionWith(int row) {
     const QList<SectionData>& sections = m_model->sections();
     if (row < 0 || row >= sections.size()) return;
     const QString id = sections[row].id;
-    if (isUngroupedSectionId(id)) return;
-    if (!m_selected.contains(id)) {
-        m_selected.insert(id);
-        m_selectedOrder << id;
-    }
-    m_anchor = row;
-    m_model->setSelectedIds(m_selected);
+    if (!m_cards.isSelectable(id)) return;
+    m_cards.add(id);
+    m_model->setSelectedIds(m_cards.selected().members());
     publish();
     emit selectionStarted();
     viewport()->update();

@@ -2,6 +2,7 @@
 
 #include "data/records/ResultRecords.h"
 #include "hub/SectionCell.h"
+#include "library/grid/CardSelection.h"
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
@@ -93,13 +94,15 @@ public:
     // Follows the selection holder.
     void setSelectionMode(bool on);
     void setSelectedIds(const QStringList& ids);
-    QStringList selectedIds() const { return m_selectedOrder; }
-    std::optional<int> anchorIndex() const { return m_anchor; }
+    QStringList selectedIds() const { return m_cards.selected().ids(); }
+    std::optional<int> anchorIndex() const { return m_cards.anchorIndex(); }
 
     SectionGridMetrics metrics() const { return m_metrics; }
     bool isLoadingMore() const { return m_loadingMore; }
     QWidget* loadingLine() const { return m_loading; }
     bool isDragging() const { return m_dragRow.has_value(); }
+    // The card pressed now has been held long enough to be picked up.
+    bool isPressHeld() const { return m_press && m_press->held; }
     // The cell of a row in viewport coordinates.
     QRect cellRect(int row) const;
     double contentHeight() const;
@@ -172,9 +175,8 @@ private:
     bool m_renameOffered = false;
     QWidget* m_loading;
 
-    QSet<QString> m_selected;
-    QStringList m_selectedOrder;
-    std::optional<int> m_anchor;
+    // Every section's id; the ungrouped section is never selected.
+    grid::CardSelection m_cards;
 
     struct Press {
         int row = -1;

@@ -7,21 +7,17 @@
 #include "library/common/OpenContent.h"
 #include "library/grid/CardMotions.h"
 #include "library/grid/CardRules.h"
+#include "library/grid/GridView.h"
 #include "library/grid/LoadingMoreIndicator.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QDropEvent>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -41,404 +37,22 @@ bool OpenGuard::tryBegin(qint64 nowMs) {
     return true;
 }
 
-// ------------------------------------------------------------------ the view
-
-// A list view in list mode that wraps left to right over uniform cells. It
-// turns presses into the grid's taps, long presses and drags.
-class GridView : public QListView {
-public:
-    explicit GridView(ContentGrid* grid) : QListView(grid), m_grid(grid) {
-        setViewMode(ListMode);
-        setFlow(LeftToRight);
-        setWrapping(true);
-        setResizeMode(Adjust);
-        setUniformItemSizes(true);
-        setSpacing(0);
-        setSelectionMode(SingleSelection);
-        setDragEnabled(true);
-        setAcceptDrops(true);
-        // The cards that make room show where the card lands: no drop line.
-        setDropIndicatorShown(false);
-        setDragDropMode(InternalMove);
-        setDefaultDropAction(Qt::MoveAction);
-        setMouseTracking(true);
-        viewport()->setMouseTracking(true);
-        setVerticalScrollMode(ScrollPerPixel);
-        verticalScrollBar()->setSingleStep(40);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-        setFocusPolicy(Qt::NoFocus);
-        setAutoFillBackground(false);
-        viewport()->setAutoFillBackground(false);
-        m_longPress.setSingleShot(true);
-        m_longPress.setInterval(kLongPressMs);
-        connect(&m_longPress, &QTimer::timeout, this, [this] {
-            if (m_pressRow < 0) return;
-            m_longPressed = true;
-            m_grid->cardLongPressed(m_pressRow);
-        });
-        m_motions = new CardMotions(this);
-        connect(m_motions, &CardMotions::moved, this, [this](const QString& id, const QPointF& before,
-                                                              const QPointF& after) {
-            const int row = m_grid->m_model->rowOf(id);
-            if (row < 0) return;
-            const QRect home = slotRect(m_reflow.slotOf(row));
-            viewport()->update(home.translated(before.toPoint()).united(home.translated(after.toPoint())));
-        });
-        // Scrolling under a still pointer during a drag brings another
-        // place under it.
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-            if (m_dragRow >= 0 && m_dragOver) reflowAt(m_dragPos);
-        });
-    }
-
-    // The width Qt lays the cells out in: the inside of the scroll area,
-    // which keeps room for the vertical scroll bar whether it shows or not.
-    int layoutWidth() const {
-        int w = maximumViewportSize().width();
-        if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
-            w -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-        return std::max(0, w);
-    }
-    // The sides and the top keep the cards off the edges; the space below
-    // the last row is scrolled with the cards, so that while scrolling they
-    // run to the bottom edge instead of stopping short of it.
-    void setInsets(const QMargins& m) {
-        m_bottomInset = std::max(0, m.bottom());
-        setViewportMargins(m.left(), m.top(), m.right(), 0);
-        updateGeometries();
-    }
-
-    // The row whose card (not its cell's gap) lies under the point.
-    int rowAtCard(const QPointF& pos) const {
-        const QModelIndex index = indexAt(pos.toPoint());
-        if (!index.isValid()) return -1;
-        return m_grid->cardRect(index.row()).contains(pos) ? index.row() : -1;
-    }
-
-    bool moved() const { return m_moved; }
-
-    // Where a drop at the point puts the dragged row, as the model's move
-    // takes it: before the row under the point (its left half) or after it;
-    // past the last card, at the end.
-    int destinationAt(const QPoint& pos) const {
-        const QModelIndex index = indexAt(pos);
-        if (!index.isValid()) return model()->rowCount();
-        const QRect cell = visualRect(index);
-        return pos.x() < cell.center().x() ? index.row() : index.row() + 1;
-    }
-    bool dropAt(int fromRow, const QPoint& pos) { return model()->moveRow({}, fromRow, {}, destinationAt(pos)); }
-
-    // The row's card as it is drawn now (view coordinates): in the place a
-    // hovering drag gives it, and on its way there.
-    QRect paintedRect(int row) const {
-        const QString& id = m_grid->m_model->itemAt(row).id;
-        return slotRect(m_reflow.slotOf(row)).translated(m_motions->offset(id).toPoint());
-    }
-    // Its top-left corner in the content, unrounded.
-    QPointF drawnAt(int row) const {
-        const QString& id = m_grid->m_model->itemAt(row).id;
-        return QPointF(slotRect(m_reflow.slotOf(row)).topLeft() + scrollOffset()) + m_motions->offset(id);
-    }
-    // Repaints the row where it lies and where it is drawn.
-    void updateRow(int row) {
-        if (row < 0 || row >= model()->rowCount()) return;
-        viewport()->update(visualRect(model()->index(row, 0)).united(paintedRect(row)));
-    }
-    // Whatever changes the order in between, the cards slide from where
-    // they were drawn to their new places.
-    template <class F> void settleAround(F&& change) {
-        const QHash<QString, QPointF> before = drawnPlaces();
-        change();
-        settleFrom(before);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QListView::resizeEvent(e);
-        m_grid->relayout();
-    }
-    void updateGeometries() override {
-        QScrollBar* bar = verticalScrollBar();
-        // Qt's range leaves the inset out and would pull a scroll that
-        // reaches into it back.
-        const int value = bar->value();
-        QListView::updateGeometries();
-        if (m_bottomInset <= 0 || model() == nullptr || model()->rowCount() == 0) return;
-        bar->setRange(0, std::max(0, contentsSize().height() + m_bottomInset - viewport()->height()));
-        bar->setValue(value);
-    }
-
-    // A press never scrolls the grid: Qt would bring the pressed cell fully
-    // into view a moment later, moving the cards under the pointer. Drags
-    // still scroll near the edges.
-    void mousePressEvent(QMouseEvent* e) override {
-        press(e);
-        const bool scrolls = hasAutoScroll();
-        setAutoScroll(false);
-        QListView::mousePressEvent(e);
-        setAutoScroll(scrolls);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        // The second press of a double click is a press like the first.
-        press(e);
-        const bool scrolls = hasAutoScroll();
-        setAutoScroll(false);
-        QListView::mouseDoubleClickEvent(e);
-        setAutoScroll(scrolls);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        m_grid->setHoveredRow(rowAtCard(e->position()));
-        if ((e->buttons() & Qt::LeftButton) &&
-            (e->position() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
-            m_longPress.stop();
-        // After a long press the hold is over: no drag follows it.
-        if (m_longPressed) return;
-        QListView::mouseMoveEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        m_longPress.stop();
-        const bool wasLong = std::exchange(m_longPressed, false);
-        const bool dragged = std::exchange(m_dragged, false);
-        const int row = rowAtCard(e->position());
-        const int pressed = std::exchange(m_pressRow, -1);
-        const bool pressedHere = std::exchange(m_pressed, false);
-        QListView::mouseReleaseEvent(e);
-        if (e->button() != Qt::LeftButton || wasLong || dragged || !pressedHere) return;
-        const bool shift = (QGuiApplication::queryKeyboardModifiers() | e->modifiers()) & Qt::ShiftModifier;
-        if (pressed >= 0 && row == pressed) m_grid->cardTapped(row, e->position(), shift);
-        else if (pressed < 0 && row < 0) m_grid->emptyTapped();
-    }
-    void leaveEvent(QEvent* e) override {
-        QListView::leaveEvent(e);
-        m_grid->setHoveredRow(-1);
-    }
-    void contextMenuEvent(QContextMenuEvent* e) override {
-        const int row = rowAtCard(e->pos());
-        if (row < 0) return;
-        m_longPress.stop();
-        m_grid->showContextMenu(row, e->globalPos());
-    }
-
-    void startDrag(Qt::DropActions actions) override {
-        m_longPress.stop();
-        const int row = m_pressRow >= 0 ? m_pressRow : currentIndex().row();
-        if (row < 0) return;
-        m_dragged = true;
-        m_moved = false;
-        // Where the pointer holds the card: the drag's picture is the card's
-        // cell, held at the point of the press.
-        m_hotSpot = m_pressPos.toPoint() - visualRect(model()->index(row, 0)).topLeft();
-        m_dragRow = row;
-        m_dragId = m_lastId = m_grid->m_model->itemAt(row).id;
-        m_grid->dragStarted(row);
-        QListView::startDrag(actions);
-        if (m_dragRow >= 0) {
-            // Cancelled or dropped elsewhere: every card slides back.
-            settleAround([this] { m_reflow = {}; });
-        }
-        m_dragRow = -1;
-        m_dragOver = false;
-        viewport()->update();
-        m_grid->dragEnded(m_moved);
-    }
-    void dragEnterEvent(QDragEnterEvent* e) override {
-        QListView::dragEnterEvent(e);
-        followDrag(e);
-    }
-    void dragMoveEvent(QDragMoveEvent* e) override {
-        QListView::dragMoveEvent(e);
-        followDrag(e);
-    }
-    void dragLeaveEvent(QDragLeaveEvent* e) override {
-        QListView::dragLeaveEvent(e);
-        m_dragOver = false;
-        setReflow({});
-    }
-    void dropEvent(QDropEvent* e) override {
-        if (e->source() != this || m_dragRow < 0) {
-            e->ignore();
-            return;
-        }
-        const QPoint pos = e->position().toPoint();
-        QHash<QString, QPointF> before = drawnPlaces();
-        // The dropped card comes from where its picture was let go.
-        before.insert(m_dragId, QPointF(pos - m_hotSpot + scrollOffset()));
-        m_reflow = {};
-        m_moved = dropAt(m_dragRow, pos);
-        m_dragRow = -1;
-        m_dragOver = false;
-        settleFrom(before);
-        // The move is done here; the drag must not remove the source rows.
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        stopAutoScroll();
-        setState(NoState);
-        viewport()->update();
-    }
-
-    void paintEvent(QPaintEvent* e) override {
-        if (m_dragRow < 0 && !m_reflow.active() && m_motions->isEmpty()) {
-            QListView::paintEvent(e);
-            return;
-        }
-        paintMoving(e);
-    }
-
-private:
-    QPoint scrollOffset() const { return {horizontalOffset(), verticalOffset()}; }
-    // The cell of a place of the layout (view coordinates).
-    QRect slotRect(int slot) const { return visualRect(model()->index(slot, 0)); }
-
-    // The places whose cells meet the rectangle, first and last; an empty
-    // range (first > last) when none does. The cells are uniform rows
-    // left to right, so the first card of each line tells the range.
-    std::pair<int, int> slotsIn(const QRect& rect) const {
-        const int n = model()->rowCount();
-        if (n == 0 || rect.isEmpty()) return {0, -1};
-        const QRect first = slotRect(0);
-        const int lineHeight = std::max(1, gridSize().height());
-        const QModelIndex from = indexAt(QPoint(first.left(), std::max(rect.top(), first.top())));
-        if (!from.isValid()) return {0, -1};
-        const int top = visualRect(from).top();
-        const int lines = std::max(0, rect.bottom() - top) / lineHeight + 1;
-        const QModelIndex next = indexAt(QPoint(first.left(), top + lines * lineHeight));
-        return {from.row(), next.isValid() ? next.row() - 1 : n - 1};
-    }
-
-    // Where the cards near the screen are drawn now, by id (content
-    // coordinates): the cards of the lines in view and one line beyond each
-    // edge, which a move of one place can bring in, and every moving card.
-    QHash<QString, QPointF> drawnPlaces() const {
-        QHash<QString, QPointF> places;
-        const int line = gridSize().height();
-        const auto [first, last] = slotsIn(viewport()->rect().adjusted(0, -line, 0, line));
-        const ContentGridModel* m = m_grid->m_model;
-        for (int slot = first; slot <= last; ++slot) {
-            const int row = m_reflow.rowAt(slot);
-            places.insert(m->itemAt(row).id, drawnAt(row));
-        }
-        for (const QString& id : m_motions->ids()) {
-            const int row = m->rowOf(id);
-            if (row >= 0) places.insert(id, drawnAt(row));
-        }
-        return places;
-    }
-
-    // Each card slides from where it was drawn to where it is now, when
-    // either place is on screen; off screen it is simply there.
-    void settleFrom(const QHash<QString, QPointF>& before) {
-        const QRect view = viewport()->rect();
-        const QPointF scroll = scrollOffset();
-        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
-            const int row = m_grid->m_model->rowOf(it.key());
-            if (row < 0) {
-                m_motions->stop(it.key());
-                continue;
-            }
-            const QRect home = slotRect(m_reflow.slotOf(row));
-            const QPointF from = it.value() - scroll;
-            const QPointF offset = from - QPointF(home.topLeft());
-            // A card whose place did not change keeps its pace.
-            if ((offset - m_motions->offset(it.key())).manhattanLength() < 0.5) continue;
-            if (view.intersects(home) || view.intersects(QRect(from.toPoint(), home.size())))
-                m_motions->slide(it.key(), offset);
-            else
-                m_motions->stop(it.key());
-        }
-    }
-
-    // The order while the drag hovers at the point: the cards between the
-    // dragged card's place and the one it would take move one place over.
-    void followDrag(QDropEvent* e) {
-        if (m_dragRow < 0) return;
-        m_dragPos = e->position().toPoint();
-        m_dragOver = e->isAccepted();
-        if (m_dragOver) reflowAt(m_dragPos);
-        else setReflow({});
-    }
-    void reflowAt(const QPoint& pos) {
-        const int dest = destinationAt(pos);
-        setReflow(DragReflow{m_dragRow, dest > m_dragRow ? dest - 1 : dest});
-    }
-    void setReflow(const DragReflow& next) {
-        if (next == m_reflow) return;
-        settleAround([&] { m_reflow = next; });
-    }
-
-    // The cards as they are drawn while some move: the ones at rest in the
-    // places that meet the exposed area, then the moving ones over them, the
-    // card let go last.
-    void paintMoving(QPaintEvent* e) {
-        QPainter painter(viewport());
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        const QRegion region = e->region();
-        const ContentGridModel* m = m_grid->m_model;
-        const auto paintRow = [&](int row) {
-            const QRect rect = paintedRect(row);
-            if (!region.intersects(rect)) return;
-            const QModelIndex index = model()->index(row, 0);
-            option.rect = rect;
-            // The dragged card's place is kept by a faint copy of it.
-            painter.setOpacity(row == m_dragRow ? kHeldCardOpacity : 1.0);
-            itemDelegateForIndex(index)->paint(&painter, option, index);
-        };
-        const auto [first, last] = slotsIn(e->rect());
-        for (int slot = first; slot <= last; ++slot) {
-            const int row = m_reflow.rowAt(slot);
-            if (m_motions->offset(m->itemAt(row).id).isNull()) paintRow(row);
-        }
-        int lastRow = -1;
-        for (const QString& id : m_motions->ids()) {
-            const int row = m->rowOf(id);
-            if (row < 0) continue;
-            if (id == m_lastId) lastRow = row;
-            else paintRow(row);
-        }
-        if (lastRow >= 0) paintRow(lastRow);
-    }
-
-    void press(QMouseEvent* e) {
-        m_pressPos = e->position();
-        m_longPressed = false;
-        m_dragged = false;
-        m_pressed = e->button() == Qt::LeftButton;
-        m_pressRow = m_pressed ? rowAtCard(e->position()) : -1;
-        m_grid->hideTooltip();
-        if (m_pressRow >= 0 && !m_grid->m_look.selectionMode) m_longPress.start();
-    }
-
-    static constexpr double kHeldCardOpacity = 0.3;
-
-    ContentGrid* m_grid;
-    QTimer m_longPress;
-    QPointF m_pressPos;
-    int m_pressRow = -1;
-    int m_dragRow = -1;
-    QString m_dragId;
-    QString m_lastId; // the card last let go, drawn over the others
-    QPoint m_hotSpot;
-    QPoint m_dragPos;
-    bool m_dragOver = false;
-    DragReflow m_reflow;
-    CardMotions* m_motions = nullptr;
-    bool m_pressed = false;
-    bool m_longPressed = false;
-    bool m_dragged = false;
-    bool m_moved = false;
-    int m_bottomInset = 0;
-};
-
-// ------------------------------------------------------------------ the grid
-
 ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, QWidget* parent)
     : QWidget(parent), m_c(container), m_holder(&holder), m_now([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     setObjectName(QStringLiteral("contentGrid"));
     m_model = new ContentGridModel(this);
     m_selection = new GridSelection(&holder, this);
 
-    m_view = new GridView(this);
+    m_view = new GridView(m_model, &m_look, this);
+    connect(m_view, &GridView::resized, this, [this] { relayout(); });
+    connect(m_view, &GridView::hoveredRowChanged, this, &ContentGrid::setHoveredRow);
+    connect(m_view, &GridView::pressed, this, &ContentGrid::hideTooltip);
+    connect(m_view, &GridView::cardTapped, this, &ContentGrid::cardTapped);
+    connect(m_view, &GridView::emptyTapped, this, &ContentGrid::emptyTapped);
+    connect(m_view, &GridView::cardLongPressed, this, &ContentGrid::cardLongPressed);
+    connect(m_view, &GridView::contextMenuRequested, this, &ContentGrid::showContextMenu);
+    connect(m_view, &GridView::dragStarted, this, &ContentGrid::dragStarted);
+    connect(m_view, &GridView::dragEnded, this, &ContentGrid::dragEnded);
     m_delegate = new ContentCardDelegate(&m_look, &CoverPictures::shared(), this);
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
@@ -585,10 +199,7 @@ QListView* ContentGrid::view() const { return m_view; }
 QWidget* ContentGrid::emptyPlaceholder() const { return m_empty; }
 int ContentGrid::availableWidth() const { return m_view->layoutWidth(); }
 
-QRectF ContentGrid::cardRect(int row) const {
-    const QRect cell = m_view->visualRect(m_model->index(row));
-    return CardGeometry::forCell(cell.topLeft(), m_look.itemWidth, m_look.itemHeight).card;
-}
+QRectF ContentGrid::cardRect(int row) const { return m_view->cardRect(row); }
 
 QString ContentGrid::shownTooltip() const { return m_tooltip->isVisible() ? m_tooltip->text() : QString(); }
 

@@ -6,6 +6,7 @@
 #include "library/grid/ContentGridModel.h"
 #include "library/grid/GridLayout.h"
 #include "library/grid/GridSelection.h"
+#include "library/grid/GridView.h"
 
 #include <QElapsedTimer>
 #include <QListView>
@@ -29,7 +30,6 @@ class Container;
 namespace penmark::grid {
 
 class LoadingMoreIndicator;
-class GridView;
 
 // What the host hands the grid; it may hand new inputs at any time.
 struct ContentGridInputs {
@@ -54,7 +54,6 @@ struct OpenGuard {
     bool tryBegin(qint64 nowMs);
 };
 inline constexpr int kOpenReleaseMs = 100;
-inline constexpr int kLongPressMs = 500;
 inline constexpr int kTooltipDelayMs = 1000;
 inline constexpr double kLoadThreshold = 800;
 
@@ -122,8 +121,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class GridView;
-
     // The start: the selection off and empty, 80 cards, the layout not
     // measured yet, the open guard free, the grid's actions in the holder.
     void initContentGrid();

@@ -1,7 +1,5 @@
 #include "library/grid/GridSelection.h"
 
-#include <algorithm>
-
 namespace penmark::grid {
 
 GridSelection::GridSelection(SelectionHolder* holder, QObject* parent) : QObject(parent), m_holder(holder) {
@@ -15,51 +13,20 @@ GridSelection::GridSelection(SelectionHolder* holder, QObject* parent) : QObject
 GridSelection::~GridSelection() {
     m_publishTimer.stop();
     m_publishPending = false;
-    m_selected.clear();
+    m_cards.clear();
     uninstall();
 }
 
-void GridSelection::setItemIds(const QStringList& ids) {
-    m_items = ids;
-    m_indexOf.clear();
-    m_indexOf.reserve(ids.size());
-    // A repeated id stands at its first place.
-    for (qsizetype i = ids.size() - 1; i >= 0; --i) m_indexOf.insert(ids[i], int(i));
-    dropAnchorIfGone();
-}
+void GridSelection::setItemIds(const QStringList& ids) { m_cards.setItemIds(ids); }
 
 void GridSelection::setItems(const QStringList& ids) {
     setItemIds(ids);
-    if (m_mode && m_items.isEmpty()) leaveSelectionMode();
-    else if (m_mode && !m_selected.isEmpty()) pruneSelection();
-}
-
-std::optional<int> GridSelection::anchorIndex() const {
-    if (!m_anchor) return std::nullopt;
-    const auto it = m_indexOf.constFind(*m_anchor);
-    if (it == m_indexOf.constEnd()) return std::nullopt;
-    return *it;
-}
-
-void GridSelection::dropAnchorIfGone() {
-    if (m_anchor && !m_indexOf.contains(*m_anchor)) m_anchor.reset();
+    if (m_mode && m_cards.itemIds().isEmpty()) leaveSelectionMode();
+    else if (m_mode && !m_cards.selected().isEmpty()) pruneSelection();
 }
 
 void GridSelection::clickAt(int index, const QString& id, bool select, bool shiftHeld) {
-    const std::optional<int> anchor = shiftHeld ? anchorIndex() : std::nullopt;
-    if (anchor) {
-        const int from = std::max(0, std::min(*anchor, index));
-        const int to = std::max(*anchor, index);
-        for (int i = from; i <= to && i < m_items.size(); ++i) m_selected.insert(m_items[i]);
-        m_anchor = id;
-    } else if (select) {
-        m_selected.insert(id);
-        m_anchor = id;
-    } else {
-        m_selected.remove(id);
-        m_anchor = id;
-        if (m_selected.isEmpty()) m_anchor.reset();
-    }
+    m_cards.click(index, id, select, shiftHeld);
     publish(Timing::debounced);
 }
 
@@ -68,31 +35,28 @@ void GridSelection::checkboxChanged(int index, const QString& id, std::optional<
 }
 
 void GridSelection::tapInSelectionMode(int index, const QString& id, bool shiftHeld) {
-    clickAt(index, id, !m_selected.contains(id), shiftHeld);
+    clickAt(index, id, !m_cards.selected().contains(id), shiftHeld);
 }
 
 void GridSelection::longPress(const QString& id) {
     m_mode = true;
-    m_selected.insert(id);
-    if (m_indexOf.contains(id)) m_anchor = id;
+    m_cards.add(id);
     publish(Timing::afterFrame);
 }
 
 void GridSelection::leaveSelectionMode() {
     m_mode = false;
-    m_selected.clear();
-    m_anchor.reset();
+    m_cards.clear();
     publish(Timing::now);
 }
 
 void GridSelection::selectAll() {
-    m_selected = IdSet(m_items);
+    m_cards.selectAll();
     publish(Timing::now);
 }
 
 void GridSelection::deselectAll() {
-    m_selected.clear();
-    m_anchor.reset();
+    m_cards.clear();
     m_mode = true;
     publish(Timing::now);
 }
@@ -101,27 +65,21 @@ bool GridSelection::followHolder() {
     if (!m_holder) return false;
     const bool flag = m_holder->selectionMode();
     bool changed = false;
-    if (!flag && !m_selected.isEmpty()) {
-        m_selected.clear();
-        m_anchor.reset();
+    if (!flag && !m_cards.selected().isEmpty()) {
+        m_cards.clear();
         changed = true;
     }
     if (flag == m_mode) return changed;
     m_mode = flag;
-    if (!flag) {
-        m_selected.clear();
-        m_anchor.reset();
-    }
+    if (!flag) m_cards.clear();
     return true;
 }
 
 bool GridSelection::pruneSelection() {
-    if (m_selected.isEmpty()) return false;
-    const QStringList removed = m_selected.removeIf([this](const QString& id) { return !m_indexOf.contains(id); });
-    if (removed.isEmpty()) return false;
-    if (m_selected.isEmpty()) {
+    if (!m_cards.prune()) return false;
+    if (m_cards.selected().isEmpty()) {
         m_mode = false;
-        m_anchor.reset();
+        m_cards.clear();
     }
     publish(Timing::afterFrame);
     return true;
@@ -145,8 +103,8 @@ void GridSelection::publish(Timing timing) {
 void GridSelection::apply() {
     m_publishPending = false;
     if (!m_holder) return;
-    m_holder->setSelectedCount(int(m_selected.size()));
-    m_holder->setSelectedIds(m_selected);
+    m_holder->setSelectedCount(int(m_cards.selected().size()));
+    m_holder->setSelectedIds(m_cards.selected());
     m_holder->setSelectionMode(m_mode);
 }
 

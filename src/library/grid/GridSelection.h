@@ -1,8 +1,8 @@
 #pragma once
 
+#include "library/grid/CardSelection.h"
 #include "library/grid/SelectionHolder.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -30,7 +30,7 @@ public:
     // A new item list from the host: an empty list ends selection mode, and
     // ids that are gone leave the selection.
     void setItems(const QStringList& ids);
-    const QStringList& itemIds() const { return m_items; }
+    const QStringList& itemIds() const { return m_cards.itemIds(); }
 
     // The click rule: with Shift held and an anchor, the range from the
     // anchor to the index is added (nothing removed); otherwise the id is
@@ -59,10 +59,10 @@ public:
     bool publishPending() const { return m_publishPending; }
 
     bool selectionMode() const { return m_mode; }
-    const IdSet& selectedIds() const { return m_selected; }
+    const IdSet& selectedIds() const { return m_cards.selected(); }
     // The card a Shift range starts from, while it is an item.
-    std::optional<QString> anchorId() const { return m_anchor; }
-    std::optional<int> anchorIndex() const;
+    std::optional<QString> anchorId() const { return m_cards.anchorId(); }
+    std::optional<int> anchorIndex() const { return m_cards.anchorIndex(); }
 
     // Puts leaveSelectionMode, selectAll and deselectAll into the holder;
     // uninstall sets them to none.
@@ -73,14 +73,10 @@ public:
 
 private:
     void apply();
-    void dropAnchorIfGone();
 
     QPointer<SelectionHolder> m_holder;
-    QStringList m_items;
-    QHash<QString, int> m_indexOf;
-    IdSet m_selected;
+    CardSelection m_cards;
     bool m_mode = false;
-    std::optional<QString> m_anchor;
     bool m_publishPending = false;
     QTimer m_publishTimer;
 };

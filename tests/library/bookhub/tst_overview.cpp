@@ -186,7 +186,7 @@ private slots:
 
         // Pressed and held, released in place: selection mode with the card.
         QTest::mousePress(viewport, Qt::LeftButton, {}, rig.cardCentre(1));
-        QTest::qWait(SectionGridView::kHoldMs + 100);
+        QTRY_VERIFY(rig.grid()->isPressHeld());
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, rig.cardCentre(1));
         QVERIFY(holder.selectionMode());
         QCOMPARE(holder.selectedIds().ids(), QStringList({"b"}));
@@ -202,7 +202,7 @@ private slots:
 
         // Held and moved: the card is picked up and dropped on another.
         QTest::mousePress(viewport, Qt::LeftButton, {}, rig.cardCentre(0));
-        QTest::qWait(SectionGridView::kHoldMs + 100);
+        QTRY_VERIFY(rig.grid()->isPressHeld());
         QTest::mouseMove(viewport, rig.cardCentre(0) + QPoint(30, 30));
         QVERIFY(rig.grid()->isDragging());
         QVERIFY(rig.grid()->gridModel()->dragging());

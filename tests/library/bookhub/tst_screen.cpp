@@ -91,11 +91,10 @@ private slots:
         QCOMPARE(view->books().size(), 130);
         QCOMPARE(grid->model()->rowCount(), 80);
         QTRY_VERIFY(grid->view()->verticalScrollBar()->maximum() > 0);
-        for (int i = 0; i < 5 && grid->model()->rowCount() < 130; ++i) {
-            grid->view()->verticalScrollBar()->setValue(grid->view()->verticalScrollBar()->maximum());
-            QTest::qWait(50);
-        }
-        QCOMPARE(grid->model()->rowCount(), 130);
+        QScrollBar* bar = grid->view()->verticalScrollBar();
+        QTRY_VERIFY(!grid->model()->loadingMore());
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(grid->model()->rowCount(), 130);
 
         // Closed again: none of its items stay in the hub's state.
         rig.screen->closeSection();
@@ -283,8 +282,9 @@ private slots:
         rig.screen->openSection(kDefaultUngroupedId);
         QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
         // A reload, as after an import, empties nothing: the section stays.
-        rig.hub().load(true);
-        QTest::qWait(50);
+        const QFuture<void> reload = rig.hub().load(true);
+        QTRY_VERIFY(reload.isFinished());
+        QCoreApplication::processEvents();
         QCOMPARE(rig.c->value(state::selectedSectionIdProvider), std::optional<QString>(kDefaultUngroupedId));
         QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
         rig.hub().deleteContent("a");
@@ -335,8 +335,9 @@ private slots:
         QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
         grid::ContentGrid* grid = rig.screen->detailView()->contentGrid();
         const QPoint card = grid->cardRect(0).center().toPoint();
+        QSignalSpy held(qobject_cast<grid::GridView*>(grid->view()), &grid::GridView::cardLongPressed);
         QTest::mousePress(grid->view()->viewport(), Qt::LeftButton, {}, card);
-        QTest::qWait(grid::kLongPressMs + 100);
+        QVERIFY(held.wait(grid::kLongPressMs * 4));
         QTest::mouseRelease(grid->view()->viewport(), Qt::LeftButton, {}, card);
         grid::SelectionBar* bar = rig.screen->detailView()->selectionBar();
         QTRY_VERIFY(bar->isShown());

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -89,9 +90,19 @@ struct GridRig {
     }
     void hold(int row) {
         const QPoint p = cardPoint(row);
+        QSignalSpy held(qobject_cast<grid::GridView*>(grid->view()), &grid::GridView::cardLongPressed);
         QTest::mousePress(viewport(), Qt::LeftButton, {}, p);
-        QTest::qWait(grid::kLongPressMs + 100);
+        QVERIFY(held.wait(grid::kLongPressMs * 4));
         QTest::mouseRelease(viewport(), Qt::LeftButton, {}, p);
+        waitPublished();
+    }
+    // Until the grid's selection has reached the holder, and the cards.
+    void waitPublished() {
+        QTRY_VERIFY(!grid->selection()->publishPending() &&
+                    holder.selectedIds() == grid->selection()->selectedIds() &&
+                    holder.selectionMode() == grid->selection()->selectionMode() &&
+                    grid->look().selectionMode == holder.selectionMode() &&
+                    grid->look().selected == holder.selectedIds());
     }
 
     // The bar's label, or "none" when no bar is shown.

@@ -37,7 +37,7 @@ void runSteps(GridRig& rig, const QString& steps) {
             QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, QPoint(int(last.right()) + 40, int(last.center().y())));
         } else QFAIL(qPrintable("unknown step " + w[0]));
         // Clicks publish 16 ms later.
-        QTest::qWait(30);
+        rig.waitPublished();
     }
 }
 
@@ -80,7 +80,9 @@ private slots:
             steps << QStringLiteral("%1 %2 %3").arg(model->rowCount()).arg(on ? "loading" : "done")
                          .arg(rig.grid->loadingIndicator()->isVisible() ? "shown" : "hidden");
         });
-        QTest::qWait(50);
+        // Once laid out, the first paging check finds the end far away.
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCoreApplication::processEvents();
         QCOMPARE(model->rowCount(), 80);
         QCOMPARE(rig.grid->loadingIndicator()->message(), QString("Loading more books..."));
         for (int expected : {160, 170}) {
@@ -90,7 +92,7 @@ private slots:
         }
         QTRY_VERIFY(!model->loadingMore());
         bar->setValue(bar->maximum());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(steps, QStringList({"160 loading shown", "160 done hidden", "170 loading shown", "170 done hidden"}));
         QVERIFY(!model->canFetchMore({}));
     }
@@ -230,7 +232,7 @@ private slots:
         const QPoint p = rig.cardPoint(12);
         QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
         QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
-        QTest::qWait(40);
+        rig.waitPublished();
         QCOMPARE(spy.count(), 0);
     }
 
@@ -246,7 +248,9 @@ private slots:
         // Tooltips turned off: none comes.
         rig.c->read(state::showTooltipsProvider).setByUser(false);
         QTest::mouseMove(rig.viewport(), rig.cardPoint(3));
-        QTest::qWait(1200);
+        // The tooltip's delay runs on a plain timer: waiting it out (and a
+        // little more) is the only way to see that none comes.
+        QTest::qWait(kTooltipDelayMs + 200);
         QCOMPARE(rig.grid->shownTooltip(), QString());
         // In selection mode the card shows no button.
         rig.hold(2);
@@ -279,7 +283,8 @@ private slots:
         const QRectF second = rig.grid->cardRect(4);
         QVERIFY(second.top() < rig.viewport()->height() && second.bottom() > rig.viewport()->height());
         const QPoint p(int(second.center().x()), int(second.top()) + 60);
-        // Qt's own scrolling to the pressed cell waits for a double click.
+        // Qt's own scrolling to the pressed cell waits for a double click, on
+        // a timer of Qt's: only waiting that out shows that it never comes.
         const int settle = QApplication::doubleClickInterval() + 300;
         rig.hold(0);
         QTest::mouseClick(rig.viewport(), Qt::LeftButton, Qt::ShiftModifier, p);
@@ -287,7 +292,7 @@ private slots:
         QCOMPARE(bar->value(), 0);
         QCOMPARE(rig.holder.selectedCount(), 5);
         rig.holder.leaveSelectionMode();
-        QTest::qWait(30);
+        rig.waitPublished();
         QTest::mouseClick(rig.viewport(), Qt::LeftButton, {}, p);
         QTest::qWait(settle);
         QCOMPARE(bar->value(), 0);

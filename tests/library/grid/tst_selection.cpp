@@ -89,7 +89,9 @@ private slots:
         QVERIFY(s.publishPending());
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(holder.selectedIds().ids(), QStringList{"2"});
-        QTest::qWait(40);
+        // Nothing is left waiting to follow.
+        QVERIFY(!s.publishPending());
+        QCoreApplication::processEvents();
         QCOMPARE(spy.count(), 1);
         // The actions publish at once.
         s.selectAll();
@@ -131,7 +133,8 @@ private slots:
         QSignalSpy spy(&holder, &SelectionHolder::selectedIdsChanged);
         s.setItems({});
         s.setItems(ids(2));
-        QTest::qWait(20);
+        QVERIFY(!s.publishPending());
+        QCoreApplication::processEvents();
         QCOMPARE(spy.count(), 0);
         QVERIFY(!holder.selectionMode());
     }
