@@ -10,6 +10,7 @@
 #include "data/recovery/Salvage.h"
 #include "data/recovery/StartupChecks.h"
 #include "data/recovery/StartupRecovery.h"
+#include "data/recovery/SupportPackage.h"
 #include "platform/Environment.h"
 
 #include <QDateTime>
@@ -550,6 +551,57 @@ private slots:
         QCOMPARE(filesIn(QFileInfo(db()).absolutePath()), QStringList{"penmark.db"});
     }
 
+
+    // A repair whose process ends right after the salvaged library was
+    // renamed into place: the next start finishes it and tells it once.
+    void aRepairKilledAfterItsSwapIsFinishedByTheNextStart() {
+        QVERIFY(QFile::copy(fixture("320.db"), db()));
+        QDir().mkpath(backupsFolder());
+        QVERIFY(QFile::copy(fixture(m_backupName), backupsFolder() + '/' + m_backupName));
+        QVERIFY(damage(db(), Damage::contentPage));
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PENMARK_TEST_KILL_AFTER_SWAP"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        // Cut short where the fault lay: the library is in place, its
+        // working files beside it.
+        QCOMPARE(rawValue(db(), "PRAGMA integrity_check"), QStringLiteral("ok"));
+        QVERIFY(QFileInfo::exists(db() + ".salvage_source"));
+        QVERIFY(QFileInfo::exists(db() + ".salvage_backup"));
+
+        // The next start, a new process as far as the recovery knows.
+        clearLastRecoveryResult();
+        forgetDatabaseChecks();
+        const StartupCheckOutcome next = runStartupHealthChecks();
+        QVERIFY(!next.blockingError);
+        QVERIFY(next.recovery);
+        QVERIFY(next.recovery->isSuccess());
+        QCOMPARE(next.recovery->method(), RecoveryMethod::repair);
+        QCOMPARE(next.recovery->restoredFrom(), QStringLiteral("salvage"));
+        QCOMPARE(next.recovery->recoveredBooks(), 320);
+        QCOMPARE(bookCount(db()), 320);
+        QVERIFY(next.recovery->packagePath());
+        QVERIFY(QFileInfo::exists(*next.recovery->packagePath()));
+        QVERIFY(readPackage(*next.recovery->packagePath()).names.contains("corrupted_database.db"));
+        QCOMPARE(filesIn(QFileInfo(db()).absolutePath()), QStringList{"penmark.db"});
+        QCOMPARE(filesIn(corruptedFolder(), "corrupted_*.db").size(), 1);
+        // The shell shows the notice for it and takes it.
+        QCOMPARE(takePendingRecoveryOutcome(), next.recovery);
+
+        // The start after is quiet.
+        clearLastRecoveryResult();
+        forgetDatabaseChecks();
+        const StartupCheckOutcome quiet = runStartupHealthChecks();
+        QVERIFY(!quiet.blockingError);
+        QVERIFY(!quiet.recovery);
+        QVERIFY(!pendingRecoveryOutcome());
+        QCOMPARE(filesIn(supportPackagesFolder()).size(), 1);
+    }
+
     void aStandardHeaderIsRecognised() {
         makeLinkedLibrary(db());
         QFile f(db());
@@ -596,5 +648,19 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalvage)
+// Started by the test above as its child: runs the start-up checks on the
+// data root it inherited and is killed right after the repair's swap.
+int runKilledAfterSwap() {
+    setAfterSwapHook([] { std::raise(SIGKILL); });
+    runStartupHealthChecks();
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("PENMARK_TEST_KILL_AFTER_SWAP")) return runKilledAfterSwap();
+    TestSalvage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_salvage.moc"
