@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace penmark::shell {
 
@@ -89,6 +91,9 @@ DiagnosticPackageNotice::DiagnosticPackageNotice(const QString& packagePath, QWi
             supportEmail() + QStringLiteral(" and we'll be happy to help recover your data."),
         this);
     text->setObjectName(QStringLiteral("package_text"));
+    // Its own font, as every text here: sized by the style sheet's font
+    // instead, the wrapped text was given the height of fewer lines and cut.
+    text->setFont(t.text.bodyMedium.font(font()));
     text->setWordWrap(true);
     column->addWidget(text);
 
@@ -110,7 +115,7 @@ DiagnosticPackageNotice::DiagnosticPackageNotice(const QString& packagePath, QWi
     // At most two lines, cut with an ellipsis.
     const QFontMetrics fm(mono);
     path->setText(fm.elidedText(packagePath, Qt::ElideMiddle, 2 * 380));
-    path->setMaximumHeight(fm.lineSpacing() * 2 + 2);
+    path->setFixedHeight(fm.lineSpacing() * 2 + 2);
     pathRow->addWidget(path, 1);
     pathRow->addWidget(new icons::IconLabel(icons::copy, 18, t.colors.onSurfaceVariant, m_pathBox));
     m_pathBox->installEventFilter(this);
@@ -201,6 +206,9 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
+    // Sized from the content: its wrapped texts ask for their height at the
+    // fixed content width, and the notice gives them all of it.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     column->setSpacing(16);
 
     auto* titleRow = new QHBoxLayout();
@@ -253,7 +261,9 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
         QFont lf = t.text.bodyMedium.font(font());
         lf.setWeight(QFont::DemiBold);
         l->setFont(lf);
-        l->setFixedWidth(120);
+        // At least the column's 120 pixels, wider when a label needs it
+        // ("Books Recovered:" does at weight 600).
+        l->setMinimumWidth(std::max(120, QFontMetrics(lf).horizontalAdvance(l->text()) + 2));
         auto* v = new QLabel(value, details);
         v->setObjectName(QStringLiteral("detail_value_%1").arg(row));
         v->setWordWrap(true);
