@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -47,6 +48,19 @@ bool syncFileAt(const QString& path) {
     // Writing access is what FlushFileBuffers needs; fsync takes either.
     if (!f.open(QIODevice::ReadWrite)) return false;
     return syncToDisk(f);
+}
+
+bool syncFolder(const QString& folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
 }
 
 } // namespace penmark::platform

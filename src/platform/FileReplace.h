@@ -22,4 +22,9 @@ bool syncToDisk(QFileDevice& file);
 // (SQLite's VACUUM INTO output) before they are renamed into place.
 bool syncFileAt(const QString& path);
 
+// Makes the names in a folder durable (a rename into it survives a power
+// loss once this returned true): fsync on the folder; on Windows the rename
+// itself writes through, so there is nothing to do.
+bool syncFolder(const QString& folder);
+
 } // namespace penmark::platform

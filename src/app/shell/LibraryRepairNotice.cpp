@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace penmark::shell {
 
@@ -84,6 +86,7 @@ DiagnosticPackageNotice::DiagnosticPackageNotice(const QString& packagePath, QWi
             supportEmail() + QStringLiteral(" and we'll be happy to help recover your data."),
         this);
     text->setObjectName(QStringLiteral("package_text"));
+    text->setProperty("textStyle", QStringLiteral("bodyMedium"));
     text->setWordWrap(true);
     column->addWidget(text);
 
@@ -201,6 +204,9 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
+    // Sized from the content: its wrapped texts ask for their height at the
+    // fixed content width, and the notice gives them all of it.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     column->setSpacing(16);
 
     auto* titleRow = new QHBoxLayout();
@@ -252,7 +258,10 @@ LibraryRepairNotice::LibraryRepairNotice(const RecoveryResult& result, std::func
         auto* l = new QLabel(label + ':', details);
         l->setProperty("textStyle", QStringLiteral("bodyMedium"));
         l->setProperty("textWeight", QStringLiteral("semibold"));
-        l->setFixedWidth(120);
+        // At least the column's 120 pixels, wider when a label needs it
+        // ("Books Recovered:" does at weight 600).
+        l->ensurePolished();
+        l->setMinimumWidth(std::max(120, l->fontMetrics().horizontalAdvance(l->text()) + 2));
         auto* v = new QLabel(value, details);
         v->setObjectName(QStringLiteral("detail_value_%1").arg(row));
         v->setWordWrap(true);

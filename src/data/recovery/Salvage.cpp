@@ -11,6 +11,7 @@
 #include "platform/FileReplace.h"
 
 #include <QElapsedTimer>
+#include <SQLiteCpp/Database.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -178,8 +179,10 @@ std::unique_ptr<Source> openWorkingCopy(const QString& path) {
 // over: the walk probes further and further ahead until a read succeeds,
 // then narrows down to the first rowid from which it does, so no row that
 // still reads is passed over.
+// `onRow` is told whether the row's text shows damage: the values handed
+// on are decoded already, and decoding hides bytes that are not UTF-8.
 void walkTable(sqlite3* db, const QString& table, const QStringList& columns, SalvageTableCounts& counts,
-               const std::function<void(qint64, const SqlParams&)>& onRow) {
+               const std::function<void(qint64, const SqlParams&, bool)>& onRow) {
     QStringList quoted;
     for (const QString& c : columns) quoted << quoteIdentifier(c);
     const QByteArray select = ("SELECT rowid, " + quoted.join(", ") + " FROM " + quoteIdentifier(table) +
@@ -240,8 +243,14 @@ void walkTable(sqlite3* db, const QString& table, const QStringList& columns, Sa
                 }
                 SqlParams values;
                 values.reserve(columns.size());
-                for (int i = 1; i <= columns.size(); ++i) values << columnValue(st, i);
-                onRow(rowid, values);
+                bool damaged = false;
+                for (int i = 1; i <= columns.size(); ++i) {
+                    values << columnValue(st, i);
+                    if (!damaged && sqlite3_column_type(st, i) == SQLITE_TEXT)
+                        damaged = isDamagedText(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                sqlite3_column_bytes(st, i));
+                }
+                onRow(rowid, values, damaged);
                 next = rowid == kMax ? std::nullopt : std::optional<qint64>(rowid + 1);
                 if (!next) {
                     rc = SQLITE_DONE;
@@ -483,6 +492,7 @@ std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QStrin
     }
 
     SalvageReport report;
+    QMap<QString, QSet<qint64>> damagedRowids;
     QFile::remove(output);
     try {
         AppDatabase out(output);
@@ -496,12 +506,14 @@ std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QStrin
                 if (columns.isEmpty()) continue;
                 const QString insert = insertStatement(*t, columns, true);
                 SalvageTableCounts& counts = report.tables[t->name];
-                walkTable(source->handle(), t->name, columns, counts, [&](qint64 rowid, const SqlParams& values) {
+                walkTable(source->handle(), t->name, columns, counts,
+                          [&](qint64 rowid, const SqlParams& values, bool damaged) {
                     SqlParams params{rowid};
                     params << values;
                     try {
                         out.execute(insert, params);
                         ++counts.salvaged;
+                        if (damaged) damagedRowids[t->name].insert(rowid);
                     } catch (const DatabaseError& e) {
                         if (!isRefusal(e)) throw;
                         ++counts.refused;
@@ -536,6 +548,8 @@ std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QStrin
             HubPageStore(out).ensureDefaultPage();
             settleLinks(out, salvagedLinks, backupLinks, report.links);
         });
+        report.damagedRows = mendDamagedRows(
+            out.connection().getHandle(), [&] { return backupDatabase; }, damagedRowids);
         const auto books =
             out.scalar(QStringLiteral("SELECT COUNT(*) FROM content_metadatas WHERE deleted_at IS NULL"));
         report.books = books && std::holds_alternative<qint64>(*books) ? std::get<qint64>(*books) : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/recovery/RowCheck.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -38,6 +40,8 @@ struct SalvageReport {
     SalvageLinkCounts links;
     // Live books (not in the trash) of the salvaged library.
     qint64 books = 0;
+    // Rows that read but whose text shows damage (RowCheck.h).
+    DamagedRowsReport damagedRows;
 
     // Rows read from the damaged file, over all tables.
     qint64 rowsSalvaged() const;
@@ -54,7 +58,8 @@ QByteArray standardHeader(int pageSize, qint64 fileSize);
 // Reads every row that still reads of `damaged` (a working copy, which may
 // get a standard header written onto it) into a new library at `output`,
 // then adds every row of `backupDatabase` whose key the salvage lacks,
-// gives each book exactly one section link, rebuilds the full-text index and
+// gives each book exactly one section link, mends the rows whose text shows
+// damage from the backup (RowCheck.h), rebuilds the full-text index and
 // checks the result. Nothing when nothing at all reads (the output is
 // removed then); throws PenmarkError when the new library cannot be made.
 std::optional<SalvageReport> salvageLibrary(const QString& damaged, const QString& output,

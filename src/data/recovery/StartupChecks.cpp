@@ -199,6 +199,12 @@ StartupCheckOutcome runStartupHealthChecks(const std::optional<QString>& given) 
     };
 
     try {
+        resumeInterruptedRepair(path);
+    } catch (const std::exception& e) {
+        logError("interrupted_repair_check_failed", withSource({{"error", errorText(e)}}));
+    }
+
+    try {
         const StartupHealthReport report = checkStartupIntegrity(path);
         if (report.blockingError) {
             out.blockingError = report.blockingError;

@@ -8,6 +8,7 @@
 #include "data/fts/FtsIndexMaintainer.h"
 #include "data/log/Log.h"
 #include "data/recovery/DatabaseCheck.h"
+#include "data/recovery/RowCheck.h"
 #include "data/recovery/Salvage.h"
 #include "data/recovery/SupportPackage.h"
 #include "platform/Environment.h"
@@ -18,8 +19,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <functional>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QScopeGuard>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <SQLiteCpp/Database.h>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 namespace penmark::recovery {
@@ -120,10 +127,171 @@ void vacuumInto(const QString& source, const QString& dest, bool readOnly) {
     db.exec("VACUUM INTO ?", dest);
 }
 
+// The names a repair works under beside the database; none of them is the
+// library, and each is removed once the repaired library is in place.
+const char* const kWorkingSuffixes[] = {".salvage_source", ".salvage_backup", ".salvage_tmp", ".repair_temp",
+                                        ".fts_repair_temp", ".restore_tmp",    ".incoming",    ".fresh_tmp"};
+
+std::function<void()>& afterSwapHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::optional<QFileInfo> extractNewestValidBackup(const QString& staged);
+
+// The database of the newest backup that validates, extracted beside the
+// library the first time a repair needs it and removed with this.
+class NewestBackup {
+public:
+    explicit NewestBackup(const QString& path) : m_staged(path + ".salvage_backup") {}
+    ~NewestBackup() { removeWithCompanions(m_staged); }
+    NewestBackup(const NewestBackup&) = delete;
+    NewestBackup& operator=(const NewestBackup&) = delete;
+
+    std::optional<QString> database() {
+        if (!m_tried) {
+            m_tried = true;
+            m_file = extractNewestValidBackup(m_staged);
+            if (m_file) logInfo("salvage_backup_chosen", recoveryFields({{"backup", m_file->fileName()}}));
+        }
+        return m_file ? std::optional<QString>(m_staged) : std::nullopt;
+    }
+
+private:
+    QString m_staged;
+    bool m_tried = false;
+    std::optional<QFileInfo> m_file;
+};
+
+// What one recovery shares between its methods: the saved copy, the
+// extracted backup, the damaged rows of the output it is about to put in
+// place, and the outcome once one was put in place.
+struct RepairRun {
+    explicit RepairRun(const QString& p) : path(p), backup(p) {}
+    QString path;
+    std::optional<QString> saved;
+    NewestBackup backup;
+    DamagedRowsReport damage;
+    std::optional<RecoveryResult> outcome;
+};
+
+RepairRun*& activeRun() {
+    static RepairRun* run = nullptr;
+    return run;
+}
+
+RepairRun* runFor(const QString& path) {
+    RepairRun* run = activeRun();
+    return run && run->path == path ? run : nullptr;
+}
+
+QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+QString outcomeRecordPath() { return recoveryFolder() + "/repair_outcome.json"; }
+
+RecoveryResult withPackage(const RecoveryResult& r, const std::optional<QString>& package) {
+    RecoveryResult out = RecoveryResult::success(r.method(), r.restoredFrom(), package);
+    return r.recoveredBooks() ? out.withRecoveredBooks(*r.recoveredBooks()) : out;
+}
+
+// The outcome of a repair about to put `candidate` in place, on disk before
+// the swap: a start that follows a swap cut short finishes from it.
+void writeOutcomeRecord(const QString& path, const QString& candidate, const RecoveryResult& r,
+                        const std::optional<QString>& saved) {
+    QJsonObject o{{"database", absolute(path)}, {"candidate", absolute(candidate)}, {"method", enumName(r.method())}};
+    if (r.restoredFrom()) o.insert("restoredFrom", *r.restoredFrom());
+    if (r.packagePath()) o.insert("packagePath", *r.packagePath());
+    if (r.recoveredBooks()) o.insert("recoveredBooks", *r.recoveredBooks());
+    if (saved) o.insert("preservedCopy", *saved);
+    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    if (!QDir().mkpath(recoveryFolder())) throw PenmarkError("Could not create " + recoveryFolder());
+    QSaveFile f(outcomeRecordPath());
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw PenmarkError("Could not write " + outcomeRecordPath() + ": " + f.errorString());
+    if (!platform::syncFolder(recoveryFolder())) throw PenmarkError("Could not write " + recoveryFolder() + " to disk");
+}
+
+struct OutcomeRecord {
+    QString database;
+    QString candidate;
+    std::optional<QString> saved;
+    RecoveryResult result;
+};
+
+std::optional<OutcomeRecord> readOutcomeRecord() {
+    QFile f(outcomeRecordPath());
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    if (!o.contains("database") || !o.contains("candidate") || !o.contains("method")) return std::nullopt;
+    auto text = [&](const char* key) {
+        return o.contains(key) ? std::optional<QString>(o.value(key).toString()) : std::nullopt;
+    };
+    RecoveryResult r = RecoveryResult::success(
+        enumFromName<RecoveryMethod>(o.value("method").toString(), RecoveryMethod::repair), text("restoredFrom"),
+        text("packagePath"));
+    if (o.contains("recoveredBooks")) r = r.withRecoveredBooks(o.value("recoveredBooks").toInteger());
+    return OutcomeRecord{o.value("database").toString(), o.value("candidate").toString(), text("preservedCopy"), r};
+}
+
+void removeOutcomeRecord() {
+    if (QFileInfo::exists(outcomeRecordPath())) QFile::remove(outcomeRecordPath());
+}
+
+// Puts a repair's output in place. Inside a recovery, its support package
+// (with the output as the repaired database) and its outcome are written
+// first and durably, so that a swap cut short is finished by the next start.
+void swapRepairOutput(const QString& candidate, const QString& path, const RecoveryResult& outcome,
+                      const std::optional<QString>& repairedDatabase) {
+    RepairRun* run = runFor(path);
+    std::optional<QString> package;
+    if (run) {
+        SupportPackageContents contents;
+        contents.corruptedCopy = run->saved;
+        contents.repairedDatabase = repairedDatabase;
+        if (repairedDatabase && absolute(*repairedDatabase) == absolute(path)) contents.repairedBytesFrom = candidate;
+        contents.method = outcome.method();
+        contents.damagedRows = run->damage.text();
+        package = createSupportPackage(contents);
+        const RecoveryResult r = withPackage(outcome, package);
+        try {
+            writeOutcomeRecord(path, candidate, r, run->saved);
+        } catch (const std::exception& e) {
+            // The repair still goes ahead: without it the writer has no library.
+            logError("repair_outcome_not_written", recoveryFields({{"error", errorText(e)}}));
+        }
+        run->outcome = r;
+    }
+    try {
+        swapIntoPlace(candidate, path);
+    } catch (...) {
+        if (run) {
+            removeOutcomeRecord();
+            if (package) QFile::remove(*package);
+            run->outcome.reset();
+        }
+        throw;
+    }
+}
+
+// Checks the rows of a repair output and mends the damaged ones from the
+// newest backup; inside a recovery the findings go with its package.
+void mendCandidate(AppDatabase& db, const QString& path) {
+    RepairRun* run = runFor(path);
+    std::unique_ptr<NewestBackup> local;
+    if (!run) local = std::make_unique<NewestBackup>(path);
+    NewestBackup& backup = run ? run->backup : *local;
+    const DamagedRowsReport damage =
+        mendDamagedRows(db.connection().getHandle(), [&] { return backup.database(); });
+    if (run) run->damage = damage;
+}
+
 // VACUUM INTO may number the content rows anew, and the full-text index is
 // keyed by those numbers: every repair output gets its index rebuilt before
 // it is checked and used.
-void prepareCandidate(const QString& file) {
+// A repair output is not trusted on integrity_check alone: a clean copy of
+// a damaged file passes it with the damaged bytes inside, so its rows are
+// checked too (RowCheck.h).
+void prepareCandidate(const QString& file, const QString& path) {
     if (!QFileInfo(file).isFile() || QFileInfo(file).size() == 0) throw PenmarkError("The repair produced no file");
     // Opening the copy below would give a file without tables a new, empty
     // schema: an empty library must never pass for a repaired one.
@@ -132,6 +300,7 @@ void prepareCandidate(const QString& file) {
     {
         AppDatabase db(file);
         createFtsStateTable(db);
+        mendCandidate(db, path);
         FtsIndexMaintainer(db).rebuild(true);
         db.close();
     }
@@ -169,8 +338,12 @@ std::optional<RecoveryResult> lastRecoveryResult() { return lastResultSlot(); }
 std::optional<RecoveryResult> takeLastRecoveryResult() {
     auto r = lastResultSlot();
     lastResultSlot().reset();
+    // Taken means told: a later start does not tell it again.
+    if (r) removeOutcomeRecord();
     return r;
 }
+
+void setAfterSwapHook(std::function<void()> hook) { afterSwapHook() = std::move(hook); }
 
 void clearLastRecoveryResult() { lastResultSlot().reset(); }
 
@@ -224,6 +397,11 @@ void swapIntoPlace(const QString& candidate, const QString& path) {
         putBack();
         throw;
     }
+    // The working files beside it go once this returns: the new library
+    // must be on disk under its name first.
+    if (!platform::syncFolder(QFileInfo(path).absolutePath()))
+        logWarn("replace_folder_sync_failed", recoveryFields({{"path", path}}));
+    if (afterSwapHook()) afterSwapHook()();
     forgetDatabaseChecks();
     const DatabaseCheck after = checkDatabaseFile(path);
     if (!after.isHealthy() || !after.hasLibraryTables)
@@ -248,8 +426,9 @@ bool repairThroughCleanCopy(const QString& path, const QString& tempSuffix, cons
         treat(temp);
         vacuumInto(temp, clean, false);
         removeWithCompanions(temp);
-        prepareCandidate(clean);
-        swapIntoPlace(clean, path);
+        prepareCandidate(clean, path);
+        swapRepairOutput(clean, path, RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("row_repair")),
+                         path);
         return true;
     } catch (const std::exception& e) {
         logWarn(failedEvent, recoveryFields({{"error", errorText(e)}}));
@@ -297,7 +476,7 @@ std::optional<QString> vacuumIntoRepairCopy(const QString& path) {
         const QString attempt = repairAttemptsFolder() + "/attempt_" + stamp() + ".db";
         try {
             vacuumInto(path, attempt, true);
-            prepareCandidate(attempt);
+            prepareCandidate(attempt, path);
         } catch (const std::exception& e) {
             removeWithCompanions(attempt);
             logError("database_repair_failed", {{"method", "VACUUM INTO"}, {"error", errorText(e)}});
@@ -340,7 +519,8 @@ std::optional<QString> restoreNewestValidBackup(const QString& path) {
     const std::optional<QFileInfo> file = extractNewestValidBackup(staged);
     if (!file) return std::nullopt;
     try {
-        swapIntoPlace(staged, path);
+        swapRepairOutput(staged, path, RecoveryResult::success(RecoveryMethod::backup, file->filePath()),
+                         std::nullopt);
     } catch (const std::exception& e) {
         removeWithCompanions(staged);
         logError("backup_restore_failed", {{"error", errorText(e)}});
@@ -354,18 +534,24 @@ std::optional<QString> restoreNewestValidBackup(const QString& path) {
 std::optional<SalvageReport> salvageDatabase(const QString& path) {
     if (!QFileInfo::exists(path)) return std::nullopt;
     const QString work = path + ".salvage_source";
-    const QString fromBackup = path + ".salvage_backup";
     const QString staged = path + ".salvage_tmp";
+    RepairRun* run = runFor(path);
+    std::unique_ptr<NewestBackup> local;
+    if (!run) local = std::make_unique<NewestBackup>(path);
+    NewestBackup& backup = run ? run->backup : *local;
     auto cleanUp = [&] {
-        for (const QString& f : {work, fromBackup, staged}) removeWithCompanions(f);
+        for (const QString& f : {work, staged}) removeWithCompanions(f);
     };
     try {
         makeWorkingCopy(path, work);
-        const std::optional<QFileInfo> backupFile = extractNewestValidBackup(fromBackup);
-        if (backupFile) logInfo("salvage_backup_chosen", recoveryFields({{"backup", backupFile->fileName()}}));
-        std::optional<SalvageReport> report =
-            salvageLibrary(work, staged, backupFile ? std::optional<QString>(fromBackup) : std::nullopt);
-        if (report) swapIntoPlace(staged, path);
+        std::optional<SalvageReport> report = salvageLibrary(work, staged, backup.database());
+        if (report) {
+            if (run) run->damage = report->damagedRows;
+            swapRepairOutput(staged, path,
+                             RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("salvage"))
+                                 .withRecoveredBooks(report->books),
+                             path);
+        }
         cleanUp();
         return report;
     } catch (const std::exception& e) {
@@ -388,7 +574,7 @@ bool createFreshDatabase(const QString& path) {
         }
         for (const char* s : kCompanions) QFile::remove(staged + s);
         if (!platform::syncFileAt(staged)) throw PenmarkError("Could not write " + staged + " to disk");
-        swapIntoPlace(staged, path);
+        swapRepairOutput(staged, path, RecoveryResult::success(RecoveryMethod::fresh), std::nullopt);
         logInfo("fresh_database_created", {{"path", path}});
         return true;
     } catch (const std::exception& e) {
@@ -432,6 +618,15 @@ RecoveryResult recoverDatabase(const QString& path, bool corruptionConfirmed) {
         logWarn("corruption_confirmed_repairing");
         logDebugEvent("preparing_recovery_package");
         const std::optional<QString> saved = preserveCorruptedDatabase(path);
+        RepairRun run(path);
+        run.saved = saved;
+        activeRun() = &run;
+        const auto leaveRun = qScopeGuard([] { activeRun() = nullptr; });
+        // The outcome as written with its package just before the swap.
+        auto outcomeOf = [&](const RecoveryResult& fallback, const std::optional<QString>& repaired) {
+            if (run.outcome) return *run.outcome;
+            return withPackage(fallback, createSupportPackage(saved, repaired, fallback.method()));
+        };
         if (saved) {
             logDebugEvent("recovery_files_ready");
             logInfo("corrupted_db_preserved", {{"originalPath", path}, {"preservedPath", *saved}, {"fileSize", size}});
@@ -453,13 +648,14 @@ RecoveryResult recoverDatabase(const QString& path, bool corruptionConfirmed) {
                                           {"outputPath", rowRepaired ? QVariant(path) : QVariant()}});
         if (rowRepaired) {
             logInfo("db_restored_successfully");
-            const auto package = createSupportPackage(saved, path, RecoveryMethod::repair);
+            const RecoveryResult r =
+                outcomeOf(RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("row_repair")), path);
             logInfo("recovery_complete", {{"success", true},
                                           {"method", "row_corruption_repair"},
                                           {"duration", duration()},
                                           {"restoredFrom", path},
-                                          {"packagePath", package.value_or(QString())}});
-            return finish(RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("row_repair"), package));
+                                          {"packagePath", r.packagePath().value_or(QString())}});
+            return finish(r);
         }
 
         logWarn(" Automatic fix didn't work, running a deeper repair");
@@ -473,7 +669,7 @@ RecoveryResult recoverDatabase(const QString& path, bool corruptionConfirmed) {
             const QString staged = path + ".incoming";
             try {
                 copyVerified(*attempt, staged);
-                swapIntoPlace(staged, path);
+                swapRepairOutput(staged, path, RecoveryResult::success(RecoveryMethod::repair, *attempt), *attempt);
                 vacuumRepaired = true;
             } catch (const std::exception& e) {
                 removeWithCompanions(staged);
@@ -484,50 +680,52 @@ RecoveryResult recoverDatabase(const QString& path, bool corruptionConfirmed) {
                                           {"success", vacuumRepaired},
                                           {"outputPath", attempt ? QVariant(*attempt) : QVariant()}});
         if (vacuumRepaired) {
-            const auto package = createSupportPackage(saved, attempt, RecoveryMethod::repair);
+            const RecoveryResult r = outcomeOf(RecoveryResult::success(RecoveryMethod::repair, attempt), attempt);
             logInfo("recovery_complete", {{"success", true},
                                           {"method", "VACUUM_INTO"},
                                           {"duration", duration()},
                                           {"restoredFrom", *attempt},
-                                          {"packagePath", package.value_or(QString())}});
-            return finish(RecoveryResult::success(RecoveryMethod::repair, attempt, package));
+                                          {"packagePath", r.packagePath().value_or(QString())}});
+            return finish(r);
         }
 
         logError(" Deep repair didn't work");
         logInfo("attempting_salvage");
         if (const auto salvaged = salvageDatabase(path)) {
-            const auto package = createSupportPackage(saved, path, RecoveryMethod::repair);
+            const RecoveryResult r = outcomeOf(RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("salvage"))
+                                                   .withRecoveredBooks(salvaged->books),
+                                               path);
             logInfo("recovery_complete", {{"success", true},
                                           {"method", "salvage"},
                                           {"duration", duration()},
                                           {"restoredFrom", "salvage"},
                                           {"books", salvaged->books},
-                                          {"packagePath", package.value_or(QString())}});
-            return finish(RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("salvage"), package)
-                              .withRecoveredBooks(salvaged->books));
+                                          {"packagePath", r.packagePath().value_or(QString())}});
+            return finish(r);
         }
 
         logInfo("attempting_backup_restore");
         if (const auto restored = restoreNewestValidBackup(path)) {
             logInfo("backup_restored_successfully");
-            const auto package = createSupportPackage(saved, std::nullopt, RecoveryMethod::backup);
+            const RecoveryResult r =
+                outcomeOf(RecoveryResult::success(RecoveryMethod::backup, restored), std::nullopt);
             logInfo("recovery_complete", {{"success", true},
                                           {"method", "backup"},
                                           {"duration", duration()},
                                           {"restoredFrom", *restored},
-                                          {"packagePath", package.value_or(QString())}});
-            return finish(RecoveryResult::success(RecoveryMethod::backup, restored, package));
+                                          {"packagePath", r.packagePath().value_or(QString())}});
+            return finish(r);
         }
 
         logError(" No valid backups found");
         logInfo("creating_fresh_database");
         if (createFreshDatabase(path)) {
-            const auto package = createSupportPackage(saved, std::nullopt, RecoveryMethod::fresh);
+            const RecoveryResult r = outcomeOf(RecoveryResult::success(RecoveryMethod::fresh), std::nullopt);
             logInfo("recovery_complete", {{"success", true},
                                           {"method", "fresh"},
                                           {"duration", duration()},
-                                          {"packagePath", package.value_or(QString())}});
-            return finish(RecoveryResult::success(RecoveryMethod::fresh, std::nullopt, package));
+                                          {"packagePath", r.packagePath().value_or(QString())}});
+            return finish(r);
         }
 
         logError(" Fresh database creation failed");
@@ -552,7 +750,7 @@ bool finishInterruptedRepair(const QString& path) {
             rejected = QStringLiteral("fails integrity_check");
         } else {
             try {
-                prepareCandidate(clean);
+                prepareCandidate(clean, path);
             } catch (const std::exception& e) {
                 rejected = errorText(e);
             }
@@ -577,6 +775,58 @@ bool finishInterruptedRepair(const QString& path) {
         logError("clean_copy_swap_failed", recoveryFields({{"error", errorText(e)}}));
         return false;
     }
+}
+
+bool resumeInterruptedRepair(const QString& path) {
+    const std::optional<OutcomeRecord> record = readOutcomeRecord();
+    QStringList leftovers;
+    for (const char* suffix : kWorkingSuffixes)
+        if (QFileInfo::exists(path + suffix)) leftovers << path + suffix;
+    if (lastResultSlot()) return false;
+    if (!record || record->database != absolute(path)) {
+        if (leftovers.isEmpty() || !cachedDatabaseCheck(path).isHealthy()) return false;
+        // Working files no outcome speaks for: kept for support, out of the
+        // way of the next repair.
+        for (const QString& file : leftovers) {
+            for (const char* s : kCompanions) QFile::remove(file + s);
+            setAside(file, "leftover_" + stamp() + '_' + QFileInfo(file).fileName());
+        }
+        logWarn("repair_leftovers_set_aside", recoveryFields({{"files", leftovers.size()}}));
+        return false;
+    }
+    const DatabaseCheck check = cachedDatabaseCheck(path);
+    // A locked or unreadable file says nothing about the swap: the record
+    // waits for a start that can read the library.
+    if (check.blocksStartup()) return false;
+    if (QFileInfo::exists(record->candidate) || !check.isHealthy() || !check.hasLibraryTables) {
+        // The swap never happened, or the library is damaged again: the
+        // checks repair it anew and write their own outcome.
+        removeOutcomeRecord();
+        logWarn("repair_outcome_dropped",
+                recoveryFields({{"reason", QFileInfo::exists(record->candidate) ? "not put in place" : "damaged"}}));
+        return false;
+    }
+    if (!platform::syncFileAt(path) || !platform::syncFolder(QFileInfo(path).absolutePath())) {
+        logWarn("interrupted_repair_not_durable", recoveryFields({{"path", path}}));
+        return false;
+    }
+    RecoveryResult r = record->result;
+    if (!r.packagePath() || !QFileInfo::exists(*r.packagePath())) {
+        const bool repaired = r.method() == RecoveryMethod::repair;
+        r = withPackage(r, createSupportPackage(record->saved, repaired ? std::optional<QString>(path) : std::nullopt,
+                                                r.method()));
+        try {
+            writeOutcomeRecord(path, record->candidate, r, record->saved);
+        } catch (const std::exception& e) {
+            logError("repair_outcome_not_written", recoveryFields({{"error", errorText(e)}}));
+        }
+    }
+    for (const QString& file : leftovers) removeWithCompanions(file);
+    lastResultSlot() = r;
+    logWarn("interrupted_repair_finished", recoveryFields({{"method", enumName(r.method())},
+                                                           {"removed", leftovers.size()},
+                                                           {"packagePath", r.packagePath().value_or(QString())}}));
+    return true;
 }
 
 } // namespace penmark::recovery

@@ -4,6 +4,7 @@
 #include "data/recovery/Salvage.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Brings a damaged library back with as little loss as possible, before the
@@ -26,10 +27,27 @@ QString repairAttemptsFolder();
 // Never throws; the result is also kept for the first screen.
 RecoveryResult recoverDatabase(const QString& path, bool corruptionConfirmed);
 
-// The outcome of the last recovery of this run, until taken.
+// The outcome of the last recovery of this run, until taken. A recovery
+// that put a library in place also keeps its outcome on disk
+// (Recovery/repair_outcome.json) from just before the swap until it is
+// taken, so a start that follows a swap cut short still tells the writer.
 std::optional<RecoveryResult> lastRecoveryResult();
+// Taking the outcome (the writer was told) removes it from disk too.
 std::optional<RecoveryResult> takeLastRecoveryResult();
+// Forgets this run's outcome only; what is on disk stays.
 void clearLastRecoveryResult();
+
+// The first step of a start: a repair whose library was put in place but
+// whose run ended before it was told is finished here, once the library
+// checks healthy and is on disk: its outcome becomes this run's (the
+// support package written when it is missing) and its working files beside
+// the database are removed. Working files no outcome speaks for are set
+// aside under Recovery/RepairAttempts. True when an outcome was taken up.
+bool resumeInterruptedRepair(const QString& path);
+
+// Runs right after a replacement was renamed over the database; for tests
+// that end a repair there.
+void setAfterSwapHook(std::function<void()> hook);
 
 // Copies the file and its -wal, -shm and -journal companions to
 // Recovery/Corrupted/corrupted_<stamp>.db(...), each copy checked against its

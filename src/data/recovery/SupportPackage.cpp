@@ -92,6 +92,14 @@ QString recoveryInfoText(RecoveryMethod method, const std::optional<QString>& co
 std::optional<QString> createSupportPackage(const std::optional<QString>& corruptedCopy,
                                             const std::optional<QString>& repairedDatabase,
                                             RecoveryMethod method) {
+    return createSupportPackage(SupportPackageContents{corruptedCopy, repairedDatabase, std::nullopt, method, {}});
+}
+
+std::optional<QString> createSupportPackage(const SupportPackageContents& contents) {
+    const std::optional<QString>& corruptedCopy = contents.corruptedCopy;
+    const std::optional<QString>& repairedDatabase = contents.repairedDatabase;
+    const RecoveryMethod method = contents.method;
+    const std::optional<QString> repairedFile = contents.repairedBytesFrom ? contents.repairedBytesFrom : repairedDatabase;
     QString temp;
     try {
         const QString folder = supportPackagesFolder();
@@ -106,10 +114,11 @@ std::optional<QString> createSupportPackage(const std::optional<QString>& corrup
             const std::optional<QString> corrupted =
                 corruptedCopy && QFileInfo::exists(*corruptedCopy) ? corruptedCopy : std::nullopt;
             const std::optional<QString> repaired =
-                repairedDatabase && QFileInfo::exists(*repairedDatabase) ? repairedDatabase : std::nullopt;
+                repairedFile && QFileInfo::exists(*repairedFile) ? repairedFile : std::nullopt;
             if (corrupted) addFile(zip, "corrupted_database.db", *corrupted);
             if (repaired) addFile(zip, "repair_attempt.db", *repaired);
             addBytes(zip, "recovery_info.txt", recoveryInfoText(method, corruptedCopy, repairedDatabase).toUtf8());
+            if (!contents.damagedRows.isEmpty()) addBytes(zip, "damaged_rows.txt", contents.damagedRows.toUtf8());
             try {
                 for (const QFileInfo& log : newestLogs()) addFile(zip, "logs_" + log.fileName(), log.filePath());
             } catch (const std::exception& e) {

@@ -24,4 +24,18 @@ std::optional<QString> createSupportPackage(const std::optional<QString>& corrup
                                             const std::optional<QString>& repairedDatabase,
                                             RecoveryMethod method);
 
+struct SupportPackageContents {
+    std::optional<QString> corruptedCopy;
+    // The repaired database as the text names it, and the file its bytes
+    // come from when that differs (a package written just before the
+    // repaired file is put in place).
+    std::optional<QString> repairedDatabase;
+    std::optional<QString> repairedBytesFrom;
+    RecoveryMethod method = RecoveryMethod::none;
+    // The ids of the rows that read but were damaged ("damaged_rows.txt",
+    // after recovery_info.txt); left out when empty.
+    QString damagedRows;
+};
+std::optional<QString> createSupportPackage(const SupportPackageContents& contents);
+
 } // namespace penmark::recovery

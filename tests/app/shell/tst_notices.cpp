@@ -128,6 +128,31 @@ private slots:
         platform::installDesktopOpener(nullptr);
     }
 
+    // Every text of the notice shows whole once laid out: the longest
+    // label ("Books Recovered:") and the package text with the address.
+    void theNoticeShowsItsTextsWhole() {
+        const QString path = QStringLiteral("/home/ann/.local/share/Quirewood/Penmark/Recovery/Packages/"
+                                            "support_package_2030-01-05T14-03-07.123456.zip");
+        LibraryRepairNotice notice(RecoveryResult::success(RecoveryMethod::repair, QStringLiteral("salvage"), path)
+                                       .withRecoveredBooks(12847),
+                                   {});
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        QCoreApplication::processEvents();
+        for (QLabel* label : notice.findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->objectName() == QStringLiteral("package_path")) continue;
+            const QFontMetrics fm(label->font());
+            if (label->wordWrap()) {
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+            } else {
+                QVERIFY2(label->width() >= fm.horizontalAdvance(label->text()), qPrintable(label->text()));
+            }
+        }
+        QVERIFY(labelTexts(&notice).contains(QStringLiteral("Books Recovered:")));
+        auto* text = notice.packageCard()->findChild<QLabel*>(QStringLiteral("package_text"));
+        QVERIFY(text->text().contains(support() + QStringLiteral(" and we'll be happy to help recover your data.")));
+    }
+
     void restartClosesTheNoticeThenRestarts() {
         bool visibleAtRestart = true;
         int restarts = 0;

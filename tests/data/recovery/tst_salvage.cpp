@@ -10,14 +10,19 @@
 #include "data/recovery/Salvage.h"
 #include "data/recovery/StartupChecks.h"
 #include "data/recovery/StartupRecovery.h"
+#include "data/recovery/SupportPackage.h"
 #include "platform/Environment.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 using namespace penmark;
 using namespace penmark::recovery;
@@ -182,7 +187,116 @@ bool damage(const QString& path, Damage how) {
     return false;
 }
 
+
+// Text as Penmark writes it: no NUL, and bytes that come back unchanged
+// through decoding (so valid UTF-8).
+bool wholeText(const QByteArray& b) { return !b.contains('\0') && QString::fromUtf8(b).toUtf8() == b; }
+
+struct ReadRow {
+    QList<QByteArray> values; // every column's bytes, in table order
+    bool whole = true;        // every text column is wholeText
+};
+
+// The rows of a table by rowid; with `only`, each of those rowids looked
+// up on its own (what still reads of a damaged file).
+QMap<qint64, ReadRow> readRows(const QString& path, const QString& table,
+                               const std::optional<QList<qint64>>& only = std::nullopt) {
+    QMap<qint64, ReadRow> out;
+    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + "?immutable=1";
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(uri.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    auto read = [&](const QString& sql, std::optional<qint64> rowid) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return;
+        if (rowid) sqlite3_bind_int64(st, 1, *rowid);
+        QMap<qint64, ReadRow> got;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ReadRow r;
+            for (int i = 1; i < sqlite3_column_count(st); ++i) {
+                const QByteArray b(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+                r.values << (sqlite3_column_type(st, i) == SQLITE_NULL ? QByteArray() : b);
+                if (sqlite3_column_type(st, i) == SQLITE_TEXT && !wholeText(b)) r.whole = false;
+            }
+            got.insert(sqlite3_column_int64(st, 0), r);
+        }
+        sqlite3_finalize(st);
+        if (rc == SQLITE_DONE) out.insert(got);
+    };
+    if (only) {
+        for (qint64 rowid : *only) read("SELECT rowid, * FROM " + table + " WHERE rowid = ?1", rowid);
+    } else {
+        read("SELECT rowid, * FROM " + table, std::nullopt);
+    }
+    sqlite3_close_v2(db);
+    return out;
+}
+
+// The library tables of a file whose rows the writer's data lives in.
+const QStringList kLibraryTables{"content_metadatas", "sections", "section_items", "hub_pages", "app_settings"};
+
+// The pages of a table's tree of the given type, in page order.
+QList<int> pagesOf(const QString& path, const char* table, const char* type) {
+    QList<int> out;
+    for (const QStringList& r : Raw(path).all(QStringLiteral("SELECT pageno FROM dbstat WHERE name = '%1' AND "
+                                                             "pagetype = '%2' ORDER BY pageno")
+                                                  .arg(QLatin1String(table), QLatin1String(type))))
+        out << r[0].toInt();
+    return out;
+}
+
+struct PackageEntries {
+    QStringList names;
+    QString damagedRows;
+};
+
+PackageEntries readPackage(const QString& path) {
+    PackageEntries p;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip)) return p;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        p.names << zip.getCurrentFileName();
+        if (zip.getCurrentFileName() == "damaged_rows.txt") {
+            QuaZipFile f(&zip);
+            f.open(QIODevice::ReadOnly);
+            p.damagedRows = QString::fromUtf8(f.readAll());
+        }
+    }
+    return p;
+}
+
+// The log entries of the data root (an entry may span lines) that carry
+// an event.
+QStringList logEntries(const QString& event) {
+    QStringList out;
+    for (const QString& name : filesIn(logsFolder(), "*.log"))
+        for (const QString& entry : QString::fromUtf8(readFile(logsFolder() + '/' + name)).split("\n["))
+            if (entry.contains('\'' + event + '\'')) out << entry;
+    return out;
+}
+
+const QString kLongSummaryBook = bookId(150);
+
+// The linked library with one summary of 6,000 characters, long enough to
+// need overflow pages; with a backup of it when asked.
+void makeLongSummaryLibrary(const QString& path, bool withBackup) {
+    makeLinkedLibrary(path);
+    {
+        AppDatabase db(path);
+        QString summary;
+        for (int i = 0; summary.size() < 6000; ++i) summary += QStringLiteral("Sentence %1 of the long summary. ").arg(i);
+        db.execute("UPDATE content_metadatas SET summary = ? WHERE id = ?", {summary.left(6000), kLongSummaryBook});
+        db.close();
+    }
+    if (withBackup) {
+        QVERIFY(backup::createUnifiedBackup(false));
+    }
+}
+
 enum class Backup { none, older, olderThenMoved };
+
+enum class RowDamage { cutMidPage, overflowPage };
 
 const QString kBookColumns = QStringLiteral("id");
 const QString kLinkColumns = QStringLiteral("section_id, content_id");
@@ -191,6 +305,7 @@ const QString kLinkColumns = QStringLiteral("section_id, content_id");
 
 Q_DECLARE_METATYPE(Damage)
 Q_DECLARE_METATYPE(Backup)
+Q_DECLARE_METATYPE(RowDamage)
 
 class TestSalvage : public QObject {
     Q_OBJECT
@@ -350,6 +465,143 @@ private slots:
         QCOMPARE(filesIn(QFileInfo(db()).absolutePath()), QStringList{"penmark.db"});
     }
 
+
+    // Rows that read without an error but hold the zeros of a file cut
+    // short, or the random bytes of a damaged overflow page: the backup's
+    // row when there is one, else kept as they read and counted.
+    void rowsThatReadDamagedTakeTheBackupsRow_data() {
+        QTest::addColumn<RowDamage>("how");
+        QTest::addColumn<bool>("withBackup");
+        QTest::newRow("cut mid-page, backup") << RowDamage::cutMidPage << true;
+        QTest::newRow("cut mid-page, no backup") << RowDamage::cutMidPage << false;
+        QTest::newRow("overflow page, backup") << RowDamage::overflowPage << true;
+        QTest::newRow("overflow page, no backup") << RowDamage::overflowPage << false;
+    }
+    void rowsThatReadDamagedTakeTheBackupsRow() {
+        QFETCH(RowDamage, how);
+        QFETCH(bool, withBackup);
+        makeLongSummaryLibrary(db(), withBackup);
+        if (QTest::currentTestFailed()) return;
+        const QMap<qint64, ReadRow> original = readRows(db(), "content_metadatas");
+        QCOMPARE(original.size(), 300);
+        QHash<QByteArray, QList<QByteArray>> originalById;
+        for (const ReadRow& r : original) originalById.insert(r.values[0], r.values);
+
+        const int size = pageSize(db());
+        if (how == RowDamage::cutMidPage) {
+            const QList<int> leaves = pagesOf(db(), "content_metadatas", "leaf");
+            QVERIFY(leaves.size() > 2);
+            QVERIFY(QFile::resize(db(), qint64(leaves.last() - 1) * size + 2171));
+        } else {
+            // The chain's last page: dbstat names overflow pages by their
+            // place in the chain.
+            const auto last = Raw(db()).all(
+                "SELECT pageno FROM dbstat WHERE name = 'content_metadatas' AND pagetype = 'overflow' "
+                "ORDER BY path DESC LIMIT 1");
+            QCOMPARE(last.size(), 1);
+            overwrite(db(), qint64(last[0][0].toInt() - 1) * size, randomBytes(size));
+        }
+        const QMap<qint64, ReadRow> readable = readRows(db(), "content_metadatas", original.keys());
+        QStringList damagedIds;
+        for (const ReadRow& r : readable)
+            if (!r.whole) damagedIds << QString::fromUtf8(r.values[0]);
+        QVERIFY2(!damagedIds.isEmpty(), "the damage must reach rows that still read");
+        if (how == RowDamage::overflowPage) QCOMPARE(damagedIds, QStringList{kLongSummaryBook});
+
+        const StartupCheckOutcome out = runStartupHealthChecks();
+        QVERIFY(out.recovery);
+        QVERIFY2(out.recovery->isSuccess(), qPrintable(out.recovery->error()));
+        QCOMPARE(out.recovery->method(), RecoveryMethod::repair);
+        QCOMPARE(rawValue(db(), "PRAGMA integrity_check"), QStringLiteral("ok"));
+
+        const QMap<qint64, ReadRow> result = readRows(db(), "content_metadatas");
+        QHash<QByteArray, QList<QByteArray>> resultById;
+        for (const ReadRow& r : result) resultById.insert(r.values[0], r.values);
+        if (withBackup) {
+            // Every row as it was, and no damaged text left in any table.
+            QCOMPARE(resultById.size(), 300);
+            for (auto it = originalById.cbegin(); it != originalById.cend(); ++it)
+                QVERIFY2(resultById.value(it.key()) == it.value(), it.key().constData());
+            for (const QString& table : kLibraryTables)
+                for (const ReadRow& r : readRows(db(), table)) QVERIFY2(r.whole, qPrintable(table));
+        } else {
+            // Every row that reads is kept: whole ones as they were, damaged
+            // ones as they read.
+            for (const ReadRow& r : readable) {
+                QVERIFY2(resultById.contains(r.values[0]), r.values[0].constData());
+                if (r.whole) QCOMPARE(resultById.value(r.values[0]), originalById.value(r.values[0]));
+                else QCOMPARE(resultById.value(r.values[0]), r.values);
+            }
+        }
+
+        // The log and the package name the damaged rows by id, never by text.
+        const QStringList lines = logEntries("damaged_rows").filter("content_metadatas");
+        QCOMPARE(lines.size(), 1);
+        const PackageEntries package = readPackage(out.recovery->packagePath().value_or(QString()));
+        QVERIFY(package.names.contains("damaged_rows.txt"));
+        for (const QString& id : damagedIds) {
+            QVERIFY2(lines[0].contains(id), qPrintable(lines[0]));
+            QVERIFY2(package.damagedRows.contains((withBackup ? "from backup: " : "kept damaged: ") + id + '\n'),
+                     qPrintable(package.damagedRows));
+        }
+        for (const char* text : {"Lantern", "summary", "Sentence"}) {
+            QVERIFY2(!lines[0].contains(text), qPrintable(lines[0]));
+            QVERIFY(!package.damagedRows.contains(text));
+        }
+        QCOMPARE(filesIn(QFileInfo(db()).absolutePath()), QStringList{"penmark.db"});
+    }
+
+
+    // A repair whose process ends right after the salvaged library was
+    // renamed into place: the next start finishes it and tells it once.
+    void aRepairKilledAfterItsSwapIsFinishedByTheNextStart() {
+        QVERIFY(QFile::copy(fixture("320.db"), db()));
+        QDir().mkpath(backupsFolder());
+        QVERIFY(QFile::copy(fixture(m_backupName), backupsFolder() + '/' + m_backupName));
+        QVERIFY(damage(db(), Damage::contentPage));
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PENMARK_TEST_KILL_AFTER_SWAP"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        // Cut short where the fault lay: the library is in place, its
+        // working files beside it.
+        QCOMPARE(rawValue(db(), "PRAGMA integrity_check"), QStringLiteral("ok"));
+        QVERIFY(QFileInfo::exists(db() + ".salvage_source"));
+        QVERIFY(QFileInfo::exists(db() + ".salvage_backup"));
+
+        // The next start, a new process as far as the recovery knows.
+        clearLastRecoveryResult();
+        forgetDatabaseChecks();
+        const StartupCheckOutcome next = runStartupHealthChecks();
+        QVERIFY(!next.blockingError);
+        QVERIFY(next.recovery);
+        QVERIFY(next.recovery->isSuccess());
+        QCOMPARE(next.recovery->method(), RecoveryMethod::repair);
+        QCOMPARE(next.recovery->restoredFrom(), QStringLiteral("salvage"));
+        QCOMPARE(next.recovery->recoveredBooks(), 320);
+        QCOMPARE(bookCount(db()), 320);
+        QVERIFY(next.recovery->packagePath());
+        QVERIFY(QFileInfo::exists(*next.recovery->packagePath()));
+        QVERIFY(readPackage(*next.recovery->packagePath()).names.contains("corrupted_database.db"));
+        QCOMPARE(filesIn(QFileInfo(db()).absolutePath()), QStringList{"penmark.db"});
+        QCOMPARE(filesIn(corruptedFolder(), "corrupted_*.db").size(), 1);
+        // The shell shows the notice for it and takes it.
+        QCOMPARE(takePendingRecoveryOutcome(), next.recovery);
+
+        // The start after is quiet.
+        clearLastRecoveryResult();
+        forgetDatabaseChecks();
+        const StartupCheckOutcome quiet = runStartupHealthChecks();
+        QVERIFY(!quiet.blockingError);
+        QVERIFY(!quiet.recovery);
+        QVERIFY(!pendingRecoveryOutcome());
+        QCOMPARE(filesIn(supportPackagesFolder()).size(), 1);
+    }
+
     void aStandardHeaderIsRecognised() {
         makeLinkedLibrary(db());
         QFile f(db());
@@ -396,5 +648,19 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalvage)
+// Started by the test above as its child: runs the start-up checks on the
+// data root it inherited and is killed right after the repair's swap.
+int runKilledAfterSwap() {
+    setAfterSwapHook([] { std::raise(SIGKILL); });
+    runStartupHealthChecks();
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("PENMARK_TEST_KILL_AFTER_SWAP")) return runKilledAfterSwap();
+    TestSalvage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_salvage.moc"
