@@ -19,6 +19,10 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 
+namespace penmark::ui {
+class FlowLayout;
+}
+
 // The right-hand side of the import review: the metadata the focused
 // document will get (title, category, status, summary, tags, cover), or,
 // with several documents selected, a bulk editor of category, status and
@@ -120,7 +124,7 @@ private:
     QPlainTextEdit* m_summary;
     QPushButton* m_addTag;
     QFrame* m_tagBox;
-    class FlowLayout* m_tagFlow;
+    ui::FlowLayout* m_tagFlow;
     QLabel* m_noTags;
     QPushButton* m_coverButton;
     QStackedWidget* m_coverStack;
