@@ -27,6 +27,8 @@ QuickActionCard::QuickActionCard(char32_t icon, const QString& title, const QStr
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
     const AppTheme& t = currentTheme();
+    // Inside the 1 px border of the card's rule.
+    setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
@@ -43,7 +45,7 @@ QuickActionCard::QuickActionCard(char32_t icon, const QString& title, const QStr
     column->addWidget(m_subtitle);
     // Hovered and focused look alike, so the keyboard shows where it is.
     setStyleSheet(QStringLiteral("#quick_action_card { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                 "#quick_action_card[hovered=\"true\"], #quick_action_card:focus "
+                                 "#quick_action_card[hovered=\"true\"], #quick_action_card[keyboardFocus=\"true\"] "
                                  "{ background: %3; border: 1px solid %4; }")
                       .arg(cssColor(t.colors.surfaceContainerLow), cssColor(t.colors.outlineVariant),
                            cssColor(t.colors.surfaceContainerHigh), cssColor(withOpacity(t.colors.primary, 0.4))));

@@ -54,7 +54,7 @@ void PageDot::paintEvent(QPaintEvent*) {
         p.setBrush(withOpacity(Qt::white, 0.3));
         p.drawEllipse(rect());
     }
-    if (hasFocus()) {
+    if (hasKeyboardFocus()) {
         p.setPen(QPen(withOpacity(t.colors.primary, 0.6), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
@@ -98,7 +98,7 @@ void PageStepButton::paintEvent(QPaintEvent*) {
     p.setBrush(isHovered() && isEnabled() ? t.colors.primary.lighter(120) : t.colors.primary);
     p.setPen(QPen(Qt::white, 1.5));
     p.drawEllipse(circle);
-    if (hasFocus()) {
+    if (hasKeyboardFocus()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(withOpacity(t.colors.primary, 0.6), 1.5));
         p.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));

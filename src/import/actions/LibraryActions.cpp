@@ -53,7 +53,7 @@ public:
         const auto& t = currentTheme();
         const QColor text = t.colors.onSurface;
         setStyleSheet(QStringLiteral("#%1 { border-radius: 12px; background: transparent; }"
-                                     "#%1[hovered=\"true\"], #%1:focus { background: %2; }")
+                                     "#%1[hovered=\"true\"], #%1[keyboardFocus=\"true\"] { background: %2; }")
                           .arg(objectName(), cssColor(withOpacity(text, enabled ? 0.08 : 0.0))));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 10, 16, 10);

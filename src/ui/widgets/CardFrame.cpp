@@ -8,6 +8,8 @@ namespace penmark::ui {
 
 CardFrame::CardFrame(QWidget* parent) : ClickableSurface(parent) {
     setProperty("surface", QStringLiteral("card"));
+    // Children stand inside the 1 px border of the card's rule.
+    setContentsMargins(1, 1, 1, 1);
     setElevation(this, 1);
     setClickable(false);
 }

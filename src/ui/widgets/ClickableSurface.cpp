@@ -1,5 +1,6 @@
 #include "ui/widgets/ClickableSurface.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -17,6 +18,7 @@ ClickableSurface::ClickableSurface(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setProperty("hovered", false);
     setProperty("pressed", false);
+    setProperty("keyboardFocus", false);
     connect(this, &QAbstractButton::pressed, this, [this] { setStyleState("pressed", true, m_pressed); });
     connect(this, &QAbstractButton::released, this, [this] { setStyleState("pressed", false, m_pressed); });
 }
@@ -67,6 +69,17 @@ void ClickableSurface::enterEvent(QEnterEvent* event) {
 void ClickableSurface::leaveEvent(QEvent* event) {
     setStyleState("hovered", false, m_hovered);
     QAbstractButton::leaveEvent(event);
+}
+
+void ClickableSurface::focusInEvent(QFocusEvent* event) {
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    setStyleState("keyboardFocus", byKeyboard, m_keyboardFocus);
+    QAbstractButton::focusInEvent(event);
+}
+
+void ClickableSurface::focusOutEvent(QFocusEvent* event) {
+    setStyleState("keyboardFocus", false, m_keyboardFocus);
+    QAbstractButton::focusOutEvent(event);
 }
 
 void ClickableSurface::clearHover() { setStyleState("hovered", false, m_hovered); }
