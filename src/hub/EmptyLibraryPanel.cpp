@@ -6,9 +6,7 @@
 #include "ui/widgets/EmptyState.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace penmark::hub {
 
@@ -24,12 +22,13 @@ constexpr char32_t kTipsIcon = 0xF0681;
 // ------------------------------------------------------------------ card
 
 QuickActionCard::QuickActionCard(char32_t icon, const QString& title, const QString& subtitle, QWidget* parent)
-    : QFrame(parent) {
+    : ClickableSurface(parent) {
     setObjectName(QStringLiteral("quick_action_card"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
     const AppTheme& t = currentTheme();
+    // Inside the 1 px border of the card's rule.
+    setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
@@ -44,42 +43,16 @@ QuickActionCard::QuickActionCard(char32_t icon, const QString& title, const QStr
     m_subtitle->setFont(t.text.bodyMedium.font(font()));
     m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
     column->addWidget(m_subtitle);
-    restyle(false);
+    // Hovered and focused look alike, so the keyboard shows where it is.
+    setStyleSheet(QStringLiteral("#quick_action_card { background: %1; border: 1px solid %2; border-radius: 12px; }"
+                                 "#quick_action_card[hovered=\"true\"], #quick_action_card[keyboardFocus=\"true\"] "
+                                 "{ background: %3; border: 1px solid %4; }")
+                      .arg(cssColor(t.colors.surfaceContainerLow), cssColor(t.colors.outlineVariant),
+                           cssColor(t.colors.surfaceContainerHigh), cssColor(withOpacity(t.colors.primary, 0.4))));
 }
 
 QString QuickActionCard::title() const { return m_title->text(); }
 QString QuickActionCard::subtitle() const { return m_subtitle->text(); }
-
-void QuickActionCard::restyle(bool hovered) {
-    const AppTheme& t = currentTheme();
-    const QColor base = t.colors.surfaceContainerLow;
-    setStyleSheet(QStringLiteral("#quick_action_card { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                      .arg(cssColor(hovered ? t.colors.surfaceContainerHigh : base),
-                           cssColor(hovered ? withOpacity(t.colors.primary, 0.4) : t.colors.outlineVariant)));
-}
-
-void QuickActionCard::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
-    QFrame::mouseReleaseEvent(e);
-}
-
-void QuickActionCard::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        emit clicked();
-        return;
-    }
-    QFrame::keyPressEvent(e);
-}
-
-void QuickActionCard::enterEvent(QEnterEvent* e) {
-    restyle(true);
-    QFrame::enterEvent(e);
-}
-
-void QuickActionCard::leaveEvent(QEvent* e) {
-    restyle(false);
-    QFrame::leaveEvent(e);
-}
 
 // ----------------------------------------------------------------- panel
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ClickableSurface.h"
+
 #include <QFrame>
 #include <QList>
 #include <QScrollArea>
@@ -17,24 +19,14 @@ class EmptyState;
 namespace penmark::hub {
 
 // A clickable card with an icon, a title and a subtitle.
-class QuickActionCard : public QFrame {
+class QuickActionCard : public ui::ClickableSurface {
     Q_OBJECT
 public:
     QuickActionCard(char32_t icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
     QString title() const;
     QString subtitle() const;
 
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
 private:
-    void restyle(bool hovered);
     QLabel* m_title;
     QLabel* m_subtitle;
 };

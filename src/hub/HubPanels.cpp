@@ -3,6 +3,7 @@
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/Spinner.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -81,28 +82,17 @@ void FigureCell::paintEvent(QPaintEvent*) {
     paintFigureCell(p, rect(), m_figure, font());
 }
 
-// -------------------------------------------------------------- spinners
-
-namespace {
-
-void drawSpinner(QPainter& p, const QRectF& box, double stroke, int angle, const QColor& color) {
-    p.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    const double inset = stroke / 2;
-    p.drawArc(box.adjusted(inset, inset, -inset, -inset), -angle * 16, 270 * 16);
-}
-
-} // namespace
-
 // ------------------------------------------------------- organizing overlay
 
 OrganizingOverlay::OrganizingOverlay(QWidget* covered) : QWidget(covered), m_covered(covered) {
     setObjectName(QStringLiteral("organizing_overlay"));
-    m_spin.setInterval(50);
-    connect(&m_spin, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 30) % 360;
-        update();
-    });
+    SpinnerLook look;
+    look.size = 48;
+    look.stroke = 4;
+    look.inset = 2;
+    look.degreesPerFrame = 30;
+    look.frameMs = 50;
+    m_spinner = new Spinner(look, this);
     if (covered) {
         covered->installEventFilter(this);
         setGeometry(covered->rect());
@@ -119,6 +109,19 @@ QString OrganizingOverlay::shownMessage() const {
     return m_message.isEmpty() ? QStringLiteral("Organizing content...") : m_message;
 }
 
+double OrganizingOverlay::blockTop() const {
+    const AppTheme& t = currentTheme();
+    const double mh = QFontMetricsF(t.text.titleMedium.font(font())).height();
+    const double sh = QFontMetricsF(t.text.bodySmall.font(font())).height();
+    const double block = 48 + 16 + mh + 8 + sh;
+    return (height() - block) / 2;
+}
+
+void OrganizingOverlay::resizeEvent(QResizeEvent* e) {
+    m_spinner->move(int(std::lround(width() / 2.0 - 24)), int(std::lround(blockTop())));
+    QWidget::resizeEvent(e);
+}
+
 bool OrganizingOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_covered && event->type() == QEvent::Resize) setGeometry(m_covered->rect());
     return QWidget::eventFilter(watched, event);
@@ -127,13 +130,7 @@ bool OrganizingOverlay::eventFilter(QObject* watched, QEvent* event) {
 void OrganizingOverlay::showEvent(QShowEvent* e) {
     if (m_covered) setGeometry(m_covered->rect());
     raise();
-    m_spin.start();
     QWidget::showEvent(e);
-}
-
-void OrganizingOverlay::hideEvent(QHideEvent* e) {
-    m_spin.stop();
-    QWidget::hideEvent(e);
 }
 
 void OrganizingOverlay::paintEvent(QPaintEvent*) {
@@ -144,9 +141,7 @@ void OrganizingOverlay::paintEvent(QPaintEvent*) {
     QFont message = t.text.titleMedium.font(font());
     QFont small = t.text.bodySmall.font(font());
     const double mh = QFontMetricsF(message).height(), sh = QFontMetricsF(small).height();
-    const double block = 48 + 16 + mh + 8 + sh;
-    const double top = (height() - block) / 2;
-    drawSpinner(p, QRectF(width() / 2.0 - 24, top, 48, 48), 4, m_angle, t.colors.primary);
+    const double top = blockTop();
     p.setFont(message);
     p.setPen(t.colors.onSurface);
     p.drawText(QRectF(0, top + 64, width(), mh), Qt::AlignHCenter | Qt::AlignTop, shownMessage());

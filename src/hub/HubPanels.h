@@ -14,6 +14,7 @@
 // and filter button.
 namespace penmark::ui {
 class EmptyState;
+class Spinner;
 }
 
 namespace penmark::hub {
@@ -59,13 +60,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    double blockTop() const;
     QPointer<QWidget> m_covered;
     QString m_message;
-    QTimer m_spin;
-    int m_angle = 0;
+    ui::Spinner* m_spinner;
 };
 
 // "No content yet" in a narrow bordered box.

@@ -6,7 +6,6 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace penmark::hub {
@@ -22,16 +21,26 @@ constexpr char32_t kPageOptionsIcon = 0xE402;
 // ------------------------------------------------------------------ dots
 
 PageDot::PageDot(const HubPageModel& page, bool current, QWidget* parent)
-    : QWidget(parent), m_page(page), m_current(current) {
+    : ClickableSurface(parent), m_page(page), m_current(current) {
     setObjectName(QStringLiteral("page_dot"));
     setFixedSize(18, 18);
     setToolTip(page.title);
-    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(page.title);
+    // The keyboard stops here; a click does not leave a focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     m_hold.setSingleShot(true);
     m_hold.setInterval(kLongPressMs);
     connect(&m_hold, &QTimer::timeout, this, [this] {
         m_longPressed = true;
         emit longPressed(m_page);
+    });
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        m_longPressed = false;
+        m_hold.start();
+    });
+    connect(this, &QAbstractButton::released, &m_hold, &QTimer::stop);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_longPressed) emit selected(m_page.id);
     });
 }
 
@@ -40,38 +49,28 @@ void PageDot::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF dot(4, 4, 10, 10);
-    if (m_pressed) {
+    if (isDown()) {
         p.setPen(Qt::NoPen);
         p.setBrush(withOpacity(Qt::white, 0.3));
         p.drawEllipse(rect());
+    }
+    if (hasKeyboardFocus()) {
+        p.setPen(QPen(withOpacity(t.colors.primary, 0.6), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
     p.setPen(Qt::NoPen);
     p.setBrush(m_current ? t.colors.primary : t.colors.outlineVariant);
     p.drawEllipse(dot);
 }
 
-void PageDot::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    m_pressed = true;
-    m_longPressed = false;
-    m_hold.start();
-    update();
-}
-
-void PageDot::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !m_pressed) return;
-    m_pressed = false;
-    m_hold.stop();
-    update();
-    if (!m_longPressed && rect().contains(e->position().toPoint())) emit selected(m_page.id);
-}
-
 // ---------------------------------------------------------- step buttons
 
 PageStepButton::PageStepButton(char32_t icon, const QString& tooltip, QWidget* parent)
-    : QToolButton(parent), m_icon(icon), m_tooltip(tooltip) {
+    : ClickableSurface(parent), m_icon(icon), m_tooltip(tooltip) {
     setFixedSize(40, 40);
-    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(tooltip);
+    setFocusPolicy(Qt::TabFocus);
     setStepEnabled(false);
 }
 
@@ -96,9 +95,14 @@ void PageStepButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(shownOpacity());
     const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.setBrush(underMouse() && isEnabled() ? t.colors.primary.lighter(120) : t.colors.primary);
+    p.setBrush(isHovered() && isEnabled() ? t.colors.primary.lighter(120) : t.colors.primary);
     p.setPen(QPen(Qt::white, 1.5));
     p.drawEllipse(circle);
+    if (hasKeyboardFocus()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(withOpacity(t.colors.primary, 0.6), 1.5));
+        p.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+    }
     // The glyph with a slight shadow.
     p.setFont(icons::font(22));
     p.setPen(withOpacity(Qt::black, 0.25));
@@ -148,8 +152,8 @@ PageNavigationBar::PageNavigationBar(state::Container& container, QWidget* paren
     row->addWidget(m_next);
     row->addStretch(1);
 
-    connect(m_previous, &QToolButton::clicked, this, [this] { step(-1); });
-    connect(m_next, &QToolButton::clicked, this, [this] { step(1); });
+    connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { step(1); });
     connect(m_options, &QToolButton::clicked, this, [this] {
         if (!m_menu || !m_pages.value().hasData()) return;
         const state::HubPagesState& s = m_pages.value().data();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/state/Providers.h"
+#include "ui/widgets/ClickableSurface.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -21,9 +22,10 @@ namespace penmark::hub {
 using PageMenuAction = std::function<void(QWidget* context, const HubPageModel& page)>;
 
 // One page's dot: 10 px, the primary colour for the current page, a muted
-// outline colour otherwise; the page title as its tooltip. A click selects
-// the page, a long press asks for its menu.
-class PageDot : public QWidget {
+// outline colour otherwise; the page title as its tooltip and accessible
+// name. A click (or Space, Enter) selects the page, a long press (of the
+// pointer or of Space) asks for its menu.
+class PageDot : public ui::ClickableSurface {
     Q_OBJECT
 public:
     static constexpr int kLongPressMs = 500;
@@ -38,20 +40,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     HubPageModel m_page;
     bool m_current;
-    bool m_pressed = false;
     bool m_longPressed = false;
     QTimer m_hold;
 };
 
 // A round step button in the accent colour with a white border: with a
 // tooltip and full opacity when enabled, without a tooltip at 30 % when not.
-class PageStepButton : public QToolButton {
+class PageStepButton : public ui::ClickableSurface {
     Q_OBJECT
 public:
     PageStepButton(char32_t icon, const QString& tooltip, QWidget* parent = nullptr);

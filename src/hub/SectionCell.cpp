@@ -4,6 +4,7 @@
 #include "hub/StatusChart.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/CheckBox.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -181,16 +182,7 @@ void paintSectionCard(QPainter& p, const QRectF& cell, const SectionCardInput& i
     p.drawPath(shape);
 
     if (input.selectionMode) {
-        QPainterPath box;
-        box.addRoundedRect(g.checkbox, 4, 4);
-        p.fillPath(box, input.selected ? t.colors.primary : t.colors.surface);
-        p.setPen(QPen(input.selected ? t.colors.primary : t.colors.onSurfaceVariant, 2));
-        p.drawPath(box);
-        if (input.selected) {
-            p.setFont(icons::font(20));
-            p.setPen(t.colors.onPrimary);
-            p.drawText(g.checkbox, Qt::AlignCenter, icons::glyph(0xE5CA));
-        }
+        paintCheckBox(p, g.checkbox, input.selected ? Qt::Checked : Qt::Unchecked, {4, t.colors.surface});
     }
     p.restore();
 }

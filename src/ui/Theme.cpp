@@ -383,7 +383,7 @@ QString AppTheme::styleSheet() const {
              .arg(rgba(c.primary), rgba(c.onPrimary), fontRule(t.bodyLarge), rgba(withOpacity(c.outline, 0.5)));
     // Cards and raised surfaces.
     s += QStringLiteral(
-             "QFrame[surface=\"card\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
+             "QFrame[surface=\"card\"], penmark--ui--ClickableSurface[surface=\"card\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
              "QFrame[surface=\"raised\"] { background: %3; border-radius: 12px; }\n")
              .arg(rgba(c.surfaceContainerLow), rgba(withOpacity(c.outlineVariant, 0.5)),
                   rgba(c.surfaceContainerHigh));
@@ -414,7 +414,8 @@ QString AppTheme::styleSheet() const {
              .arg(rgba(c.error), rgba(c.onError), rgba(overlay(c.error, c.onError, 0.08)),
                   rgba(withOpacity(c.error, 0.08)));
     s += QStringLiteral(
-             "QFrame[surface=\"card\"][hovered=\"true\"] { background: %1; }\n"
+             "QFrame[surface=\"card\"][hovered=\"true\"], "
+             "penmark--ui--ClickableSurface[surface=\"card\"][hovered=\"true\"] { background: %1; }\n"
              "QFrame[surface=\"dialog\"] { background: %2; border-radius: 16px; }\n"
              "QFrame[surface=\"search\"] { background: %3; border: 1px solid %4; border-radius: 20px; }\n"
              "QFrame[surface=\"search\"][focused=\"true\"] { border: 2px solid %5; }\n"

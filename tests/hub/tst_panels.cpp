@@ -2,6 +2,7 @@
 // status pie and its legend, the delete-section and section-status dialogs,
 // the missing-files banner, the page bar and the empty library panel.
 #include "HubFixture.h"
+#include "KeyboardReach.h"
 #include "Presented.h"
 #include "app/hub/HubProviders.h"
 #include "app/state/Providers.h"
@@ -18,6 +19,7 @@
 #include "hub/StatusPie.h"
 #include "ui/ThemeManager.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -427,6 +429,55 @@ private slots:
         // A narrow window stacks the cards.
         panel.resize(420, 700);
         QTRY_VERIFY(panel.cardsStacked());
+    }
+
+    void theEmptyLibraryAndThePageBarAnswerTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void theEmptyLibraryAndThePageBarAnswerTheKeyboard() {
+        QFETCH(int, key);
+        HubLibrary lib;
+        lib.page(kDefaultPageId, 0);
+        lib.page("p2", 1);
+        state::Container c({state::overrideDatabase(lib.db())});
+        QTRY_VERIFY(c.read(state::hubPagesProvider).value().hasData());
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* panel = new EmptyLibraryPanel(&window);
+        auto* bar = new PageNavigationBar(c, &window);
+        column->addWidget(panel, 1);
+        column->addWidget(bar);
+        window.resize(900, 800);
+        QSignalSpy asked(panel, &EmptyLibraryPanel::importRequested);
+        QVERIFY(test::activate(&window));
+
+        const QList<QWidget*> chain = test::tabChain(&window);
+        QList<QWidget*> targets;
+        for (QuickActionCard* card : panel->importCards()) targets << card;
+        for (PageDot* dot : bar->dots()) targets << dot;
+        targets << bar->nextButton();
+        for (QWidget* w : targets) {
+            QVERIFY2(chain.contains(w), qPrintable(w->objectName()));
+            QVERIFY2(!test::accessibleName(w).isEmpty(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(test::accessibleName(panel->importCards()[1]), QString("Import Folder"));
+        QCOMPARE(test::accessibleName(bar->nextButton()), QString("Next Page"));
+        QCOMPARE(test::accessibleName(bar->dots()[1]), bar->dots()[1]->page().title);
+
+        for (QuickActionCard* card : panel->importCards()) {
+            card->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(card, Qt::Key(key));
+        }
+        QCOMPARE(asked.count(), 2);
+        bar->dots()[1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar->dots()[1], Qt::Key(key));
+        QTRY_COMPARE(c.value(state::currentPageIdProvider), QString("p2"));
+        QTRY_VERIFY(bar->previousButton()->isEnabled());
+        bar->previousButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar->previousButton(), Qt::Key(key));
+        QTRY_COMPARE(c.value(state::currentPageIdProvider), QString(kDefaultPageId));
     }
 
     void sortButton() {

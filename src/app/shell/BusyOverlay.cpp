@@ -2,6 +2,7 @@
 
 #include "ui/ThemeManager.h"
 #include "app/startup/MainThreadWatchdog.h"
+#include "ui/widgets/Spinner.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -17,11 +18,14 @@ BusyOverlay::BusyOverlay(QWidget* covered, MainThreadWatchdog& watchdog)
     m_timer.setSingleShot(true);
     m_timer.setInterval(kRecheckMs);
     connect(&m_timer, &QTimer::timeout, this, &BusyOverlay::recheck);
-    m_spin.setInterval(50);
-    connect(&m_spin, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 30) % 360;
-        update();
-    });
+    SpinnerLook look;
+    look.size = 32;
+    look.stroke = 3;
+    look.inset = 1.5;
+    look.degreesPerFrame = 30;
+    look.frameMs = 50;
+    look.color = &ColorScheme::primaryContainer;
+    m_spinner = new Spinner(look, this);
     connect(&watchdog, &MainThreadWatchdog::lastStallChanged, this, &BusyOverlay::onStall);
     if (covered) covered->installEventFilter(this);
 }
@@ -56,9 +60,6 @@ void BusyOverlay::refresh() {
     if (show) {
         if (m_covered) setGeometry(m_covered->rect());
         raise();
-        if (!m_spin.isActive()) m_spin.start();
-    } else {
-        m_spin.stop();
     }
     setVisible(show);
     update();
@@ -69,6 +70,19 @@ bool BusyOverlay::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+// The spinner and the text under it are centred as one block.
+int blockTop(const QWidget& overlay) {
+    const QFontMetrics fm(currentTheme().text.bodyLarge.font(overlay.font()));
+    return (overlay.height() - (32 + 12 + fm.height())) / 2;
+}
+} // namespace
+
+void BusyOverlay::resizeEvent(QResizeEvent* event) {
+    m_spinner->move((width() - 32) / 2, blockTop(*this));
+    QWidget::resizeEvent(event);
+}
+
 void BusyOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -76,11 +90,7 @@ void BusyOverlay::paintEvent(QPaintEvent*) {
     const AppTheme& t = currentTheme();
     QFont f = t.text.bodyLarge.font(font());
     const QFontMetrics fm(f);
-    const int blockHeight = 32 + 12 + fm.height();
-    const int top = (height() - blockHeight) / 2;
-    const QRectF spinner((width() - 32) / 2.0 + 1.5, top + 1.5, 29, 29);
-    p.setPen(QPen(t.colors.primaryContainer, 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(spinner, -m_angle * 16, 270 * 16);
+    const int top = blockTop(*this);
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRect(0, top + 32 + 12, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,

@@ -8,6 +8,9 @@
 namespace penmark {
 class MainThreadWatchdog;
 }
+namespace penmark::ui {
+class Spinner;
+}
 
 namespace penmark::shell {
 
@@ -38,6 +41,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -47,8 +51,7 @@ private:
     bool m_shown = false;
     std::optional<qint64> m_stallTime;
     QTimer m_timer;
-    QTimer m_spin;
-    int m_angle = 0;
+    ui::Spinner* m_spinner;
 };
 
 } // namespace penmark::shell

@@ -3,9 +3,7 @@
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 
-#include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,10 +30,7 @@ QList<NavDestination> shellDestinations() {
 
 // ------------------------------------------------------------------ item
 
-SidebarNavItem::SidebarNavItem(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+SidebarNavItem::SidebarNavItem(QWidget* parent) : ClickableSurface(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -72,42 +67,12 @@ QSize SidebarNavItem::sizeHint() const {
 
 QSize SidebarNavItem::minimumSizeHint() const { return {m_iconSize + 16, sizeHint().height()}; }
 
-void SidebarNavItem::setHovering(bool on) {
+void SidebarNavItem::stateChanged() {
     // A selected row does not react to the pointer.
-    if (m_selected || on == m_hovering) return;
-    m_hovering = on;
+    const bool hovering = isHovered() && !m_selected;
+    if (hovering == m_hovering) return;
+    m_hovering = hovering;
     update();
-}
-
-void SidebarNavItem::enterEvent(QEnterEvent* event) {
-    setHovering(true);
-    QWidget::enterEvent(event);
-}
-
-void SidebarNavItem::leaveEvent(QEvent* event) {
-    setHovering(false);
-    m_pressed = false;
-    QWidget::leaveEvent(event);
-}
-
-void SidebarNavItem::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_pressed = true;
-    QWidget::mousePressEvent(event);
-}
-
-void SidebarNavItem::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click) emit clicked();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void SidebarNavItem::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit clicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SidebarNavItem::paintEvent(QPaintEvent*) {
@@ -121,8 +86,8 @@ void SidebarNavItem::paintEvent(QPaintEvent*) {
     if (m_selected) {
         p.fillPath(path, c.primary);
         fg = c.onPrimary;
-    } else if (m_hovering || m_pressed) {
-        p.fillPath(path, withOpacity(c.onSurface, m_pressed ? 0.12 : 0.08));
+    } else if (m_hovering || isDown()) {
+        p.fillPath(path, withOpacity(c.onSurface, isDown() ? 0.12 : 0.08));
     }
     if (hasFocus() && !m_selected) {
         p.setPen(QPen(withOpacity(c.primary, 0.6), 1.5));

@@ -2,6 +2,7 @@
 
 #include "app/state/Destination.h"
 #include "ui/Theme.h"
+#include "ui/widgets/ClickableSurface.h"
 
 #include <QFrame>
 #include <QList>
@@ -37,7 +38,7 @@ struct LabelStyle {
 
 // One destination row: the icon and, while expanded, the label; filled with
 // the accent colour when current, tinted while hovered otherwise.
-class SidebarNavItem : public QWidget {
+class SidebarNavItem : public ui::ClickableSurface {
     Q_OBJECT
 public:
     explicit SidebarNavItem(QWidget* parent = nullptr);
@@ -56,25 +57,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void stateChanged() override;
 
 private:
-    void setHovering(bool on);
     char32_t m_icon = 0;
     QString m_label;
     bool m_selected = false;
     bool m_expanded = true;
     bool m_hovering = false;
-    bool m_pressed = false;
     int m_iconSize = 24;
     LabelStyle m_labelStyle;
 };

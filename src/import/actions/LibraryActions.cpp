@@ -12,11 +12,11 @@
 #include "ui/Icons.h"
 #include "ui/SnackBarSink.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/ClickableSurface.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -34,21 +34,26 @@ bool libraryHasBooks(const ContentHubState& state) {
 
 namespace {
 
-// One entry of a sheet: an icon, a title and, for some, a subtitle. A click
-// on an enabled entry closes the sheet with its value.
-class SheetEntry : public QFrame {
+// One entry of a sheet: an icon, a title and, for some, a subtitle. A click,
+// or Space or Enter, on an enabled entry closes the sheet with its value.
+class SheetEntry : public ui::ClickableSurface {
 public:
     SheetEntry(char32_t icon, const QString& title, const QString& subtitle, const QString& value, bool enabled,
                QWidget* parent)
-        : QFrame(parent), m_value(value), m_enabled(enabled) {
+        : ui::ClickableSurface(parent) {
         setObjectName(QStringLiteral("library_action_") + value);
         setProperty("action", value);
         setProperty("entryEnabled", enabled);
+        setAccessibleName(title);
+        setAccessibleDescription(subtitle);
         setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // A disabled entry stays readable (its texts carry their own
+        // colours) but neither the pointer nor the keyboard can take it.
+        setEnabled(enabled);
         const auto& t = currentTheme();
         const QColor text = t.colors.onSurface;
-        setStyleSheet(QStringLiteral("QFrame#%1 { border-radius: 12px; background: transparent; }"
-                                     "QFrame#%1:hover { background: %2; }")
+        setStyleSheet(QStringLiteral("#%1 { border-radius: 12px; background: transparent; }"
+                                     "#%1[hovered=\"true\"], #%1[keyboardFocus=\"true\"] { background: %2; }")
                           .arg(objectName(), cssColor(withOpacity(text, enabled ? 0.08 : 0.0))));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 10, 16, 10);
@@ -71,17 +76,8 @@ public:
             texts->addWidget(sub);
         }
         row->addLayout(texts, 1);
+        connect(this, &QAbstractButton::clicked, this, [this, value] { closePresented(this, value); });
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && m_enabled && rect().contains(e->position().toPoint()))
-            closePresented(this, m_value);
-    }
-
-private:
-    QString m_value;
-    bool m_enabled;
 };
 
 } // namespace

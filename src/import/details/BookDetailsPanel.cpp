@@ -1,10 +1,10 @@
 #include "import/details/BookDetailsPanel.h"
 
 #include "data/records/WritingStatus.h"
-#include "import/common/FlowLayout.h"
-#include "import/common/Spinner.h"
-#include "import/details/StatusDot.h"
 #include "import/ImportIcons.h"
+#include "import/details/StatusDot.h"
+#include "ui/widgets/FlowLayout.h"
+#include "ui/widgets/Spinner.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
@@ -282,7 +282,7 @@ void BookDetailsPanel::buildTags(QWidget* content, QVBoxLayout* column) {
     m_noTags = italic(QStringLiteral("No tags added"), m_tagBox);
     tagBoxLayout->addWidget(m_noTags);
     auto* chips = new QWidget(m_tagBox);
-    m_tagFlow = new FlowLayout(chips, 8, 8);
+    m_tagFlow = new ui::FlowLayout(chips, 8, 8);
     tagBoxLayout->addWidget(chips);
     tags->addWidget(m_tagBox);
 }
@@ -326,7 +326,7 @@ void BookDetailsPanel::buildCover(QWidget* content, QVBoxLayout* column) {
     m_thumbStack->setFixedSize(CoverThumbnails::kSize);
     auto* spinnerHolder = new QWidget(m_thumbStack);
     auto* spinnerLayout = new QVBoxLayout(spinnerHolder);
-    spinnerLayout->addWidget(new Spinner(24, spinnerHolder), 0, Qt::AlignCenter);
+    spinnerLayout->addWidget(new ui::Spinner(24, spinnerHolder), 0, Qt::AlignCenter);
     m_thumbStack->addWidget(spinnerHolder);
     m_thumb = new QLabel(m_thumbStack);
     m_thumb->setObjectName(QStringLiteral("book_details_thumbnail"));

@@ -20,6 +20,10 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace penmark::ui {
+class FlowLayout;
+}
+
 // The right-hand side of the import review: the metadata the focused
 // document will get (title, category, status, summary, tags, cover), or,
 // with several documents selected, a bulk editor of category, status and
@@ -131,7 +135,7 @@ private:
     QPlainTextEdit* m_summary;
     QPushButton* m_addTag;
     QFrame* m_tagBox;
-    class FlowLayout* m_tagFlow;
+    ui::FlowLayout* m_tagFlow;
     QLabel* m_noTags;
     QPushButton* m_coverButton;
     QStackedWidget* m_coverStack;

@@ -4,6 +4,7 @@
 #include "import/ImportIcons.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/CheckBox.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -59,38 +60,6 @@ void drawWrapped(QPainter* p, const QRect& r, const QString& text, const QFont& 
 }
 
 } // namespace
-
-void paintCheckBox(QPainter* p, const QRect& box, Qt::CheckState state) {
-    const auto& c = currentTheme().colors;
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(box).adjusted(1, 1, -1, -1);
-    if (state == Qt::Unchecked) {
-        p->setPen(QPen(c.onSurfaceVariant, 2));
-        p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(r.adjusted(1, 1, -1, -1), 2, 2);
-    } else {
-        p->setPen(Qt::NoPen);
-        p->setBrush(c.primary);
-        p->drawRoundedRect(r, 2, 2);
-        QPen mark(c.onPrimary, 2);
-        mark.setCapStyle(Qt::RoundCap);
-        mark.setJoinStyle(Qt::RoundJoin);
-        p->setPen(mark);
-        if (state == Qt::Checked) {
-            QPainterPath tick;
-            tick.moveTo(r.left() + r.width() * 0.22, r.top() + r.height() * 0.52);
-            tick.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.72);
-            tick.lineTo(r.left() + r.width() * 0.78, r.top() + r.height() * 0.3);
-            p->setBrush(Qt::NoBrush);
-            p->drawPath(tick);
-        } else {
-            p->drawLine(QPointF(r.left() + r.width() * 0.25, r.center().y()),
-                        QPointF(r.right() - r.width() * 0.25, r.center().y()));
-        }
-    }
-    p->restore();
-}
 
 int countBadgesWidth(const QFontMetrics& fm, int checked, int total) {
     const int pad = 14;
@@ -163,7 +132,7 @@ void ImportFileListDelegate::paintCategory(QPainter* p, const QStyleOptionViewIt
 
     const QRect area = checkBoxArea(row, true);
     const QRect box(area.center().x() - kCheckBox / 2 + 1, area.center().y() - kCheckBox / 2 + 1, kCheckBox, kCheckBox);
-    paintCheckBox(p, box, index.data(Qt::CheckStateRole).value<Qt::CheckState>());
+    ui::paintCheckBox(*p, QRectF(box).adjusted(1, 1, -1, -1), index.data(Qt::CheckStateRole).value<Qt::CheckState>());
 
     int x = row.left() + 8 + kCheckBox + 10;
     const bool expanded = m_isExpanded ? m_isExpanded(index) : true;
@@ -223,7 +192,7 @@ void ImportFileListDelegate::paintFile(QPainter* p, const QStyleOptionViewItem& 
 
     const QRect area = checkBoxArea(row, false);
     const QRect box(area.center().x() - kCheckBox / 2 + 1, area.center().y() - kCheckBox / 2 + 1, kCheckBox, kCheckBox);
-    paintCheckBox(p, box, index.data(Qt::CheckStateRole).value<Qt::CheckState>());
+    ui::paintCheckBox(*p, QRectF(box).adjusted(1, 1, -1, -1), index.data(Qt::CheckStateRole).value<Qt::CheckState>());
 
     int x = row.left() + 8 + kFileIndent + kCheckBox + 10;
     drawGlyph(p, icons::kDocument, QRect(x, row.top(), kIcon, row.height()), kIcon,

@@ -37,7 +37,5 @@ private:
 // header draw them; gives the width used.
 int paintCountBadges(QPainter* p, const QRect& area, const QFont& font, int checked, int total, bool rightAligned);
 int countBadgesWidth(const QFontMetrics& metrics, int checked, int total);
-// A check box in the theme's colours.
-void paintCheckBox(QPainter* p, const QRect& box, Qt::CheckState state);
 
 } // namespace penmark::import

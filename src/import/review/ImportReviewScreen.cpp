@@ -1,7 +1,7 @@
 #include "import/review/ImportReviewScreen.h"
 
 #include "import/ImportIcons.h"
-#include "import/common/FlowLayout.h"
+#include "ui/widgets/ChipRow.h"
 #include "import/details/BookDetailsPanel.h"
 #include "import/filelist/ImportFileListPanel.h"
 #include "import/review/ImportReviewState.h"
@@ -110,9 +110,8 @@ QWidget* ImportReviewScreen::buildTopBar() {
     row->addWidget(title, 0, Qt::AlignTop);
     row->addStretch(1);
     if (!m_state->fileTypes().isEmpty()) {
-        auto* chips = new QWidget(bar);
+        auto* chips = new ui::ChipRow(bar, 8, 6);
         chips->setObjectName(QStringLiteral("import_type_chips"));
-        auto* flow = new FlowLayout(chips, 8, 6);
         for (const QString& type : m_state->fileTypes()) {
             auto* chip = new QPushButton(fileTypeChipLabel(type), chips);
             chip->setProperty("variant", "chip");
@@ -120,7 +119,7 @@ QWidget* ImportReviewScreen::buildTopBar() {
             chip->setChecked(m_state->isTypeEnabled(type));
             chip->setCursor(Qt::PointingHandCursor);
             connect(chip, &QPushButton::toggled, this, [this, type](bool on) { m_state->setTypeEnabled(type, on); });
-            flow->addWidget(chip);
+            chips->addChip(chip);
             m_chips.insert(type, chip);
         }
         chips->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

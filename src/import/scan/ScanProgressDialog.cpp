@@ -1,7 +1,7 @@
 #include "import/scan/ScanProgressDialog.h"
 
 #include "import/common/Presenting.h"
-#include "import/common/Spinner.h"
+#include "ui/widgets/Spinner.h"
 #include "ui/ThemeManager.h"
 
 #include <QHBoxLayout>
@@ -23,7 +23,7 @@ ScanProgressDialog::ScanProgressDialog(QWidget* context, const QString& label, b
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new Spinner(24, content));
+    row->addWidget(new ui::Spinner(24, content));
     m_text = new QLabel(content);
     m_text->setObjectName(QStringLiteral("scan_progress_text"));
     m_text->setProperty("textStyle", QStringLiteral("bodyLarge"));

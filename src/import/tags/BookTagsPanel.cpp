@@ -1,7 +1,7 @@
 #include "import/tags/BookTagsPanel.h"
 
 #include "import/ImportIcons.h"
-#include "import/common/FlowLayout.h"
+#include "ui/widgets/ChipRow.h"
 #include "import/common/Presenting.h"
 #include "import/tags/TagNamePrompt.h"
 #include "ui/Icons.h"
@@ -75,9 +75,8 @@ BookTagsPanel::BookTagsPanel(QWidget* parent) : QWidget(parent) {
     m_empty->setProperty("textRole", QStringLiteral("secondary"));
     m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(currentTheme().colors.onSurfaceVariant)));
     column->addWidget(m_empty);
-    auto* chips = new QWidget(this);
-    m_flow = new FlowLayout(chips, 6, 6);
-    column->addWidget(chips);
+    m_chips = new ui::ChipRow(this, 6, 6);
+    column->addWidget(m_chips);
     askTag = [this](auto answer) { askTagName(this, std::move(answer)); };
     rebuild();
 }
@@ -90,7 +89,7 @@ void BookTagsPanel::setInputs(const BookTagsInputs& inputs) {
 
 void BookTagsPanel::rebuild() {
     m_built = true;
-    m_flow->clear();
+    m_chips->clear();
     m_more = nullptr;
     m_add->setVisible(m_in.editing);
     const QStringList& tags = shownTags();
@@ -102,23 +101,21 @@ void BookTagsPanel::rebuild() {
             remove = [this, tag] {
                 if (onRemove) onRemove(tag);
             };
-        m_flow->addWidget(makeTagChip(tag, remove, m_flow->parentWidget()));
+        m_chips->addChip(makeTagChip(tag, remove, m_chips));
     }
     if (tags.size() > kInlineTags) {
-        m_more = actionChip("+" + QString::number(tags.size() - kInlineTags), m_flow->parentWidget());
+        m_more = actionChip("+" + QString::number(tags.size() - kInlineTags), m_chips);
         m_more->setObjectName(QStringLiteral("book_tags_more"));
         connect(m_more, &QPushButton::clicked, this, &BookTagsPanel::openAllTags);
-        m_flow->addWidget(m_more);
+        m_chips->addChip(m_more);
     }
-    m_flow->parentWidget()->setVisible(!tags.isEmpty());
+    m_chips->setVisible(!tags.isEmpty());
 }
 
 QList<QWidget*> BookTagsPanel::tagChips() const {
     QList<QWidget*> out;
-    for (int i = 0; i < m_flow->count(); ++i) {
-        QWidget* w = m_flow->itemAt(i)->widget();
-        if (w && w->objectName() == QLatin1String("book_tag_chip")) out << w;
-    }
+    for (QWidget* w : m_chips->chips())
+        if (w->objectName() == QLatin1String("book_tag_chip")) out << w;
     return out;
 }
 
@@ -134,9 +131,8 @@ void BookTagsPanel::addTagFlow() {
 
 void BookTagsPanel::openAllTags() {
     // Built from the tags of this moment; it does not follow later changes.
-    auto* content = new QWidget();
+    auto* content = new ui::ChipRow(nullptr, 6, 6);
     content->setObjectName(QStringLiteral("all_tags_list"));
-    auto* flow = new FlowLayout(content, 6, 6);
     const bool editing = m_in.editing;
     QPointer<BookTagsPanel> self(this);
     for (const QString& tag : shownTags()) {
@@ -152,7 +148,7 @@ void BookTagsPanel::openAllTags() {
             // The chip that was deleted leaves the list.
             QObject::connect(chip->findChild<QToolButton*>(), &QToolButton::clicked, chip, [chip] { chip->hide(); });
         }
-        flow->addWidget(chip);
+        content->addChip(chip);
     }
     auto* close = new ui::TextButton(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("all_tags_close"));

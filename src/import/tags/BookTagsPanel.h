@@ -9,14 +9,16 @@
 class QLabel;
 class QPushButton;
 
+namespace penmark::ui {
+class ChipRow;
+}
+
 // The tags of one book under "Tags" in the book overview: the saved tags, or
 // the tags being edited with an "Add Tag" chip and a delete mark on each.
 // Eight chips are shown inline; "+N" opens "All Tags" with every one. The
 // book view owns the lists and the edit mode and gives them anew after each
 // change.
 namespace penmark::import {
-
-class FlowLayout;
 
 struct BookTagsInputs {
     bool editing = false;
@@ -61,7 +63,7 @@ private:
     BookTagsInputs m_in;
     bool m_built = false;
     QPushButton* m_add;
-    FlowLayout* m_flow;
+    ui::ChipRow* m_chips;
     QLabel* m_empty;
     QPushButton* m_more = nullptr;
     QPointer<QWidget> m_allTags;

@@ -12,7 +12,7 @@
 #include "hub/PageNavigationBar.h"
 #include "hub/SectionStatusDialog.h"
 #include "hub/SectionTitleEditor.h"
-#include "import/common/Spinner.h"
+#include "ui/widgets/Spinner.h"
 #include "library/bookhub/BookHubHooks.h"
 #include "library/bookhub/OverviewRules.h"
 #include "library/bookhub/SectionGrid.h"
@@ -45,7 +45,7 @@ PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
     m_loading = new QWidget(this);
     auto* spin = new QVBoxLayout(m_loading);
     spin->addStretch(1);
-    spin->addWidget(new import::Spinner(40, m_loading), 0, Qt::AlignHCenter);
+    spin->addWidget(new ui::Spinner(40, m_loading), 0, Qt::AlignHCenter);
     spin->addStretch(1);
     m_stack->addWidget(m_loading);
 

@@ -6,7 +6,7 @@
 #include "app/shell/BusyOverlay.h"
 #include "app/startup/MainThreadWatchdog.h"
 #include "app/state/Providers.h"
-#include "import/common/Spinner.h"
+#include "ui/widgets/Spinner.h"
 #include "library/bookhub/SectionViewRules.h"
 #include "library/common/OpenContent.h"
 #include "library/grid/BookMenus.h"
@@ -92,7 +92,7 @@ SectionDetailView::SectionDetailView(state::Container& c, const QString& section
     m_loadingPage = new QWidget(this);
     auto* loading = new QVBoxLayout(m_loadingPage);
     loading->addStretch(1);
-    loading->addWidget(new import::Spinner(40, m_loadingPage), 0, Qt::AlignHCenter);
+    loading->addWidget(new ui::Spinner(40, m_loadingPage), 0, Qt::AlignHCenter);
     loading->addSpacing(16);
     m_loadingText = new QLabel(QStringLiteral("Loading books..."), m_loadingPage);
     m_loadingText->setObjectName(QStringLiteral("section_loading_text"));
@@ -107,7 +107,7 @@ SectionDetailView::SectionDetailView(state::Container& c, const QString& section
     m_placeholder = new QWidget(this);
     auto* placeholder = new QVBoxLayout(m_placeholder);
     placeholder->addStretch(1);
-    placeholder->addWidget(new import::Spinner(32, m_placeholder), 0, Qt::AlignHCenter);
+    placeholder->addWidget(new ui::Spinner(32, m_placeholder), 0, Qt::AlignHCenter);
     placeholder->addStretch(1);
     m_stack->addWidget(m_placeholder);
     m_stack->setCurrentWidget(m_loadingPage);

@@ -4,6 +4,7 @@
 #include "library/grid/ContentGridModel.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/CheckBox.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +16,6 @@ namespace penmark::grid {
 namespace {
 
 constexpr char32_t kBookGlyph = 0xE865; // a closed book
-constexpr char32_t kCheckGlyph = 0xE5CA;
 
 } // namespace
 
@@ -181,7 +181,11 @@ void ContentCardDelegate::buildGridCard(QPainter* p, const QStyleOptionViewItem&
         p->drawPixmap(g.checkBox.topLeft(),
                       piece(QStringLiteral("tick|%1|%2|%3").arg(ticked).arg(theme.colors.primary.rgba()).arg(dpr),
                             g.checkBox.size(), dpr,
-                            [&](QPainter* q) { paintCheckBox(q, QRectF(QPointF(0, 0), g.checkBox.size()), ticked); }));
+                            [&](QPainter* q) {
+                                const QRectF box = QRectF(QPointF(0, 0), g.checkBox.size()).adjusted(3, 3, -3, -3);
+                                ui::paintCheckBox(*q, box, ticked ? Qt::Checked : Qt::Unchecked,
+                                                  {3, ui::withOpacity(theme.colors.surface, 0.9)});
+                            }));
     }
 
     QFont font = theme.text.titleSmall.font(option.font);
@@ -243,26 +247,6 @@ void ContentCardDelegate::paintStatusBadge(QPainter* p, const QPointF& topLeft, 
     p->setFont(font);
     p->setPen(Qt::white);
     p->drawText(pill, Qt::AlignCenter, label);
-    p->restore();
-}
-
-void ContentCardDelegate::paintCheckBox(QPainter* p, const QRectF& rect, bool ticked) {
-    const ui::AppTheme& theme = ui::currentTheme();
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    const QRectF box = rect.adjusted(3, 3, -3, -3);
-    if (ticked) {
-        p->setPen(Qt::NoPen);
-        p->setBrush(theme.colors.primary);
-        p->drawRoundedRect(box, 3, 3);
-        p->setPen(theme.colors.onPrimary);
-        p->setFont(ui::icons::font(int(box.height())));
-        p->drawText(box, Qt::AlignCenter, ui::icons::glyph(kCheckGlyph));
-    } else {
-        p->setPen(QPen(theme.colors.onSurfaceVariant, 2));
-        p->setBrush(ui::withOpacity(theme.colors.surface, 0.9));
-        p->drawRoundedRect(box, 3, 3);
-    }
     p->restore();
 }
 

@@ -69,7 +69,6 @@ public:
     static void paintStatusBadge(QPainter* p, const QPointF& topLeft, const QString& label, const QColor& color,
                                  double scale);
     static QSizeF statusBadgeSize(const QString& label, double scale);
-    static void paintCheckBox(QPainter* p, const QRectF& rect, bool ticked);
 
 private:
     // One card as its values stand: selected, in selection mode, hovered.

@@ -1,31 +1,12 @@
 #include "library/grid/LoadingMoreIndicator.h"
 
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 namespace penmark::grid {
-
-Spinner::Spinner(QWidget* parent) : QWidget(parent) {
-    setFixedSize(24, 24);
-    m_timer.setInterval(16);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 8) % 360;
-        update();
-    });
-}
-
-void Spinner::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(ui::currentTheme().colors.primary, 2.5);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    const QRectF ring = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.drawArc(ring, -m_angle * 16, 270 * 16);
-}
 
 LoadingMoreIndicator::LoadingMoreIndicator(const QString& message, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("loadingMoreIndicator"));
@@ -33,7 +14,7 @@ LoadingMoreIndicator::LoadingMoreIndicator(const QString& message, QWidget* pare
     row->setContentsMargins(0, 24, 0, 24);
     row->setSpacing(12);
     row->addStretch(1);
-    row->addWidget(new Spinner(this));
+    row->addWidget(new ui::Spinner(ui::SpinnerLook{}, this));
     m_label = new QLabel(message, this);
     QFont font = m_label->font();
     font.setPixelSize(13);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -9,21 +8,6 @@ class QLabel;
 // colour, 12 px, and the message at 13 px, weight 500, in the secondary text
 // colour at 80 %, with 24 px above and below.
 namespace penmark::grid {
-
-class Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {24, 24}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void showEvent(QShowEvent*) override { m_timer.start(); }
-    void hideEvent(QHideEvent*) override { m_timer.stop(); }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
 
 class LoadingMoreIndicator : public QWidget {
     Q_OBJECT

@@ -3,70 +3,40 @@
 #include "ui/widgets/Elevation.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QStyle>
 
 namespace penmark::ui {
 
-CardFrame::CardFrame(QWidget* parent) : QFrame(parent) {
+CardFrame::CardFrame(QWidget* parent) : ClickableSurface(parent) {
     setProperty("surface", QStringLiteral("card"));
-    setAttribute(Qt::WA_StyledBackground);
+    // Children stand inside the 1 px border of the card's rule.
+    setContentsMargins(1, 1, 1, 1);
     setElevation(this, 1);
+    setClickable(false);
 }
 
 void CardFrame::setClickable(bool clickable) {
     m_clickable = clickable;
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
-    if (!clickable) setHovered(false);
+    if (!clickable) {
+        setDown(false);
+        // Only a clickable card tints under the pointer.
+        clearHover();
+    }
 }
 
-void CardFrame::setHovered(bool hovered) {
-    if (property("hovered").toBool() == hovered) return;
-    setProperty("hovered", hovered);
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+bool CardFrame::hitButton(const QPoint& pos) const { return m_clickable && ClickableSurface::hitButton(pos); }
+
+void CardFrame::keyPressEvent(QKeyEvent* event) {
+    if (!m_clickable) {
+        event->ignore();
+        return;
+    }
+    ClickableSurface::keyPressEvent(event);
 }
 
 void CardFrame::enterEvent(QEnterEvent* event) {
-    if (m_clickable) setHovered(true);
-    QFrame::enterEvent(event);
-}
-
-void CardFrame::leaveEvent(QEvent* event) {
-    setHovered(false);
-    m_pressed = false;
-    QFrame::leaveEvent(event);
-}
-
-void CardFrame::mousePressEvent(QMouseEvent* event) {
-    if (m_clickable && event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void CardFrame::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_clickable && event->button() == Qt::LeftButton && m_pressed) {
-        m_pressed = false;
-        event->accept();
-        if (rect().contains(event->position().toPoint())) emit clicked();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void CardFrame::keyPressEvent(QKeyEvent* event) {
-    if (m_clickable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                        event->key() == Qt::Key_Space)) {
-        event->accept();
-        emit clicked();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    if (m_clickable) ClickableSurface::enterEvent(event);
 }
 
 } // namespace penmark::ui

@@ -1,3 +1,4 @@
+#include "KeyboardReach.h"
 #include "app/shell/AppRoot.h"
 #include "app/shell/BusyOverlay.h"
 #include "app/startup/MainThreadWatchdog.h"
@@ -261,6 +262,30 @@ private slots:
         QCOMPARE(requested.last().at(0).value<Destination>(), Destination(0));
         QCOMPARE(shell.currentPage(), homePage.data());
         QCOMPARE(reset.count(), 1);
+    }
+
+    void theSidebarAnswersTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void theSidebarAnswersTheKeyboard() {
+        QFETCH(int, key);
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        QVERIFY(penmark::test::activate(&shell));
+        NavigationSidebar* bar = shell.sidebar();
+        const QList<QWidget*> chain = penmark::test::tabChain(&shell);
+        for (SidebarNavItem* item : bar->items()) {
+            QVERIFY2(chain.contains(item), qPrintable(item->label()));
+            QCOMPARE(penmark::test::accessibleName(item), item->label());
+        }
+        for (Destination d : {Destination::bookHub, Destination::settings, Destination::home}) {
+            SidebarNavItem* item = bar->itemFor(d);
+            item->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(item, Qt::Key(key));
+            QCOMPARE(shell.shown(), d);
+        }
     }
 
     void theLastDestinationIsPinned() {

@@ -1,5 +1,6 @@
 // The Actions button's sheet, the import choice sheet and the writer's new
 // sections, over a real library file.
+#include "KeyboardReach.h"
 #include "Presented.h"
 #include "SnackBarRecorder.h"
 #include "TestSupport.h"
@@ -83,6 +84,37 @@ private Q_SLOTS:
 
         // Closing it with no choice runs nothing.
         QTest::keyClick(presented(), Qt::Key_Escape);
+        QTRY_VERIFY(!presented());
+    }
+
+    void theSheetsEntriesAnswerTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void theSheetsEntriesAnswerTheKeyboard() {
+        QFETCH(int, key);
+        QVERIFY(test::activate(m_window.get()));
+        std::optional<QString> chosen;
+        bool answered = false;
+        openLibraryActionsSheet(m_window.get(), false, true, [&](const std::optional<QString>& action) {
+            answered = true;
+            chosen = action;
+        });
+        QTRY_VERIFY(presented());
+        const QList<QWidget*> chain = test::tabChain(presented()->window());
+        for (const QString& a : {kCreateSectionAction, kImportDocumentsAction, kImportFolderAction}) {
+            QVERIFY2(chain.contains(entry(a)), qPrintable(a));
+            QVERIFY(!test::accessibleName(entry(a)).isEmpty());
+        }
+        QCOMPARE(test::accessibleName(entry(kImportFolderAction)), QStringLiteral("Import Folder"));
+        // Greyed out, it is passed by.
+        QVERIFY(!chain.contains(entry(kCheckForChangesAction)));
+        QWidget* folder = entry(kImportFolderAction);
+        folder->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(folder, Qt::Key(key));
+        QTRY_VERIFY(answered);
+        QCOMPARE(chosen, std::optional<QString>(kImportFolderAction));
         QTRY_VERIFY(!presented());
     }
 

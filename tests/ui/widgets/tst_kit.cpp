@@ -1,13 +1,17 @@
+#include "KeyboardReach.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
 #include "ui/widgets/CardFrame.h"
+#include "ui/widgets/ClickableSurface.h"
 #include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/Elevation.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/SearchField.h"
 
+#include <QAccessible>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QGraphicsEffect>
@@ -122,6 +126,81 @@ private slots:
         text.resize(120, 40);
         QCOMPARE(pixelAt(text, QPoint(6, 20)).alpha(), 0);
         QCOMPARE(text.palette().color(QPalette::ButtonText), destructive ? c.error : c.primary);
+    }
+
+    void aClickableSurfaceIsReachedAndActivatedFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void aClickableSurfaceIsReachedAndActivatedFromTheKeyboard() {
+        QFETCH(int, key);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* field = new QLineEdit(&window);
+        column->addWidget(field);
+        // A card of child widgets in a layout, as the screens build them.
+        auto* surface = new ClickableSurface(&window);
+        surface->setAccessibleName(QStringLiteral("Import Folder"));
+        auto* texts = new QVBoxLayout(surface);
+        texts->setContentsMargins(20, 20, 20, 20);
+        auto* title = new QLabel(QStringLiteral("Import Folder"), surface);
+        texts->addWidget(title);
+        column->addWidget(surface);
+        auto* disabled = new ClickableSurface(&window);
+        disabled->setEnabled(false);
+        column->addWidget(disabled);
+        QVERIFY(test::activate(&window));
+        field->setFocus();
+        QVERIFY(surface->sizeHint().height() >= title->sizeHint().height() + 40);
+
+        const QList<QWidget*> chain = test::tabChain(&window);
+        QVERIFY(chain.contains(surface));
+        QVERIFY(!chain.contains(disabled));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(surface);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Import Folder"));
+
+        QSignalSpy clicks(surface, &QAbstractButton::clicked);
+        surface->setFocus();
+        QTest::keyClick(surface, Qt::Key(key));
+        QCOMPARE(clicks.count(), 1);
+        // A click on a child label counts, a press released elsewhere does not.
+        QTest::mouseClick(title, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 2);
+        QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(5, surface->height() + 40));
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void aClickableSurfaceKeepsTheCardLookAndShowsHoverAndPress() {
+        const ColorScheme& c = currentTheme().colors;
+        QWidget window;
+        window.resize(240, 140);
+        auto* card = new CardFrame(&window);
+        card->setClickable(true);
+        card->setGeometry(20, 20, 200, 100);
+        QVERIFY(test::activate(&window));
+        // The app style sheet's card rule paints it: the low container colour.
+        // (Drawn as part of the window: the card's shadow effect paints it.)
+        const QPoint middle(120, 70);
+        const QColor base = pixelAt(window, middle);
+        QVERIFY2(near(base, c.surfaceContainerLow), qPrintable(base.name(QColor::HexArgb)));
+        const QPointF at(100, 50);
+        QEnterEvent enter(at, at, card->mapToGlobal(at));
+        QCoreApplication::sendEvent(card, &enter);
+        QVERIFY(card->isHovered());
+        QCOMPARE(card->property("hovered").toBool(), true);
+        QVERIFY(!near(pixelAt(window, middle), base));
+        QTest::mousePress(card, Qt::LeftButton, {}, QPoint(100, 50));
+        QCOMPARE(card->property("pressed").toBool(), true);
+        QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(100, 50));
+        QCOMPARE(card->property("pressed").toBool(), false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(card, &leave);
+        QVERIFY(near(pixelAt(window, middle), base));
     }
 
     void aClickableCardAnswersClicksAndKeys() {

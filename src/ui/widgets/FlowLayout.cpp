@@ -1,8 +1,8 @@
-#include "import/common/FlowLayout.h"
+#include "ui/widgets/FlowLayout.h"
 
 #include <QWidget>
 
-namespace penmark::import {
+namespace penmark::ui {
 
 FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing)
     : QLayout(parent), m_hSpace(hSpacing), m_vSpace(vSpacing) {
@@ -82,4 +82,4 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
     return y + lineHeight - rect.y() + m.bottom();
 }
 
-} // namespace penmark::import
+} // namespace penmark::ui

@@ -5,7 +5,7 @@
 
 // Lays its items out in rows, left to right, starting a new row when the
 // next item does not fit: the chips of file types and tags.
-namespace penmark::import {
+namespace penmark::ui {
 
 class FlowLayout : public QLayout {
 public:
@@ -36,4 +36,4 @@ private:
     int m_vSpace;
 };
 
-} // namespace penmark::import
+} // namespace penmark::ui
