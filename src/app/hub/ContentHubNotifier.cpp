@@ -4,6 +4,7 @@
 #include "app/notices/Notices.h"
 #include "app/startup/MainThreadWatchdog.h"
 #include "data/db/Conversions.h"
+#include "data/hub/HubPageStore.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
@@ -665,6 +666,222 @@ void ContentHubNotifier::reorderBooks(const QString& sectionId, int from, int to
         next.loadedSections.insert(sectionId, items);
     }
     publishHubState(next);
+}
+
+// -------------------------------------------------------- section structure
+
+bool ContentHubNotifier::renameSection(const QString& sectionId, const QString& title) {
+    const QString name = title.trimmed();
+    const QString current = m_state.sectionTitles.value(sectionId);
+    if (name.isEmpty() || name == current) return false;
+    if (isUngroupedSectionId(sectionId)) throw PenmarkError(QStringLiteral("Ungrouped sections cannot be renamed."));
+    if (!m_state.sectionTitles.contains(sectionId))
+        throw PenmarkError(QStringLiteral("The section no longer exists."));
+    if (name.size() > kMaxSectionTitle)
+        throw PenmarkError(QStringLiteral("Section names can be at most %1 characters.").arg(kMaxSectionTitle));
+    if (sectionTitleTaken(m_state, sectionId, name)) throw SectionNameTaken();
+    try {
+        m_sections.renameSection(sectionId, name);
+    } catch (const std::exception& e) {
+        logError("section_rename_failed", {{"section_id", sectionId}, {"error", errorText(e)}});
+        throw PenmarkError("The section could not be renamed: " + errorText(e));
+    }
+    publishHubState(applySectionChanges({}, m_state.orderedSections, TextMap{{sectionId, name}}, m_state, m_tallies));
+    logInfo("section_renamed", {{"section_id", sectionId}});
+    return true;
+}
+
+namespace {
+
+QFuture<qint64> finishedCount(qint64 n) {
+    QPromise<qint64> p;
+    p.start();
+    p.addResult(n);
+    p.finish();
+    return p.future();
+}
+
+QFuture<qint64> failedCount(std::exception_ptr error) {
+    QPromise<qint64> p;
+    p.start();
+    p.setException(error);
+    p.finish();
+    return p.future();
+}
+
+} // namespace
+
+QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, SectionDeleteMode mode,
+                                                   ProgressSink onProgress) {
+    if (ids.isEmpty()) return finishedCount(0);
+    const SectionRemovalPlan plan = planSectionRemoval(m_state, ids);
+    if (plan.sections.isEmpty()) {
+        logInfo("delete_sections_skipped", {{"reason", "no_valid_sections"},
+                                            {"requested", ids.join(", ")},
+                                            {"existing", m_state.orderedSections.join(", ")}});
+        return finishedCount(0);
+    }
+    state::LongJobs::Job job;
+    try {
+        job = longJobs().start(state::kDeleteJob);
+    } catch (...) {
+        return failedCount(std::current_exception());
+    }
+    const auto failure = [](const std::exception& e) {
+        logError("section_delete_failed", {{"error", errorText(e)}});
+        return std::make_exception_ptr(PenmarkError("The sections could not be deleted: " + errorText(e)));
+    };
+    logInfo("section_delete_start", {{"section_count", plan.sections.size()},
+                                     {"books_listed", plan.listedBooks},
+                                     {"exclusive_books", plan.exclusiveBooks.size()},
+                                     {"delete_books", mode == SectionDeleteMode::deleteBooks}});
+
+    if (mode == SectionDeleteMode::keepBooks || plan.exclusiveBooks.isEmpty()) {
+        try {
+            m_db.transaction([&] {
+                if (mode == SectionDeleteMode::keepBooks)
+                    for (const auto& [target, books] : plan.rehome) m_sections.fileContents(books, target);
+                m_sections.deleteSections(plan.sections);
+            });
+        } catch (const std::exception& e) {
+            return failedCount(failure(e));
+        }
+        job.end();
+        publishHubState(removeSectionsFromState(m_state, plan.sections, m_tallies));
+        logInfo("sections_deleted", {{"section_count", plan.sections.size()}, {"books_deleted", 0}});
+        return finishedCount(0);
+    }
+
+    // The books go in steps inside one transaction that stays open across
+    // turns of the event loop, so the progress dialog paints between them.
+    try {
+        if (m_db.inTransaction()) throw PenmarkError(QStringLiteral("another change is being written"));
+        m_db.execute(QStringLiteral("BEGIN"));
+    } catch (const std::exception& e) {
+        return failedCount(failure(e));
+    }
+    struct Run {
+        QList<QStringList> chunks;
+        qint64 done = 0;
+        qint64 deleted = 0;
+        std::exception_ptr error;
+    };
+    auto run = std::make_shared<Run>();
+    run->chunks = chunked(plan.exclusiveBooks, kDeleteStep);
+    const qint64 total = plan.exclusiveBooks.size();
+    auto promise = std::make_shared<QPromise<qint64>>();
+    promise->start();
+    if (onProgress) onProgress(0, total);
+    runSteps(
+        this, int(run->chunks.size()) + 1,
+        [this, run, plan, onProgress, total, failure](int i) {
+            try {
+                if (i == 0) {
+                    m_sections.deleteSections(plan.sections);
+                    return true;
+                }
+                const QStringList& chunk = run->chunks[i - 1];
+                run->deleted += m_contents.deleteContentChunk(chunk);
+                run->done += chunk.size();
+            } catch (const std::exception& e) {
+                run->error = failure(e);
+                return false;
+            }
+            if (onProgress) onProgress(run->done, total);
+            return true;
+        },
+        [this, run, plan, promise, failure, job]() mutable {
+            if (!run->error) {
+                try {
+                    m_db.execute(QStringLiteral("COMMIT"));
+                } catch (const std::exception& e) {
+                    run->error = failure(e);
+                }
+            }
+            job.end();
+            if (run->error) {
+                try {
+                    m_db.execute(QStringLiteral("ROLLBACK"));
+                } catch (const std::exception& e) {
+                    logError("transaction_rollback_failed", {{"error", errorText(e)}});
+                }
+                promise->setException(run->error);
+                promise->finish();
+                return;
+            }
+            ContentHubState next = removeSectionsFromState(m_state, plan.sections, m_tallies);
+            next = removeItemsFromState(next, plan.exclusiveBooks, m_tallies).first;
+            for (const QString& id : plan.exclusiveBooks) {
+                m_tallies.remove(id);
+                next.missingFileIds.remove(id);
+            }
+            publishHubState(next);
+            rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+            logInfo("sections_deleted",
+                    {{"section_count", plan.sections.size()}, {"books_deleted", run->deleted}});
+            promise->addResult(run->deleted);
+            promise->finish();
+        });
+    return promise->future();
+}
+
+int ContentHubNotifier::moveSectionsToPage(const QStringList& ids, const QString& pageId) {
+    QStringList moving;
+    for (const QString& id : ids) {
+        if (isUngroupedSectionId(id))
+            throw PenmarkError(QStringLiteral("Cannot move Ungrouped sections between pages"));
+        if (!moving.contains(id) && m_state.sectionTitles.contains(id)) moving << id;
+    }
+    if (moving.isEmpty()) return 0;
+    try {
+        m_db.transaction([&] { m_sections.setSectionsPage(moving, pageId); });
+    } catch (const std::exception& e) {
+        logError("section_move_to_page_failed", {{"count", moving.size()}, {"error", errorText(e)}});
+        throw PenmarkError(errorText(e));
+    }
+    publishHubState(stateAfterSectionsMoved(m_state, moving, pageId));
+    logInfo("sections_moved_to_page", {{"count", moving.size()}, {"page_id", pageId}});
+    return moving.size();
+}
+
+void ContentHubNotifier::addPageSection(const QString& pageId) { publishHubState(stateWithPage(m_state, pageId)); }
+
+qint64 ContentHubNotifier::deletePageContents(const QString& pageId, PageDeleteMode mode) {
+    const PageDeletePlan plan = planPageDelete(m_state, pageId);
+    const HubPageStore pages(m_db);
+    qint64 deleted = 0;
+    try {
+        m_db.transaction([&] {
+            switch (mode) {
+            case PageDeleteMode::moveSectionsAndBooks:
+                m_sections.fileContents(plan.ungroupedOnly, kDefaultUngroupedId);
+                pages.deletePage(pageId, false);
+                break;
+            case PageDeleteMode::moveBooksOnly:
+                m_sections.fileContents(plan.exclusiveBooks, kDefaultUngroupedId);
+                pages.deletePage(pageId, true);
+                break;
+            case PageDeleteMode::deleteAll:
+                for (const QStringList& chunk : chunked(plan.exclusiveBooks))
+                    deleted += m_contents.deleteContentChunk(chunk);
+                pages.deletePage(pageId, true);
+                break;
+            }
+        });
+    } catch (const std::exception& e) {
+        logError("page_delete_failed", {{"page_id", pageId}, {"error", errorText(e)}});
+        throw PenmarkError(errorText(e));
+    }
+    ContentHubState next = stateAfterPageDelete(m_state, plan, mode, m_tallies);
+    if (mode == PageDeleteMode::deleteAll)
+        for (const QString& id : plan.exclusiveBooks) {
+            m_tallies.remove(id);
+            next.missingFileIds.remove(id);
+        }
+    publishHubState(next);
+    if (mode == PageDeleteMode::deleteAll) rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    logInfo("page_deleted", {{"page_id", pageId}, {"sections", plan.pageSections.size()}, {"books_deleted", deleted}});
+    return deleted;
 }
 
 // ------------------------------------------------------------------ statuses

@@ -59,6 +59,9 @@ public:
     // rows go themselves (no soft delete); the documents on disk are never
     // touched. Gives the number of rows deleted.
     qint64 deleteContents(const QStringList& ids, int chunkSize = kIdChunkSize) const;
+    // The same for one bound list of at most kIdChunkSize ids, in the
+    // caller's transaction.
+    qint64 deleteContentChunk(const QStringList& ids) const;
 
     AppDatabase& database() const { return m_db ? *m_db : requireDatabase(); }
 
