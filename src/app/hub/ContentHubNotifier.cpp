@@ -747,7 +747,8 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
             return failedCount(failure(e));
         }
         job.end();
-        publishHubState(removeSectionsFromState(m_state, plan.sections, m_tallies));
+        publishHubState(withLoadedItemsFilled(removeSectionsFromState(m_state, plan.sections, m_tallies)));
+        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
         logInfo("sections_deleted", {{"section_count", plan.sections.size()}, {"books_deleted", 0}});
         return finishedCount(0);
     }
@@ -825,6 +826,27 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
     return promise->future();
 }
 
+ContentHubState ContentHubNotifier::withLoadedItemsFilled(const ContentHubState& s) const {
+    ContentHubState n = s;
+    for (const QString& section : s.loadedSectionIds) {
+        const QList<ContentItem>& items = s.loadedSections.value(section);
+        const QStringList& ids = s.sectionOrder.value(section);
+        if (items.size() >= ids.size()) continue;
+        QHash<QString, ContentItem> byId;
+        for (const ContentItem& item : items) byId.insert(item.id, item);
+        QStringList missing;
+        for (const QString& id : ids)
+            if (!byId.contains(id)) missing << id;
+        if (missing.isEmpty()) continue;
+        for (const ContentItem& item : loadItems(missing)) byId.insert(item.id, item);
+        QList<ContentItem> filled;
+        for (const QString& id : ids)
+            if (auto it = byId.constFind(id); it != byId.constEnd()) filled << *it;
+        n.loadedSections.insert(section, filled);
+    }
+    return n;
+}
+
 int ContentHubNotifier::moveSectionsToPage(const QStringList& ids, const QString& pageId) {
     QStringList moving;
     for (const QString& id : ids) {
@@ -872,14 +894,14 @@ qint64 ContentHubNotifier::deletePageContents(const QString& pageId, PageDeleteM
         logError("page_delete_failed", {{"page_id", pageId}, {"error", errorText(e)}});
         throw PenmarkError(errorText(e));
     }
-    ContentHubState next = stateAfterPageDelete(m_state, plan, mode, m_tallies);
+    ContentHubState next = withLoadedItemsFilled(stateAfterPageDelete(m_state, plan, mode, m_tallies));
     if (mode == PageDeleteMode::deleteAll)
         for (const QString& id : plan.exclusiveBooks) {
             m_tallies.remove(id);
             next.missingFileIds.remove(id);
         }
     publishHubState(next);
-    if (mode == PageDeleteMode::deleteAll) rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
     logInfo("page_deleted", {{"page_id", pageId}, {"sections", plan.pageSections.size()}, {"books_deleted", deleted}});
     return deleted;
 }

@@ -270,6 +270,9 @@ private:
     void runLoad(int generation, bool quiet);
     void setLoadStatus(LoadStatus status, const QString& error = {});
     void publishProgress(std::optional<std::pair<qint64, qint64>> progress);
+    // Loaded sections whose order lists name ids their loaded lists lack
+    // (books filed there by a structural change) get those items read.
+    ContentHubState withLoadedItemsFilled(const ContentHubState& s) const;
     ContentHubState applyStatus(const ContentHubState& s, const QStringList& ids, ContentStatus status);
     void applyMissingFileCheck(const QSet<QString>& checked, const QSet<QString>& missing);
 
