@@ -782,7 +782,9 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
                     return true;
                 }
                 const QStringList& chunk = run->chunks[i - 1];
-                run->deleted += m_contents.deleteContentChunk(chunk);
+                // Exclusive books have no links but those of the deleted
+                // sections, gone in the first step.
+                run->deleted += m_contents.deleteContentChunk(chunk, false);
                 run->done += chunk.size();
             } catch (const std::exception& e) {
                 run->error = failure(e);
@@ -884,9 +886,11 @@ qint64 ContentHubNotifier::deletePageContents(const QString& pageId, PageDeleteM
                 pages.deletePage(pageId, true);
                 break;
             case PageDeleteMode::deleteAll:
-                for (const QStringList& chunk : chunked(plan.exclusiveBooks))
-                    deleted += m_contents.deleteContentChunk(chunk);
+                // The page's links go by their keys first; the books deleted
+                // are listed nowhere else, so their rows go by id alone.
                 pages.deletePage(pageId, true);
+                for (const QStringList& chunk : chunked(plan.exclusiveBooks))
+                    deleted += m_contents.deleteContentChunk(chunk, false);
                 break;
             }
         });
