@@ -946,25 +946,67 @@ QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, Conte
     const QList<QStringList> chunks = chunked(all, kStatusChunk);
     auto written = std::make_shared<QStringList>();
     auto failure = std::make_shared<std::exception_ptr>();
+    // One transaction across the chunks, open between turns of the event
+    // loop: a commit per chunk would wait for the disk two hundred times for
+    // 10,000 books. A chunk that fails is retried id by id, so only the ids
+    // that fail themselves are skipped.
+    try {
+        if (m_db.inTransaction()) throw PenmarkError(QStringLiteral("another change is being written"));
+        m_db.execute(QStringLiteral("BEGIN"));
+    } catch (const std::exception& e) {
+        job.end();
+        logError("bulk_status_update_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
+        return failedFuture(std::make_exception_ptr(
+            PenmarkError("The status could not be changed for every book: " + errorText(e))));
+    }
+    auto skipped = std::make_shared<qint64>(0);
     runSteps(
         this, chunks.size(),
-        [this, chunks, written, failure, status](int i) {
+        [this, chunks, written, skipped, status](int i) {
             try {
-                m_db.transaction([&] { m_contents.updateStatus(chunks[i], status); });
+                m_db.execute(QStringLiteral("SAVEPOINT status_chunk"));
+                m_contents.updateStatus(chunks[i], status);
+                m_db.execute(QStringLiteral("RELEASE status_chunk"));
                 *written << chunks[i];
                 return true;
+            } catch (const std::exception&) {
+                try {
+                    m_db.execute(QStringLiteral("ROLLBACK TO status_chunk"));
+                    m_db.execute(QStringLiteral("RELEASE status_chunk"));
+                } catch (...) {
+                }
+            }
+            for (const QString& id : chunks[i]) {
+                try {
+                    m_contents.updateStatus({id}, status);
+                    *written << id;
+                } catch (const std::exception& e) {
+                    ++*skipped;
+                    logError("bulk_status_update_db_failed", {{"id", id}, {"error", errorText(e)}});
+                }
+            }
+            return true;
+        },
+        [this, promise, written, failure, skipped, status, total = all.size(), job]() mutable {
+            try {
+                m_db.execute(QStringLiteral("COMMIT"));
             } catch (const std::exception& e) {
-                logError("bulk_status_update_db_failed", {{"count", chunks[i].size()}, {"error", errorText(e)}});
+                try {
+                    m_db.execute(QStringLiteral("ROLLBACK"));
+                } catch (...) {
+                }
+                written->clear();
+                logError("bulk_status_update_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
                 *failure = std::make_exception_ptr(
                     PenmarkError("The status could not be changed for every book: " + errorText(e)));
-                return false;
             }
-        },
-        [this, promise, written, failure, status, total = all.size(), job]() mutable {
             job.end();
             if (!written->isEmpty()) publishHubState(applyStatus(m_state, *written, status));
             logInfo("contents_status_updated_bulk", {{"count", total}, {"new_status", writingStatusKey(status)}});
             logInfo("content_status_updated_in_db", {{"count", written->size()}});
+            if (!*failure && *skipped > 0)
+                *failure = std::make_exception_ptr(
+                    PenmarkError(QStringLiteral("The status could not be changed for %1 of the books.").arg(*skipped)));
             if (*failure) promise->setException(*failure);
             promise->finish();
         });

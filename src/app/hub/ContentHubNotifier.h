@@ -249,10 +249,12 @@ public:
     // ------------------------------------------------------- statuses
 
     // One UPDATE per chunk of ids, each chunk in its own transaction, the
-    // event loop running between chunks; then the state once, with the
-    // status counts of the sections that hold the ids recounted. When a
-    // chunk fails, the chunks written before it are published and the
-    // future fails. While another long job runs it fails at once.
+    // event loop running between chunks, all in one transaction; then the
+    // state once, with the status counts of the sections that hold the ids
+    // recounted. A chunk that fails is written id by id: the ids that fail
+    // are logged and skipped, the rest is published, and the future fails
+    // naming how many were skipped. While another long job runs it fails at
+    // once.
     QFuture<void> bulkUpdateStatus(const QStringList& ids, ContentStatus status);
     // Asks for the status (ask gets the number of items) and applies it
     // while the screen is still shown.
