@@ -4,6 +4,7 @@
 #include "app/notices/Notices.h"
 #include "app/startup/MainThreadWatchdog.h"
 #include "data/db/Conversions.h"
+#include "data/hub/HubPageStore.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
@@ -668,6 +669,248 @@ void ContentHubNotifier::reorderBooks(const QString& sectionId, int from, int to
     publishHubState(next);
 }
 
+// -------------------------------------------------------- section structure
+
+bool ContentHubNotifier::renameSection(const QString& sectionId, const QString& title) {
+    const QString name = title.trimmed();
+    const QString current = m_state.sectionTitles.value(sectionId);
+    if (name.isEmpty() || name == current) return false;
+    if (isUngroupedSectionId(sectionId)) throw PenmarkError(QStringLiteral("Ungrouped sections cannot be renamed."));
+    if (!m_state.sectionTitles.contains(sectionId))
+        throw PenmarkError(QStringLiteral("The section no longer exists."));
+    if (name.size() > kMaxSectionTitle)
+        throw PenmarkError(QStringLiteral("Section names can be at most %1 characters.").arg(kMaxSectionTitle));
+    if (sectionTitleTaken(m_state, sectionId, name)) throw SectionNameTaken();
+    try {
+        m_sections.renameSection(sectionId, name);
+    } catch (const std::exception& e) {
+        logError("section_rename_failed", {{"section_id", sectionId}, {"error", errorText(e)}});
+        throw PenmarkError("The section could not be renamed: " + errorText(e));
+    }
+    publishHubState(applySectionChanges({}, m_state.orderedSections, TextMap{{sectionId, name}}, m_state, m_tallies));
+    logInfo("section_renamed", {{"section_id", sectionId}});
+    return true;
+}
+
+namespace {
+
+QFuture<qint64> finishedCount(qint64 n) {
+    QPromise<qint64> p;
+    p.start();
+    p.addResult(n);
+    p.finish();
+    return p.future();
+}
+
+QFuture<qint64> failedCount(std::exception_ptr error) {
+    QPromise<qint64> p;
+    p.start();
+    p.setException(error);
+    p.finish();
+    return p.future();
+}
+
+} // namespace
+
+QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, SectionDeleteMode mode,
+                                                   ProgressSink onProgress) {
+    if (ids.isEmpty()) return finishedCount(0);
+    const SectionRemovalPlan plan = planSectionRemoval(m_state, ids);
+    if (plan.sections.isEmpty()) {
+        logInfo("delete_sections_skipped", {{"reason", "no_valid_sections"},
+                                            {"requested", ids.join(", ")},
+                                            {"existing", m_state.orderedSections.join(", ")}});
+        return finishedCount(0);
+    }
+    state::LongJobs::Job job;
+    try {
+        job = longJobs().start(state::kDeleteJob);
+    } catch (...) {
+        return failedCount(std::current_exception());
+    }
+    const auto failure = [](const std::exception& e) {
+        logError("section_delete_failed", {{"error", errorText(e)}});
+        return std::make_exception_ptr(PenmarkError("The sections could not be deleted: " + errorText(e)));
+    };
+    logInfo("section_delete_start", {{"section_count", plan.sections.size()},
+                                     {"books_listed", plan.listedBooks},
+                                     {"exclusive_books", plan.exclusiveBooks.size()},
+                                     {"delete_books", mode == SectionDeleteMode::deleteBooks}});
+
+    if (mode == SectionDeleteMode::keepBooks || plan.exclusiveBooks.isEmpty()) {
+        try {
+            m_db.transaction([&] {
+                if (mode == SectionDeleteMode::keepBooks)
+                    for (const auto& [target, books] : plan.rehome) m_sections.fileContents(books, target);
+                m_sections.deleteSections(plan.sections);
+            });
+        } catch (const std::exception& e) {
+            return failedCount(failure(e));
+        }
+        job.end();
+        publishHubState(withLoadedItemsFilled(removeSectionsFromState(m_state, plan.sections, m_tallies)));
+        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+        logInfo("sections_deleted", {{"section_count", plan.sections.size()}, {"books_deleted", 0}});
+        return finishedCount(0);
+    }
+
+    // The books go in steps inside one transaction that stays open across
+    // turns of the event loop, so the progress dialog paints between them.
+    try {
+        if (m_db.inTransaction()) throw PenmarkError(QStringLiteral("another change is being written"));
+        m_db.execute(QStringLiteral("BEGIN"));
+    } catch (const std::exception& e) {
+        return failedCount(failure(e));
+    }
+    struct Run {
+        QList<QStringList> chunks;
+        qint64 done = 0;
+        qint64 deleted = 0;
+        std::exception_ptr error;
+    };
+    auto run = std::make_shared<Run>();
+    run->chunks = chunked(plan.exclusiveBooks, kDeleteStep);
+    const qint64 total = plan.exclusiveBooks.size();
+    auto promise = std::make_shared<QPromise<qint64>>();
+    promise->start();
+    if (onProgress) onProgress(0, total);
+    runSteps(
+        this, int(run->chunks.size()) + 1,
+        [this, run, plan, onProgress, total, failure](int i) {
+            try {
+                if (i == 0) {
+                    m_sections.deleteSections(plan.sections);
+                    return true;
+                }
+                const QStringList& chunk = run->chunks[i - 1];
+                // Exclusive books have no links but those of the deleted
+                // sections, gone in the first step.
+                run->deleted += m_contents.deleteContentChunk(chunk, false);
+                run->done += chunk.size();
+            } catch (const std::exception& e) {
+                run->error = failure(e);
+                return false;
+            }
+            if (onProgress) onProgress(run->done, total);
+            return true;
+        },
+        [this, run, plan, promise, failure, job]() mutable {
+            if (!run->error) {
+                try {
+                    m_db.execute(QStringLiteral("COMMIT"));
+                } catch (const std::exception& e) {
+                    run->error = failure(e);
+                }
+            }
+            job.end();
+            if (run->error) {
+                try {
+                    m_db.execute(QStringLiteral("ROLLBACK"));
+                } catch (const std::exception& e) {
+                    logError("transaction_rollback_failed", {{"error", errorText(e)}});
+                }
+                promise->setException(run->error);
+                promise->finish();
+                return;
+            }
+            ContentHubState next = removeSectionsFromState(m_state, plan.sections, m_tallies);
+            next = removeItemsFromState(next, plan.exclusiveBooks, m_tallies).first;
+            for (const QString& id : plan.exclusiveBooks) {
+                m_tallies.remove(id);
+                next.missingFileIds.remove(id);
+            }
+            publishHubState(next);
+            rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+            logInfo("sections_deleted",
+                    {{"section_count", plan.sections.size()}, {"books_deleted", run->deleted}});
+            promise->addResult(run->deleted);
+            promise->finish();
+        });
+    return promise->future();
+}
+
+ContentHubState ContentHubNotifier::withLoadedItemsFilled(const ContentHubState& s) const {
+    ContentHubState n = s;
+    for (const QString& section : s.loadedSectionIds) {
+        const QList<ContentItem>& items = s.loadedSections.value(section);
+        const QStringList& ids = s.sectionOrder.value(section);
+        if (items.size() >= ids.size()) continue;
+        QHash<QString, ContentItem> byId;
+        for (const ContentItem& item : items) byId.insert(item.id, item);
+        QStringList missing;
+        for (const QString& id : ids)
+            if (!byId.contains(id)) missing << id;
+        if (missing.isEmpty()) continue;
+        for (const ContentItem& item : loadItems(missing)) byId.insert(item.id, item);
+        QList<ContentItem> filled;
+        for (const QString& id : ids)
+            if (auto it = byId.constFind(id); it != byId.constEnd()) filled << *it;
+        n.loadedSections.insert(section, filled);
+    }
+    return n;
+}
+
+int ContentHubNotifier::moveSectionsToPage(const QStringList& ids, const QString& pageId) {
+    QStringList moving;
+    for (const QString& id : ids) {
+        if (isUngroupedSectionId(id))
+            throw PenmarkError(QStringLiteral("Cannot move Ungrouped sections between pages"));
+        if (!moving.contains(id) && m_state.sectionTitles.contains(id)) moving << id;
+    }
+    if (moving.isEmpty()) return 0;
+    try {
+        m_db.transaction([&] { m_sections.setSectionsPage(moving, pageId); });
+    } catch (const std::exception& e) {
+        logError("section_move_to_page_failed", {{"count", moving.size()}, {"error", errorText(e)}});
+        throw PenmarkError(errorText(e));
+    }
+    publishHubState(stateAfterSectionsMoved(m_state, moving, pageId));
+    logInfo("sections_moved_to_page", {{"count", moving.size()}, {"page_id", pageId}});
+    return moving.size();
+}
+
+void ContentHubNotifier::addPageSection(const QString& pageId) { publishHubState(stateWithPage(m_state, pageId)); }
+
+qint64 ContentHubNotifier::deletePageContents(const QString& pageId, PageDeleteMode mode) {
+    const PageDeletePlan plan = planPageDelete(m_state, pageId);
+    const HubPageStore pages(m_db);
+    qint64 deleted = 0;
+    try {
+        m_db.transaction([&] {
+            switch (mode) {
+            case PageDeleteMode::moveSectionsAndBooks:
+                m_sections.fileContents(plan.ungroupedOnly, kDefaultUngroupedId);
+                pages.deletePage(pageId, false);
+                break;
+            case PageDeleteMode::moveBooksOnly:
+                m_sections.fileContents(plan.exclusiveBooks, kDefaultUngroupedId);
+                pages.deletePage(pageId, true);
+                break;
+            case PageDeleteMode::deleteAll:
+                // The page's links go by their keys first; the books deleted
+                // are listed nowhere else, so their rows go by id alone.
+                pages.deletePage(pageId, true);
+                for (const QStringList& chunk : chunked(plan.exclusiveBooks))
+                    deleted += m_contents.deleteContentChunk(chunk, false);
+                break;
+            }
+        });
+    } catch (const std::exception& e) {
+        logError("page_delete_failed", {{"page_id", pageId}, {"error", errorText(e)}});
+        throw PenmarkError(errorText(e));
+    }
+    ContentHubState next = withLoadedItemsFilled(stateAfterPageDelete(m_state, plan, mode, m_tallies));
+    if (mode == PageDeleteMode::deleteAll)
+        for (const QString& id : plan.exclusiveBooks) {
+            m_tallies.remove(id);
+            next.missingFileIds.remove(id);
+        }
+    publishHubState(next);
+    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    logInfo("page_deleted", {{"page_id", pageId}, {"sections", plan.pageSections.size()}, {"books_deleted", deleted}});
+    return deleted;
+}
+
 // ------------------------------------------------------------------ statuses
 
 ContentHubState ContentHubNotifier::applyStatus(const ContentHubState& s, const QStringList& ids,
@@ -704,25 +947,67 @@ QFuture<void> ContentHubNotifier::bulkUpdateStatus(const QStringList& ids, Conte
     const QList<QStringList> chunks = chunked(all, kStatusChunk);
     auto written = std::make_shared<QStringList>();
     auto failure = std::make_shared<std::exception_ptr>();
+    // One transaction across the chunks, open between turns of the event
+    // loop: a commit per chunk would wait for the disk two hundred times for
+    // 10,000 books. A chunk that fails is retried id by id, so only the ids
+    // that fail themselves are skipped.
+    try {
+        if (m_db.inTransaction()) throw PenmarkError(QStringLiteral("another change is being written"));
+        m_db.execute(QStringLiteral("BEGIN"));
+    } catch (const std::exception& e) {
+        job.end();
+        logError("bulk_status_update_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
+        return failedFuture(std::make_exception_ptr(
+            PenmarkError("The status could not be changed for every book: " + errorText(e))));
+    }
+    auto skipped = std::make_shared<qint64>(0);
     runSteps(
         this, chunks.size(),
-        [this, chunks, written, failure, status](int i) {
+        [this, chunks, written, skipped, status](int i) {
             try {
-                m_db.transaction([&] { m_contents.updateStatus(chunks[i], status); });
+                m_db.execute(QStringLiteral("SAVEPOINT status_chunk"));
+                m_contents.updateStatus(chunks[i], status);
+                m_db.execute(QStringLiteral("RELEASE status_chunk"));
                 *written << chunks[i];
                 return true;
+            } catch (const std::exception&) {
+                try {
+                    m_db.execute(QStringLiteral("ROLLBACK TO status_chunk"));
+                    m_db.execute(QStringLiteral("RELEASE status_chunk"));
+                } catch (...) {
+                }
+            }
+            for (const QString& id : chunks[i]) {
+                try {
+                    m_contents.updateStatus({id}, status);
+                    *written << id;
+                } catch (const std::exception& e) {
+                    ++*skipped;
+                    logError("bulk_status_update_db_failed", {{"id", id}, {"error", errorText(e)}});
+                }
+            }
+            return true;
+        },
+        [this, promise, written, failure, skipped, status, total = all.size(), job]() mutable {
+            try {
+                m_db.execute(QStringLiteral("COMMIT"));
             } catch (const std::exception& e) {
-                logError("bulk_status_update_db_failed", {{"count", chunks[i].size()}, {"error", errorText(e)}});
+                try {
+                    m_db.execute(QStringLiteral("ROLLBACK"));
+                } catch (...) {
+                }
+                written->clear();
+                logError("bulk_status_update_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
                 *failure = std::make_exception_ptr(
                     PenmarkError("The status could not be changed for every book: " + errorText(e)));
-                return false;
             }
-        },
-        [this, promise, written, failure, status, total = all.size(), job]() mutable {
             job.end();
             if (!written->isEmpty()) publishHubState(applyStatus(m_state, *written, status));
             logInfo("contents_status_updated_bulk", {{"count", total}, {"new_status", writingStatusKey(status)}});
             logInfo("content_status_updated_in_db", {{"count", written->size()}});
+            if (!*failure && *skipped > 0)
+                *failure = std::make_exception_ptr(
+                    PenmarkError(QStringLiteral("The status could not be changed for %1 of the books.").arg(*skipped)));
             if (*failure) promise->setException(*failure);
             promise->finish();
         });

@@ -8,6 +8,7 @@
 #include "data/hub/CrudManager.h"
 #include "data/hub/FolderCategories.h"
 #include "data/hub/HubState.h"
+#include "data/hub/SectionChanges.h"
 #include "data/hub/SectionStore.h"
 
 #include <QElapsedTimer>
@@ -39,6 +40,24 @@ struct LightboxView {
 // and when the id is not in the list.
 std::pair<std::optional<ContentItem>, std::optional<ContentItem>>
 lightboxNeighbours(const QList<ContentItem>& list, const QString& id);
+
+// A rename refused because another section carries the title in some case;
+// the screen shows it as a warning, not as a failure.
+class SectionNameTaken : public PenmarkError {
+public:
+    SectionNameTaken()
+        : PenmarkError(QStringLiteral("A section with that name already exists.\n"
+                                      "Section names must be unique (case-insensitive).")) {}
+};
+
+// How a deletion of sections treats their books.
+enum class SectionDeleteMode {
+    // The books that no remaining section lists go to their page's
+    // ungrouped section, links and series written.
+    keepBooks,
+    // Those books are deleted from the library (the documents stay on disk).
+    deleteBooks,
+};
 
 // A holder of the state container: its changed() tells of every publication.
 class ContentHubNotifier : public state::HolderBase {
@@ -188,13 +207,54 @@ public:
     // throws PenmarkError.
     void reorderBooks(const QString& sectionId, int from, int to);
 
+    // --------------------------------------------- section structure
+
+    // The longest title a section row holds.
+    static constexpr int kMaxSectionTitle = 255;
+    // Ids per step of a long deletion; the event loop runs between steps.
+    static constexpr int kDeleteStep = kIdChunkSize;
+    using ProgressSink = std::function<void(qint64 done, qint64 total)>;
+
+    // The section's new title, trimmed: nothing for an empty text or the
+    // title it has (false). Throws SectionNameTaken when another section has
+    // it in any case, PenmarkError for an ungrouped section, a title over
+    // 255 characters or a failed write. The row is written, then the title
+    // published.
+    bool renameSection(const QString& sectionId, const QString& title);
+    // Deletes the sections that stand in orderedSections (ungrouped ones
+    // never). The books they list that no remaining section, on any page,
+    // lists are kept in their page's ungrouped section or deleted, by mode;
+    // books other sections list stay there. Every link, section row and book
+    // row changes in one transaction; deleting books runs in steps of
+    // kDeleteStep ids inside it, the event loop running between steps and
+    // onProgress told (done, total) after each. The state is published after
+    // the commit; a failure rolls all back, keeps the state and fails the
+    // future with PenmarkError. Gives the number of book rows deleted.
+    QFuture<qint64> deleteSections(const QStringList& ids, SectionDeleteMode mode, ProgressSink onProgress = {});
+    // What deleteSections would do with these ids now.
+    SectionRemovalPlan sectionRemovalPlan(const QStringList& ids) const { return planSectionRemoval(m_state, ids); }
+    // Puts the sections (those the state knows) on the page: their rows in
+    // one transaction, then the page mapping. Throws "Cannot move Ungrouped
+    // sections between pages" before anything is written when an id is
+    // ungrouped, and PenmarkError with the cause when the write fails. Gives
+    // the number of sections moved.
+    int moveSectionsToPage(const QStringList& ids, const QString& pageId);
+    // A new page's empty ungrouped section, last in the order.
+    void addPageSection(const QString& pageId);
+    // The page's sections and books by mode (see stateAfterPageDelete) and
+    // its row, in one transaction; then the state. Gives the book rows
+    // deleted. A failure keeps all and throws PenmarkError with the cause.
+    qint64 deletePageContents(const QString& pageId, PageDeleteMode mode);
+
     // ------------------------------------------------------- statuses
 
     // One UPDATE per chunk of ids, each chunk in its own transaction, the
-    // event loop running between chunks; then the state once, with the
-    // status counts of the sections that hold the ids recounted. When a
-    // chunk fails, the chunks written before it are published and the
-    // future fails. While another long job runs it fails at once.
+    // event loop running between chunks, all in one transaction; then the
+    // state once, with the status counts of the sections that hold the ids
+    // recounted. A chunk that fails is written id by id: the ids that fail
+    // are logged and skipped, the rest is published, and the future fails
+    // naming how many were skipped. While another long job runs it fails at
+    // once.
     QFuture<void> bulkUpdateStatus(const QStringList& ids, ContentStatus status);
     // Asks for the status (ask gets the number of items and where to
     // answer, and returns at once) and applies the answer while the screen
@@ -214,6 +274,9 @@ private:
     void runLoad(int generation, bool quiet);
     void setLoadStatus(LoadStatus status, const QString& error = {});
     void publishProgress(std::optional<std::pair<qint64, qint64>> progress);
+    // Loaded sections whose order lists name ids their loaded lists lack
+    // (books filed there by a structural change) get those items read.
+    ContentHubState withLoadedItemsFilled(const ContentHubState& s) const;
     ContentHubState applyStatus(const ContentHubState& s, const QStringList& ids, ContentStatus status);
     void applyMissingFileCheck(const QSet<QString>& checked, const QSet<QString>& missing);
 

@@ -148,4 +148,13 @@ qint64 ContentMetadataStore::deleteContents(const QStringList& ids, int chunkSiz
     return deleted;
 }
 
+qint64 ContentMetadataStore::deleteContentChunk(const QStringList& ids, bool withLinks) const {
+    if (ids.isEmpty()) return 0;
+    AppDatabase& db = database();
+    const QString in = " IN (" + placeholders(ids.size()) + ')';
+    const SqlParams p = textParams(ids);
+    if (withLinks) db.execute("DELETE FROM section_items WHERE content_id" + in, p);
+    return db.executeChanges("DELETE FROM content_metadatas WHERE id" + in, p);
+}
+
 } // namespace penmark

@@ -59,6 +59,10 @@ public:
     // rows go themselves (no soft delete); the documents on disk are never
     // touched. Gives the number of rows deleted.
     qint64 deleteContents(const QStringList& ids, int chunkSize = kIdChunkSize) const;
+    // The same for one bound list of at most kIdChunkSize ids, in the
+    // caller's transaction. Without withLinks the links are left to the
+    // caller, who has deleted them already by their section keys.
+    qint64 deleteContentChunk(const QStringList& ids, bool withLinks = true) const;
 
     AppDatabase& database() const { return m_db ? *m_db : requireDatabase(); }
 

@@ -6,6 +6,14 @@
 
 namespace penmark {
 
+namespace {
+SqlParams idParams(const QStringList& ids) {
+    SqlParams p;
+    for (const QString& id : ids) p << id;
+    return p;
+}
+} // namespace
+
 QList<Section> SectionStore::loadSectionRows() const {
     return m_db.selectRows<Section>("ORDER BY page_id ASC, order_index ASC");
 }
@@ -98,6 +106,37 @@ void SectionStore::fileContents(const QStringList& contentIds, const QString& se
                          {sectionId, id, position++, now});
         ContentMetadataStore(m_db).updateSeries(contentIds, sectionId);
     });
+}
+
+bool SectionStore::renameSection(const QString& sectionId, const QString& title) const {
+    return m_db.executeChanges("UPDATE sections SET title = ? WHERE id = ?", {title, sectionId}) > 0;
+}
+
+qint64 SectionStore::setSectionsPage(const QStringList& sectionIds, const QString& pageId) const {
+    qint64 changed = 0;
+    for (const QStringList& chunk : chunked(sectionIds)) {
+        SqlParams p{pageId};
+        for (const QString& id : chunk) p << id;
+        changed += m_db.executeChanges("UPDATE sections SET page_id = ? WHERE id IN (" + placeholders(chunk.size()) + ')', p);
+    }
+    return changed;
+}
+
+qint64 SectionStore::deleteLinksOf(const QStringList& sectionKeys) const {
+    qint64 deleted = 0;
+    for (const QStringList& chunk : chunked(sectionKeys))
+        deleted += m_db.executeChanges("DELETE FROM section_items WHERE section_id IN (" + placeholders(chunk.size()) + ')',
+                                       idParams(chunk));
+    return deleted;
+}
+
+qint64 SectionStore::deleteSections(const QStringList& sectionIds) const {
+    deleteLinksOf(sectionIds);
+    qint64 deleted = 0;
+    for (const QStringList& chunk : chunked(sectionIds))
+        deleted += m_db.executeChanges("DELETE FROM sections WHERE id IN (" + placeholders(chunk.size()) + ')',
+                                       idParams(chunk));
+    return deleted;
 }
 
 qint64 SectionStore::deleteOrphanedItems() const {

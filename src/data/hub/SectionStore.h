@@ -51,6 +51,17 @@ public:
     // transaction (a savepoint inside the caller's).
     void fileContents(const QStringList& contentIds, const QString& sectionId) const;
 
+    // Sets the title of the section's row; false when no row has the id.
+    bool renameSection(const QString& sectionId, const QString& title) const;
+    // Sets page_id of the rows of the ids (bound lists in chunks); gives the
+    // rows changed.
+    qint64 setSectionsPage(const QStringList& sectionIds, const QString& pageId) const;
+    // The links under the keys, then the rows of the ids, in chunks of bound
+    // lists; the caller holds the transaction. Gives the rows deleted.
+    qint64 deleteSections(const QStringList& sectionIds) const;
+    // The links under the keys (ungrouped keys included).
+    qint64 deleteLinksOf(const QStringList& sectionKeys) const;
+
     // Links whose content row is gone, deleted in one statement.
     qint64 deleteOrphanedItems() const;
     // deleteOrphanedItems, logged; never fails.

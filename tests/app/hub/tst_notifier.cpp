@@ -218,7 +218,8 @@ private slots:
         QCOMPARE(lib.count("SELECT COUNT(*) FROM section_items WHERE section_id = 'novels'"), qint64(3));
     }
 
-    // 120 ids go in chunks of 50, 50 and 20; the second chunk fails.
+    // 120 ids go in chunks of 50, 50 and 20; one book of the second chunk
+    // fails, the chunk is written id by id and only that book is skipped.
     void aFailedStatusChunkPublishesWhatWasWritten() {
         HubLibrary lib;
         lib.section("s", "Big");
@@ -240,8 +241,10 @@ private slots:
         QVERIFY(!failureOf(f).isEmpty());
         QCOMPARE(lib.text("SELECT MIN(id) || ' ' || MAX(id) || ' ' || COUNT(*) FROM content_metadatas "
                           "WHERE status = 'editing'"),
-                 QString("book-0000 book-0049 50"));
-        QCOMPARE(hub.state().sectionStatusCounts.value("s").value(ContentStatus::editing), qint64(50));
+                 QString("book-0000 book-0119 119"));
+        // Only the book that failed itself keeps its status.
+        QCOMPARE(lib.text("SELECT status FROM content_metadatas WHERE id = 'book-0070'"), QString("empty"));
+        QCOMPARE(hub.state().sectionStatusCounts.value("s").value(ContentStatus::editing), qint64(119));
         QCOMPARE(countsDifferFromDatabase(lib.db(), hub.state()), QString());
     }
 
