@@ -11,6 +11,11 @@ public:
     std::optional<QString> folder;
     QStringList files;
     std::optional<QString> file;
+    // The save picker answers the folder joined with the suggested name, or
+    // the path itself when one is set.
+    std::optional<QString> saveFolder;
+    std::optional<QString> savePath;
+    QString lastSuggestedName;
     bool fail = false;
     QString lastTitle;
     QStringList lastExtensions;
@@ -31,5 +36,15 @@ public:
         lastExtensions = extensions;
         if (fail) throw std::runtime_error("dialog failed");
         return file;
+    }
+    std::optional<QString> pickSaveFile(const QString& title, const QString& suggestedName,
+                                        const QStringList& extensions) override {
+        lastTitle = title;
+        lastSuggestedName = suggestedName;
+        lastExtensions = extensions;
+        if (fail) throw std::runtime_error("dialog failed");
+        if (savePath) return savePath;
+        if (saveFolder) return *saveFolder + '/' + suggestedName;
+        return std::nullopt;
     }
 };

@@ -31,6 +31,13 @@ std::optional<QString> QtFilePicker::pickFile(const std::optional<QString>& titl
     return file;
 }
 
+std::optional<QString> QtFilePicker::pickSaveFile(const QString& title, const QString& suggestedName,
+                                                 const QStringList& extensions) {
+    const QString file = QFileDialog::getSaveFileName(m_parent, title, suggestedName, filterFor(extensions));
+    if (file.isEmpty()) return std::nullopt;
+    return file;
+}
+
 namespace {
 std::unique_ptr<FilePicker>& pickerSlot() {
     static std::unique_ptr<FilePicker> picker;

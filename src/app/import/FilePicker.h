@@ -22,6 +22,10 @@ public:
     // One chosen file, or none when cancelled.
     virtual std::optional<QString> pickFile(const std::optional<QString>& title,
                                             const QStringList& extensions) = 0;
+    // Where to save a new file, starting from the suggested name; none when
+    // cancelled.
+    virtual std::optional<QString> pickSaveFile(const QString& title, const QString& suggestedName,
+                                                const QStringList& extensions) = 0;
 };
 
 // QFileDialog's static pickers, parented to the given window.
@@ -31,6 +35,8 @@ public:
     std::optional<QString> pickFolder(const QString& title) override;
     QStringList pickFiles(const QString& title, const QStringList& extensions) override;
     std::optional<QString> pickFile(const std::optional<QString>& title, const QStringList& extensions) override;
+    std::optional<QString> pickSaveFile(const QString& title, const QString& suggestedName,
+                                        const QStringList& extensions) override;
 
     // "Documents (*.md *.txt)" for a list, every file for none.
     static QString filterFor(const QStringList& extensions);

@@ -199,6 +199,10 @@ std::optional<QString> regularBackupsHeld(const std::optional<QString>& database
     return it == heldLibraries().cend() ? std::nullopt : std::optional<QString>(*it);
 }
 
+bool isPreImportCopyName(const QString& fileName) {
+    return fileName.startsWith(QLatin1String(kPreImportPrefix)) && fileName.endsWith(QLatin1String(".db"));
+}
+
 bool isBackupLeftover(const QString& fileName) {
     static const QRegularExpression shape(
         QStringLiteral(R"(^(backup|emergency)_.+\.backup(\.db)?\.tmp(-journal|-wal|-shm)?$)"));
@@ -298,6 +302,9 @@ void cleanupLegacyBackups() {
         if (backups.exists()) {
             for (const QFileInfo& f : backups.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
                 if (!f.fileName().endsWith(QLatin1String(".db"))) continue;
+                // The copy taken before a data import is the writer's way
+                // back from it; only the writer deletes it.
+                if (isPreImportCopyName(f.fileName())) continue;
                 if (QFile::remove(f.filePath())) logDebugEvent("deleted_legacy_db_backup", {{"path", f.filePath()}});
             }
         }

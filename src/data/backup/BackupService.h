@@ -59,8 +59,14 @@ bool isBackupDue();
 // a choice; 24 hours when missing, not a number, or unreadable.
 BackupInterval loadBackupInterval();
 
-// Removes what older versions kept under Data: "*.db" files in "backups",
-// and the folders "settings_backups" and "content_backups".
+// The copy of the library a data import takes before it replaces anything:
+// "pre_import_<stamp>.db" in the backups folder. Never pruned.
+inline constexpr auto kPreImportPrefix = "pre_import_";
+bool isPreImportCopyName(const QString& fileName);
+
+// Removes what older versions kept under Data: "*.db" files in "backups"
+// (but never a pre-import copy), and the folders "settings_backups" and
+// "content_backups".
 void cleanupLegacyBackups();
 
 // Copies a database through SQLite's online backup API into dest, opening

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace penmark {
@@ -48,6 +49,56 @@ QStringList listLogFiles(const QString& folder) {
     return names;
 }
 
+std::optional<QString> prettyJson(const QString& json) {
+    // Checked by Qt's parser (wrapped, so a bare value counts too), then
+    // re-indented from the text itself: QJsonObject sorts its keys and
+    // rewrites numbers, and the log's order is the order worth reading.
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + json.toUtf8() + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1) return std::nullopt;
+
+    QString out;
+    out.reserve(json.size() * 2);
+    int depth = 0;
+    const auto newline = [&out, &depth] {
+        out += '\n';
+        out += QString(depth * 2, ' ');
+    };
+    const qsizetype n = json.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = json.at(i);
+        if (c == '"') {
+            const qsizetype from = i++;
+            while (i < n && json.at(i) != '"') i += json.at(i) == '\\' ? 2 : 1;
+            out += QStringView(json).mid(from, i - from + 1);
+        } else if (c == '{' || c == '[') {
+            qsizetype next = i + 1;
+            while (next < n && json.at(next).isSpace()) ++next;
+            if (next < n && (json.at(next) == '}' || json.at(next) == ']')) {
+                out += c;
+                out += json.at(next);
+                i = next;
+                continue;
+            }
+            out += c;
+            ++depth;
+            newline();
+        } else if (c == '}' || c == ']') {
+            --depth;
+            newline();
+            out += c;
+        } else if (c == ',') {
+            out += c;
+            newline();
+        } else if (c == ':') {
+            out += QStringLiteral(": ");
+        } else if (!c.isSpace()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString prettyLogText(const QString& text) {
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
     QStringList entries;
@@ -57,33 +108,35 @@ QString prettyLogText(const QString& text) {
             entries << QString();
             continue;
         }
-        // Parsed inside an array, so a bare JSON value counts as well.
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson('[' + trimmed.toUtf8() + ']', &error);
-        if (error.error != QJsonParseError::NoError || doc.array().size() != 1) {
-            entries << line;
-            continue;
-        }
-        const QJsonValue v = doc.array().first();
-        if ((v.isObject() && v.toObject().isEmpty()) || (v.isArray() && v.toArray().isEmpty())) {
-            entries << (v.isObject() ? QStringLiteral("{}") : QStringLiteral("[]"));
-        } else if (v.isObject() || v.isArray()) {
-            const QJsonDocument inner = v.isObject() ? QJsonDocument(v.toObject()) : QJsonDocument(v.toArray());
-            QString indented = QString::fromUtf8(inner.toJson(QJsonDocument::Indented)).trimmed();
-            // Qt indents by four; two per level here.
-            QStringList lines = indented.split('\n');
-            for (QString& l : lines) {
-                qsizetype lead = 0;
-                while (lead < l.size() && l.at(lead) == ' ') ++lead;
-                l.remove(0, lead / 2);
-            }
-            entries << lines.join('\n');
-        } else {
-            const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
-            entries << QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
-        }
+        const std::optional<QString> pretty = prettyJson(trimmed);
+        entries << (pretty ? *pretty : line);
     }
     return entries.join("\n\n");
+}
+
+QList<TextRun> highlightMatches(const QString& text, const QString& search) {
+    if (search.isEmpty()) return {TextRun{0, text.size(), false}};
+    QList<TextRun> runs;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(search, pos, Qt::CaseInsensitive);
+        if (at < 0) break;
+        if (at > pos) runs.append({pos, at - pos, false});
+        runs.append({at, search.size(), true});
+        pos = at + search.size();
+    }
+    runs.append({pos, text.size() - pos, false});
+    return runs;
+}
+
+QString readLogFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QFuture<QString> readLogFileAsync(const QString& path) {
+    return QtConcurrent::run([path] { return readLogFile(path); });
 }
 
 QString safeLogFileName(const QString& name) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFuture>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The file actions behind the log viewer. Each catches and logs its own
 // failure; none throws to the screen.
@@ -34,6 +37,29 @@ QStringList listLogFiles(const QString& folder);
 // Each line that is JSON shown indented by two spaces; lines apart by an
 // empty line.
 QString prettyLogText(const QString& text);
+// One JSON text (an object, array or bare value) indented by two spaces a
+// level, its members in the order written and its numbers and strings as
+// written; nothing when it is not JSON. Empty objects and arrays stay "{}"
+// and "[]".
+std::optional<QString> prettyJson(const QString& json);
+
+// A piece of the shown text: plain, or a match of the search.
+struct TextRun {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool highlighted = false;
+    bool operator==(const TextRun&) const = default;
+};
+// The shown text cut into runs around each match of the search, letter case
+// ignored, matches not overlapping, searched left to right. An empty search
+// gives one plain run of the whole text; otherwise the runs end with the
+// plain rest of the text after the last match, which may be empty.
+QList<TextRun> highlightMatches(const QString& text, const QString& search);
+
+// A log file's text as UTF-8, read on a worker thread so a large log keeps
+// the window painting; empty when the file is missing or unreadable.
+QFuture<QString> readLogFileAsync(const QString& path);
+QString readLogFile(const QString& path);
 // Every character outside A-Z, a-z, 0-9, "_", "." and "-" becomes "_".
 QString safeLogFileName(const QString& name);
 

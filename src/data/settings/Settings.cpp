@@ -136,11 +136,22 @@ void Settings::init(AppDatabase* db) {
 
 bool Settings::isOpen() { return currentStore() != nullptr; }
 
+namespace {
+// The store for a change: the open one, or one opened again on the
+// application database after a close (a reset closes it; the next change
+// the writer makes must still be kept).
+SettingsStore* storeForChange() {
+    if (!currentStore() && AppDatabase::isInitialized()) Settings::init();
+    return currentStore().get();
+}
+} // namespace
+
 void Settings::close() { currentStore().reset(); }
 
 bool Settings::writeText(const QString& key, const QString& text) {
-    SettingsStore* store = currentStore().get();
+    SettingsStore* store = nullptr;
     try {
+        store = storeForChange();
         if (!store) throw StateError("Settings.init() was not called");
         upsertSettingRow(store->db(), key, text);
     } catch (const std::exception& e) {
@@ -178,8 +189,9 @@ bool Settings::containsKey(const QString& key) {
 }
 
 void Settings::remove(const QString& key) {
-    SettingsStore* store = currentStore().get();
+    SettingsStore* store = nullptr;
     try {
+        store = storeForChange();
         if (!store) throw StateError("Settings.init() was not called");
         store->db().execute("DELETE FROM app_settings WHERE key = ?", {sqlText(key)});
     } catch (const std::exception& e) {
@@ -190,12 +202,16 @@ void Settings::remove(const QString& key) {
 }
 
 void Settings::deleteStorage() {
-    SettingsStore* store = currentStore().get();
-    if (!store) return;
+    SettingsStore* store = storeForChange();
+    if (!store) throw StateError("Settings.init() was not called");
     try {
-        store->db().execute("DELETE FROM app_settings");
+        AppDatabase& db = store->db();
+        db.transaction([&db] {
+            db.execute("DELETE FROM app_settings WHERE key <> ?", {sqlText(QString::fromLatin1(kShortcutsBarItemsKey))});
+        });
     } catch (const std::exception& e) {
         logWarn("Settings.deleteStorage() failed: " + errorText(e));
+        throw;
     }
 }
 

@@ -148,6 +148,9 @@ private:
     QPointer<QObject> m_store;
 };
 
+// Rows a reset of the preferences keeps: what the writer made, not chose.
+inline constexpr auto kShortcutsBarItemsKey = "shortcuts_bar_items";
+
 class Settings {
 public:
     // Opens the one store on the given database, or on the application
@@ -155,6 +158,8 @@ public:
     // only operation whose failure (StateError before the database is
     // opened) reaches the caller. The store must be closed before the
     // database it uses.
+    // A write, removal or deleteStorage after close() opens the store again
+    // on the application database, when it is open.
     static void init(AppDatabase* db = nullptr);
     static bool isOpen();
     static void close();
@@ -185,7 +190,9 @@ public:
     static bool containsKey(const QString& key);
     // Deletes the row (none is no error) and announces the key.
     static void remove(const QString& key);
-    // Deletes every row; announces nothing. Does nothing without a store.
+    // Deletes every row but the ones kept (the writer's own shortcut links,
+    // kKeptOnReset) in one transaction; announces nothing. Without a store it
+    // opens one first. A failure reaches the caller and deletes nothing.
     static void deleteStorage();
     // A watch of one key; it never fires when no store is open.
     static std::unique_ptr<SettingsWatch> watch(const QString& key);

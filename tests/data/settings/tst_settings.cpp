@@ -83,7 +83,8 @@ private slots:
         Settings::deleteStorage();
         QVERIFY(!Settings::containsKey("k2"));
         Settings::close();
-        Settings::deleteStorage(); // no store: nothing happens
+        // No store and no application database to open one on.
+        QVERIFY_THROWS_EXCEPTION(StateError, Settings::deleteStorage());
         QVERIFY(!Settings::isOpen());
     }
 

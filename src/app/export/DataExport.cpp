@@ -1,0 +1,278 @@
+#include "app/export/DataExport.h"
+
+#include "app/import/FilePicker.h"
+#include "data/backup/BackupFiles.h"
+#include "data/db/Errors.h"
+#include "data/folders/DataFolders.h"
+#include "data/log/Log.h"
+#include "platform/FileReplace.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cmath>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+#include <sqlite3.h>
+
+namespace penmark::dataexport {
+
+namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+
+// Already compressed: stored as they are, deflating them only costs time.
+bool isCompressedFormat(const QString& name) {
+    static const QStringList kinds = {".jpg", ".jpeg", ".png", ".webp", ".avif", ".heic", ".heif",
+                                      ".gif", ".zip", ".gz",  ".pmbackup", ".epub", ".docx"};
+    const QString lower = name.toLower();
+    return std::any_of(kinds.begin(), kinds.end(), [&lower](const QString& k) { return lower.endsWith(k); });
+}
+
+void addEntry(QuaZip& zip, const QString& name, QIODevice& source, const QDateTime& modified) {
+    QuaZipFile out(&zip);
+    QuaZipNewInfo info(name);
+    info.dateTime = modified.isValid() ? modified : QDateTime::currentDateTime();
+    info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    const bool store = isCompressedFormat(name);
+    if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, store ? 0 : Z_DEFLATED, store ? 0 : 1))
+        throw PenmarkError("Could not add " + name + " to the package (zip error " +
+                           QString::number(out.getZipError()) + ")");
+    QByteArray buffer;
+    while (!source.atEnd()) {
+        buffer = source.read(kChunk);
+        if (buffer.isEmpty() && !source.atEnd()) throw PenmarkError("Could not read " + name);
+        if (out.write(buffer) != buffer.size()) throw PenmarkError("Could not write " + name + " to the package");
+    }
+    out.close();
+    if (out.getZipError() != ZIP_OK) throw PenmarkError("Could not finish " + name + " in the package");
+}
+
+// A consistent copy of the library, taken through a read-only connection:
+// VACUUM INTO reads one snapshot of the file, so a half-written page of
+// the live file never reaches the package.
+void vacuumInto(const QString& source, const QString& dest) {
+    QFile::remove(dest);
+    sqlite3* db = nullptr;
+    const auto close = qScopeGuard([&db] { sqlite3_close_v2(db); });
+    if (sqlite3_open_v2(source.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw PenmarkError("Could not open the library for the export: " + QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray path = dest.toUtf8();
+        sqlite3_bind_text(st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        QFile::remove(dest);
+        throw PenmarkError("Could not copy the library for the export: " + message);
+    }
+}
+
+QString fileNameOf(const QString& path) {
+    // Either separator, whatever the platform: the name shown is the file's.
+    QString p = path;
+    p.replace('\\', '/');
+    return QFileInfo(p).fileName();
+}
+
+} // namespace
+
+QString exportStamp() {
+    QString stamp = backup::LocalStamp::now().iso;
+    for (QChar c : {QChar(':'), QChar('\\'), QChar('/')}) stamp.replace(c, '-');
+    return stamp;
+}
+
+QString defaultExportFileName(const QString& stamp) {
+    return QLatin1String(kPackagePrefix) + '_' + stamp + '.' + QLatin1String(kPackageExtension);
+}
+
+QByteArray exportMarkerJson(const QString& stamp) {
+    return R"({"app":"Penmark","type":"data_export","version":1,"created":")" + stamp.toLatin1() + R"("})";
+}
+
+QList<PackageEntry> collectExportEntries(const QString& appFolder) {
+    const QDir app(appFolder);
+    const QString dbName = QString::fromLatin1(kDatabaseFileName);
+    QList<PackageEntry> out;
+    for (const char* sub : {"Data", "Settings"}) {
+        const QString folder = app.filePath(QLatin1String(sub));
+        if (!QFileInfo(folder).isDir()) continue;
+        const bool isData = QLatin1String(sub) == QLatin1String("Data");
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.isSymLink() || !info.isFile()) continue;
+            const QString rel = app.relativeFilePath(info.filePath());
+            if (rel.contains(QLatin1String("backups")) || rel.contains(QLatin1String(".backup"))) continue;
+            // The live database and its journals never go in: with the
+            // database asked for, a snapshot takes their place.
+            if (isData && rel.contains(dbName)) continue;
+            out.append({rel, info.filePath()});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const PackageEntry& a, const PackageEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+void writeExportPackage(const QString& target, const QList<PackageEntry>& entries, const QByteArray& marker) {
+    const QString partial = target + ".part";
+    QFile::remove(partial);
+    const auto dropPartial = qScopeGuard([&partial] { QFile::remove(partial); });
+    {
+        QuaZip zip(partial);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate))
+            throw PenmarkError("Could not create " + target + " (zip error " + QString::number(zip.getZipError()) +
+                               ")");
+        for (const PackageEntry& e : entries) {
+            QFile in(e.sourcePath);
+            if (!in.open(QIODevice::ReadOnly)) {
+                // One unreadable file does not stop the export of the rest.
+                logError("export_file_read_failed", {{"path", e.sourcePath}, {"error", in.errorString()}});
+                continue;
+            }
+            addEntry(zip, e.name, in, QFileInfo(e.sourcePath).lastModified());
+        }
+        QByteArray markerBytes = marker;
+        QBuffer markerSource(&markerBytes);
+        markerSource.open(QIODevice::ReadOnly);
+        addEntry(zip, QString::fromLatin1(kMarkerEntryName), markerSource, QDateTime::currentDateTime());
+        zip.close();
+        if (zip.getZipError() != ZIP_OK) throw PenmarkError("Could not finish " + target);
+    }
+    if (!platform::syncFileAt(partial)) throw PenmarkError("Could not write " + target + " to disk");
+    QString error;
+    if (!platform::renameOver(partial, target, &error)) throw PenmarkError("Could not save " + target + ": " + error);
+}
+
+namespace {
+
+std::optional<QString> buildExportPackage(bool includeDatabase, FilePicker& picker) {
+    const QString appFolder = getAppFolder();
+    const QString stamp = exportStamp();
+    const QString fileName = defaultExportFileName(stamp);
+
+    std::optional<QString> target;
+    try {
+        target = picker.pickSaveFile(QString::fromLatin1(kSaveDialogTitle), fileName,
+                                     {QString::fromLatin1(kPackageExtension)});
+    } catch (const std::exception& e) {
+        logWarn("export_save_dialog_failed", {{"error", errorText(e)}});
+        return std::nullopt;
+    }
+    if (!target || target->isEmpty()) return std::nullopt;
+
+    QList<PackageEntry> entries = collectExportEntries(appFolder);
+    QString snapshot;
+    const auto dropSnapshot = qScopeGuard([&snapshot] {
+        if (!snapshot.isEmpty()) QFile::remove(snapshot);
+    });
+    if (includeDatabase && QFileInfo::exists(databaseFilePath())) {
+        QDir().mkpath(cacheFolder());
+        snapshot = cacheFolder() + "/export_snapshot_" + stamp + ".db";
+        vacuumInto(databaseFilePath(), snapshot);
+        entries.append({QStringLiteral("Data/") + QLatin1String(kDatabaseFileName), snapshot});
+        std::sort(entries.begin(), entries.end(),
+                  [](const PackageEntry& a, const PackageEntry& b) { return a.name < b.name; });
+    }
+
+    writeExportPackage(*target, entries, exportMarkerJson(stamp));
+
+    // The copy the Backups list offers for a restore; the package the
+    // writer asked for is already saved, so a failure here is only logged.
+    try {
+        const QString folder = exportBackupsFolder();
+        if (!QDir().mkpath(folder)) throw PenmarkError("Could not create " + folder);
+        const QString copy = folder + '/' + fileName;
+        if (QFileInfo(copy).absoluteFilePath() != QFileInfo(*target).absoluteFilePath()) {
+            const QString partial = copy + ".part";
+            QFile::remove(partial);
+            if (!QFile::copy(*target, partial)) throw PenmarkError("Could not copy the package to " + folder);
+            QString error;
+            if (!platform::renameOver(partial, copy, &error)) {
+                QFile::remove(partial);
+                throw PenmarkError(error);
+            }
+        }
+        logInfo("local_backup_saved", {{"path", copy}});
+    } catch (const std::exception& e) {
+        logWarn("local_backup_save_failed", {{"error", errorText(e)}});
+    }
+    return target;
+}
+
+} // namespace
+
+std::optional<QString> exportAllDataController(bool includeDatabase, FilePicker& picker) {
+    try {
+        return buildExportPackage(includeDatabase, picker);
+    } catch (const std::exception& e) {
+        logError("exportAllDataController failed: " + errorText(e));
+        throw;
+    }
+}
+
+ExportResult performExportAllData(bool proceed, bool includeDatabase, bool contextAlive, FilePicker& picker) {
+    if (!proceed) return {false, {}, QString::fromLatin1(kCancelled)};
+    if (!contextAlive) return {false, {}, QString::fromLatin1(kContextGone)};
+    try {
+        const std::optional<QString> path = exportAllDataController(includeDatabase, picker);
+        if (!path || path->isEmpty()) return {false, {}, QString::fromLatin1(kCancelled)};
+        return {true, *path, {}};
+    } catch (const std::exception& e) {
+        logError("performExportAllData failed: " + errorText(e));
+        return {false, {}, errorText(e)};
+    }
+}
+
+std::optional<ExportReport> exportReportFor(const ExportResult& result) {
+    if (result.success && !result.path.isEmpty())
+        return ExportReport{QString::fromLatin1(kExportCompleteTitle),
+                            "Successfully exported:\n" + fileNameOf(result.path), false};
+    if (result.message == QLatin1String(kCancelled)) return std::nullopt;
+    return ExportReport{QString::fromLatin1(kExportFailedTitle), result.message, true};
+}
+
+QList<SavedPackage> loadSavedPackages() {
+    try {
+        const QDir dir(exportBackupsFolder());
+        if (!dir.exists()) return {};
+        QList<SavedPackage> out;
+        for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (f.isSymLink() || !f.fileName().toLower().endsWith(QLatin1String(".pmbackup"))) continue;
+            out.append({f.filePath(), f.lastModified(), f.size()});
+        }
+        std::sort(out.begin(), out.end(), [](const SavedPackage& a, const SavedPackage& b) {
+            return a.modified != b.modified ? a.modified > b.modified : a.path > b.path;
+        });
+        return out;
+    } catch (const std::exception& e) {
+        logError("load_saved_packages_failed", {{"error", errorText(e)}});
+        return {};
+    }
+}
+
+QString packageSizeText(qint64 bytes) {
+    return QString::number(qint64(std::llround(double(bytes) / 1024.0))) + QStringLiteral(" KB");
+}
+
+QString savedPackageSubtitle(const SavedPackage& package) {
+    return package.modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
+           QStringLiteral("  •  ") + packageSizeText(package.size);
+}
+
+} // namespace penmark::dataexport
