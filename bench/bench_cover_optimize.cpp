@@ -32,7 +32,7 @@ const QString& coverFile() {
         const QString dir = QDir::tempPath() + "/penmark-bench/cover-optimize";
         QDir().mkpath(dir);
         const QString file = dir + "/photo.jpg";
-        if (QFileInfo(file).size() > 8'000'000 && QFileInfo(file).size() <= kCoverDecodeLimit) return file;
+        if (QFileInfo(file).size() > 8'500'000 && QFileInfo(file).size() <= kCoverDecodeLimit) return file;
         QImage image(6000, 4000, QImage::Format_RGB32);
         QRandomGenerator rng(42);
         for (int y = 0; y < image.height(); ++y) {
@@ -43,11 +43,12 @@ const QString& coverFile() {
                                ((x + y) / 40 + ((n >> 16) & 0x3F)) & 0xFF);
             }
         }
-        for (int quality : {70, 60, 50, 40, 30}) {
+        // The highest quality that stays at or under 9.5 MB.
+        for (int quality = 95; quality >= 30; quality -= 5) {
             QImageWriter writer(file, "jpeg");
             writer.setQuality(quality);
             writer.write(image);
-            if (QFileInfo(file).size() <= kCoverDecodeLimit) break;
+            if (QFileInfo(file).size() <= 9'961'472) break;
         }
         return file;
     }();
