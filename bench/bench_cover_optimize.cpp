@@ -7,6 +7,9 @@
 
 #include "app/covers/CoverImageService.h"
 
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +18,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
-#include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace penmark;
 using namespace penmark::bench;
@@ -32,7 +32,8 @@ const QString& coverFile() {
         const QString dir = QDir::tempPath() + "/penmark-bench/cover-optimize";
         QDir().mkpath(dir);
         const QString file = dir + "/photo.jpg";
-        if (QFileInfo(file).size() > 8'500'000 && QFileInfo(file).size() <= kCoverDecodeLimit) return file;
+        if (QFileInfo(file).size() > 8'500'000 && QFileInfo(file).size() <= kCoverDecodeLimit)
+            return file;
         QImage image(6000, 4000, QImage::Format_RGB32);
         QRandomGenerator rng(42);
         for (int y = 0; y < image.height(); ++y) {
@@ -59,7 +60,8 @@ void BM_OptimizeImage(benchmark::State& state) {
     for (auto _ : state) {
         ImageOptimizationResult r;
         const double s = secondsOf([&] { r = optimizeImage(coverFile()); });
-        if (!r.success || r.format != ImageFormat::jpg) state.SkipWithError("the optimisation failed");
+        if (!r.success || r.format != ImageFormat::jpg)
+            state.SkipWithError("the optimisation failed");
         state.SetIterationTime(s);
         keepBest(g_ours, s);
     }
@@ -85,7 +87,10 @@ void BM_BareScaledDecodeAndJpegWrite(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OptimizeImage)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareScaledDecodeAndJpegWrite)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareScaledDecodeAndJpegWrite)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

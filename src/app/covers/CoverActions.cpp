@@ -75,7 +75,8 @@ bool removeBookCover(ContentHubNotifier& hub, const QString& contentId) {
     }
     if (!item->coverPath) return false;
     try {
-        hub.updateContent(item->copyWith({.coverPath = std::optional<std::optional<QString>>(std::in_place, std::nullopt)}));
+        hub.updateContent(item->copyWith(
+            {.coverPath = std::optional<std::optional<QString>>(std::in_place, std::nullopt)}));
     } catch (const std::exception& e) {
         logDebug("removeCover failed: " + errorText(e));
         logError("cover_remove_failed", {{"contentId", contentId}, {"error", errorText(e)}});
@@ -108,7 +109,9 @@ std::optional<QString> firstDroppedCover(const QStringList& paths) {
 
 LightboxCoverEdit::LightboxCoverEdit(ContentItem item) : m_item(std::move(item)) {}
 
-LightboxCoverEdit::~LightboxCoverEdit() { discard(); }
+LightboxCoverEdit::~LightboxCoverEdit() {
+    discard();
+}
 
 std::optional<QString> LightboxCoverEdit::shownCover() const {
     if (m_staged) return m_staged->stagedPath;
@@ -149,7 +152,8 @@ bool LightboxCoverEdit::drop(const QStringList& paths) {
     try {
         stage(*picture);
         ui::showSnackBar(kCoverImageUpdated, kCoverDroppedMs);
-        logInfo("cover_updated_via_drag_drop", {{"contentId", m_item.id}, {"coverPath", m_staged->stagedPath}});
+        logInfo("cover_updated_via_drag_drop",
+                {{"contentId", m_item.id}, {"coverPath", m_staged->stagedPath}});
         return true;
     } catch (const std::exception& e) {
         logError("cover_drag_drop_failed", {{"contentId", m_item.id}, {"error", errorText(e)}});

@@ -3,11 +3,11 @@
 #include "app/covers/CoverImageService.h"
 #include "data/records/LibraryRecords.h"
 
+#include <optional>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <optional>
 
 // What the writer does to a book's cover: give it one from its card or in
 // the lightbox, drop a picture on the lightbox's cover, take it away. Every
@@ -26,7 +26,8 @@ inline constexpr int kCoverFailureMs = 3000;
 inline const QString kCoverUpdated = QStringLiteral("Cover updated");
 inline const QString kCoverRemoved = QStringLiteral("Cover removed");
 inline const QString kCoverImageUpdated = QStringLiteral("Cover image updated");
-inline const QString kDropImageFile = QStringLiteral("Please drop an image file (JPG, PNG, WebP, AVIF, or HEIF)");
+inline const QString kDropImageFile =
+    QStringLiteral("Please drop an image file (JPG, PNG, WebP, AVIF, or HEIF)");
 inline const QString kAddCoverFailed = QStringLiteral("Failed to add cover: ");
 inline const QString kUpdateCoverFailed = QStringLiteral("Failed to update cover: ");
 inline const QString kSaveCoverFailed = QStringLiteral("Failed to save cover: ");

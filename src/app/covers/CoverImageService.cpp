@@ -8,6 +8,8 @@
 #include "platform/FileReplace.h"
 #include "platform/Files.h"
 
+#include <array>
+#include <cmath>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -16,8 +18,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
-#include <array>
-#include <cmath>
 
 namespace penmark {
 
@@ -26,21 +26,31 @@ namespace {
 constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr double kKilobyte = 1024.0;
 
-constexpr std::array kFormats = {ImageFormat::jpg, ImageFormat::png, ImageFormat::webp, ImageFormat::avif,
-                                 ImageFormat::heif};
+constexpr std::array kFormats = {ImageFormat::jpg, ImageFormat::png, ImageFormat::webp,
+                                 ImageFormat::avif, ImageFormat::heif};
 
 QByteArray signatureOf(ImageFormat format) {
     switch (format) {
-    case ImageFormat::jpg: return QByteArray::fromHex("FFD8FF");
-    case ImageFormat::png: return QByteArray::fromHex("89504E47");
-    case ImageFormat::webp: return QByteArrayLiteral("RIFF");
-    default: return {};
+    case ImageFormat::jpg:
+        return QByteArray::fromHex("FFD8FF");
+    case ImageFormat::png:
+        return QByteArray::fromHex("89504E47");
+    case ImageFormat::webp:
+        return QByteArrayLiteral("RIFF");
+    default:
+        return {};
     }
 }
 
-QString oneDecimal(double v) { return QString::number(v, 'f', 1); }
-QString twoDecimals(double v) { return QString::number(v, 'f', 2); }
-QString sizeText(const QSize& s) { return QString::number(s.width()) + 'x' + QString::number(s.height()); }
+QString oneDecimal(double v) {
+    return QString::number(v, 'f', 1);
+}
+QString twoDecimals(double v) {
+    return QString::number(v, 'f', 2);
+}
+QString sizeText(const QSize& s) {
+    return QString::number(s.width()) + 'x' + QString::number(s.height());
+}
 
 // The lower-cased text after the file name's last ".", or the whole
 // lower-cased name when it has none.
@@ -66,13 +76,15 @@ QByteArray readAll(const QString& path) {
 
 quint32 bigEndian(const QByteArray& b, qsizetype at, int count) {
     quint32 v = 0;
-    for (int i = 0; i < count; ++i) v = (v << 8) | quint8(b.at(at + i));
+    for (int i = 0; i < count; ++i)
+        v = (v << 8) | quint8(b.at(at + i));
     return v;
 }
 
 quint32 littleEndian(const QByteArray& b, qsizetype at, int count) {
     quint32 v = 0;
-    for (int i = count - 1; i >= 0; --i) v = (v << 8) | quint8(b.at(at + i));
+    for (int i = count - 1; i >= 0; --i)
+        v = (v << 8) | quint8(b.at(at + i));
     return v;
 }
 
@@ -87,7 +99,8 @@ ImageFormat formatFromContent(const QByteArray& b) {
         if (p + 12 >= n) return ImageFormat::unknown;
         const QByteArray brand = b.mid(p + 4, 4);
         if (brand == "avif" || brand == "avis") return ImageFormat::avif;
-        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "hevx" || brand == "mif1")
+        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "hevx" ||
+            brand == "mif1")
             return ImageFormat::heif;
         return ImageFormat::unknown;
     }
@@ -111,12 +124,13 @@ ImageDimensions jpegDimensions(const QString& path) {
             marker = quint8(m[0]);
         }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length
-        if (marker == 0xD9 || marker == 0xDA) return {};                   // no frame before the data
+        if (marker == 0xD9 || marker == 0xDA) return {}; // no frame before the data
         const QByteArray len = file.read(2);
         if (len.size() != 2) return {};
         const quint32 length = bigEndian(len, 0, 2);
         if (length < 2) return {};
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             const QByteArray f = file.read(5);
             if (f.size() != 5) return {};
@@ -136,24 +150,36 @@ std::optional<int> fitting(quint32 v) {
 
 QString imageFormatDisplayName(ImageFormat format) {
     switch (format) {
-    case ImageFormat::jpg: return QStringLiteral("JPEG");
-    case ImageFormat::png: return QStringLiteral("PNG");
-    case ImageFormat::webp: return QStringLiteral("WebP");
-    case ImageFormat::avif: return QStringLiteral("AVIF");
-    case ImageFormat::heif: return QStringLiteral("HEIF");
-    case ImageFormat::unknown: break;
+    case ImageFormat::jpg:
+        return QStringLiteral("JPEG");
+    case ImageFormat::png:
+        return QStringLiteral("PNG");
+    case ImageFormat::webp:
+        return QStringLiteral("WebP");
+    case ImageFormat::avif:
+        return QStringLiteral("AVIF");
+    case ImageFormat::heif:
+        return QStringLiteral("HEIF");
+    case ImageFormat::unknown:
+        break;
     }
     return QStringLiteral("Unknown");
 }
 
 QString storedCoverExtension(ImageFormat format) {
     switch (format) {
-    case ImageFormat::jpg: return QStringLiteral(".jpg");
-    case ImageFormat::png: return QStringLiteral(".png");
-    case ImageFormat::webp: return QStringLiteral(".webp");
-    case ImageFormat::avif: return QStringLiteral(".avif");
-    case ImageFormat::heif: return QStringLiteral(".heif");
-    case ImageFormat::unknown: break;
+    case ImageFormat::jpg:
+        return QStringLiteral(".jpg");
+    case ImageFormat::png:
+        return QStringLiteral(".png");
+    case ImageFormat::webp:
+        return QStringLiteral(".webp");
+    case ImageFormat::avif:
+        return QStringLiteral(".avif");
+    case ImageFormat::heif:
+        return QStringLiteral(".heif");
+    case ImageFormat::unknown:
+        break;
     }
     return {};
 }
@@ -197,7 +223,8 @@ ImageFormat detectImageFormat(const QString& path) {
 ImageDimensions readImageDimensions(const QString& path, ImageFormat format) {
     try {
         switch (format) {
-        case ImageFormat::jpg: return jpegDimensions(path);
+        case ImageFormat::jpg:
+            return jpegDimensions(path);
         case ImageFormat::png: {
             const QByteArray b = readHead(path, 24);
             if (b.size() < 24) return {};
@@ -213,10 +240,12 @@ ImageDimensions readImageDimensions(const QString& path, ImageFormat format) {
                 const quint32 v = littleEndian(b, 21, 4);
                 return {int((v & 0x3FFF) + 1), int(((v >> 14) & 0x3FFF) + 1)};
             }
-            if (tag == "VP8X") return {int(littleEndian(b, 24, 3) + 1), int(littleEndian(b, 27, 3) + 1)};
+            if (tag == "VP8X")
+                return {int(littleEndian(b, 24, 3) + 1), int(littleEndian(b, 27, 3) + 1)};
             return {};
         }
-        default: return {};
+        default:
+            return {};
         }
     } catch (const std::exception&) {
         return {};
@@ -244,31 +273,36 @@ ImageValidationResult validateImage(const QString& path) {
             return r;
         }
         if (r.format == ImageFormat::unknown) {
-            r.error = QStringLiteral("Unsupported image format. Supported formats: JPG, PNG, WebP, AVIF, HEIF");
+            r.error = QStringLiteral(
+                "Unsupported image format. Supported formats: JPG, PNG, WebP, AVIF, HEIF");
             return r;
         }
         const ImageDimensions d = readImageDimensions(path, r.format);
         r.width = d.width;
         if (d.width && d.height) {
             if (*d.width < kCoverMinSide || *d.height < kCoverMinSide) {
-                r.error = "Image too small (" + QString::number(*d.width) + 'x' + QString::number(*d.height) +
-                          "). Minimum size is " + QString::number(kCoverMinSide) + 'x' +
-                          QString::number(kCoverMinSide) + '.';
+                r.error = "Image too small (" + QString::number(*d.width) + 'x' +
+                          QString::number(*d.height) + "). Minimum size is " +
+                          QString::number(kCoverMinSide) + 'x' + QString::number(kCoverMinSide) +
+                          '.';
                 return r;
             }
             if (*d.width > kCoverOversizeSide || *d.height > kCoverOversizeSide) {
                 r.needsOptimization = true;
-                r.message = QStringLiteral("Image will be resized to fit 1200x1800 and saved as JPEG");
+                r.message =
+                    QStringLiteral("Image will be resized to fit 1200x1800 and saved as JPEG");
             }
         }
         if (r.format == ImageFormat::avif || r.format == ImageFormat::heif) {
             r.needsOptimization = true;
-            r.message = imageFormatDisplayName(r.format) + " will be converted to JPEG for compatibility";
+            r.message =
+                imageFormatDisplayName(r.format) + " will be converted to JPEG for compatibility";
         }
         r.isValid = true;
         return r;
     } catch (const std::exception& e) {
-        logError("image_validation_failed", {{"file", path}, {"error", errorText(e)}, {"stack_trace", QString()}});
+        logError("image_validation_failed",
+                 {{"file", path}, {"error", errorText(e)}, {"stack_trace", QString()}});
         return {.error = "Failed to validate image: " + errorText(e)};
     }
 }
@@ -279,7 +313,8 @@ QSize coverTargetSize(const QSize& source) {
     const double ratio = double(w) / double(h);
     QSize t = source;
     if (w > kCoverMaxWidth) t = QSize(kCoverMaxWidth, int(std::lround(kCoverMaxWidth / ratio)));
-    if (t.height() > kCoverMaxHeight) t = QSize(int(std::lround(ratio * kCoverMaxHeight)), kCoverMaxHeight);
+    if (t.height() > kCoverMaxHeight)
+        t = QSize(int(std::lround(ratio * kCoverMaxHeight)), kCoverMaxHeight);
     return t.expandedTo(QSize(1, 1));
 }
 
@@ -296,7 +331,8 @@ QByteArray encodeImage(const QImage& image, ImageFormat format) {
         return bytes;
     }
     if (format == ImageFormat::webp)
-        logWarn("webp_encoding_fallback", {{"message", "Using JPEG instead of WebP (limited support)"}});
+        logWarn("webp_encoding_fallback",
+                {{"message", "Using JPEG instead of WebP (limited support)"}});
     writer.setQuality(kCoverJpegQuality);
     QImage rgb;
     if (image.hasAlphaChannel()) {
@@ -317,16 +353,21 @@ ImageOptimizationResult optimizeImage(const QString& path) {
         const QFileInfo info(path);
         if (!info.isFile()) throw PenmarkError(QStringLiteral("File does not exist"));
         const ImageFormat format = detectImageFormat(path);
-        if (format == ImageFormat::unknown) return {.error = QStringLiteral("Unknown image format")};
+        if (format == ImageFormat::unknown)
+            return {.error = QStringLiteral("Unknown image format")};
         const qint64 n = info.size();
         if (n > kCoverDecodeLimit)
-            return {.format = format, .error = "Image file too large to process (" + oneDecimal(n / kMegabyte) + "MB)"};
+            return {.format = format,
+                    .error =
+                        "Image file too large to process (" + oneDecimal(n / kMegabyte) + "MB)"};
         QByteArray original = readAll(path);
         const qint64 size = original.size();
         const QString name = imageFormatDisplayName(format);
         auto decodeFailed = [&](const QString& why) {
-            logError("image_decode_failed", {{"format", name}, {"size_bytes", size}, {"error", why}});
-            return ImageOptimizationResult{.format = format, .error = "Failed to decode image: " + why};
+            logError("image_decode_failed",
+                     {{"format", name}, {"size_bytes", size}, {"error", why}});
+            return ImageOptimizationResult{.format = format,
+                                           .error = "Failed to decode image: " + why};
         };
 
         QBuffer buffer(&original);
@@ -334,7 +375,8 @@ ImageOptimizationResult optimizeImage(const QString& path) {
         QImageReader reader(&buffer);
         const QSize declared = reader.size();
         if (!declared.isValid() || declared.isEmpty())
-            return decodeFailed(reader.canRead() ? QStringLiteral("The image declares no size") : reader.errorString());
+            return decodeFailed(reader.canRead() ? QStringLiteral("The image declares no size")
+                                                 : reader.errorString());
         if (qint64(declared.width()) * declared.height() > kCoverMaxSourcePixels)
             return decodeFailed("Image dimensions too large (" + sizeText(declared) + ')');
         QSize target = coverTargetSize(declared);
@@ -365,9 +407,10 @@ ImageOptimizationResult optimizeImage(const QString& path) {
 
         ImageOptimizationResult r{.success = true};
         if (jpeg.size() > size) {
-            logWarn("optimization_increased_size", {{"original_size_kb", oneDecimal(size / kKilobyte)},
-                                                    {"optimized_size_kb", oneDecimal(jpeg.size() / kKilobyte)},
-                                                    {"action", "Using original file instead"}});
+            logWarn("optimization_increased_size",
+                    {{"original_size_kb", oneDecimal(size / kKilobyte)},
+                     {"optimized_size_kb", oneDecimal(jpeg.size() / kKilobyte)},
+                     {"action", "Using original file instead"}});
             r.bytes = original;
             r.format = format;
         } else {
@@ -375,16 +418,18 @@ ImageOptimizationResult optimizeImage(const QString& path) {
             r.format = ImageFormat::jpg;
         }
         r.size = r.bytes.size();
-        logInfo("image_optimized", {{"original_format", name},
-                                    {"output_format", imageFormatDisplayName(r.format)},
-                                    {"original_size", oneDecimal(size / kKilobyte) + "KB"},
-                                    {"optimized_size", oneDecimal(r.size / kKilobyte) + "KB"},
-                                    {"compression", oneDecimal((1.0 - double(r.size) / double(size)) * 100) + '%'},
-                                    {"original_dimensions", sizeText(declared)},
-                                    {"output_dimensions", sizeText(output)}});
+        logInfo("image_optimized",
+                {{"original_format", name},
+                 {"output_format", imageFormatDisplayName(r.format)},
+                 {"original_size", oneDecimal(size / kKilobyte) + "KB"},
+                 {"optimized_size", oneDecimal(r.size / kKilobyte) + "KB"},
+                 {"compression", oneDecimal((1.0 - double(r.size) / double(size)) * 100) + '%'},
+                 {"original_dimensions", sizeText(declared)},
+                 {"output_dimensions", sizeText(output)}});
         return r;
     } catch (const std::exception& e) {
-        logError("image_optimization_failed", {{"file", path}, {"error", errorText(e)}, {"stack_trace", QString()}});
+        logError("image_optimization_failed",
+                 {{"file", path}, {"error", errorText(e)}, {"stack_trace", QString()}});
         return {.error = "Optimization failed: " + errorText(e)};
     }
 }
@@ -432,8 +477,8 @@ void removeStagingFiles(const QString& stem) {
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !platform::syncToDisk(file) ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !platform::syncToDisk(file) || !file.commit())
         throw PenmarkError(file.errorString());
 }
 
@@ -448,9 +493,10 @@ StagedCover stageCoverImage(const QString& source, const QString& contentId) {
     try {
         const ImageValidationResult v = validateImage(source);
         if (!v.isValid) {
-            logError("cover_image_validation_failed", {{"file", source},
-                                                       {"content_id", contentId},
-                                                       {"error", v.error.value_or("Unknown validation error")}});
+            logError("cover_image_validation_failed",
+                     {{"file", source},
+                      {"content_id", contentId},
+                      {"error", v.error.value_or("Unknown validation error")}});
             throw PenmarkError(v.error.value_or(QStringLiteral("Invalid image file")));
         }
         QByteArray bytes;
@@ -459,20 +505,23 @@ StagedCover stageCoverImage(const QString& source, const QString& contentId) {
             logInfo("cover_image_saving_direct",
                     {{"content_id", contentId},
                      {"format", imageFormatDisplayName(format)},
-                     {"size_mb", v.fileSize ? QVariant(twoDecimals(*v.fileSize / kMegabyte)) : QVariant()}});
+                     {"size_mb",
+                      v.fileSize ? QVariant(twoDecimals(*v.fileSize / kMegabyte)) : QVariant()}});
             bytes = readAll(source);
         } else {
-            logInfo("cover_image_optimizing", {{"content_id", contentId},
-                                               {"original_size_mb", twoDecimals(v.fileSize.value_or(0) / kMegabyte)},
-                                               {"original_format", imageFormatDisplayName(v.format)},
-                                               {"reason", v.message.value_or("Size or format optimization")}});
+            logInfo("cover_image_optimizing",
+                    {{"content_id", contentId},
+                     {"original_size_mb", twoDecimals(v.fileSize.value_or(0) / kMegabyte)},
+                     {"original_format", imageFormatDisplayName(v.format)},
+                     {"reason", v.message.value_or("Size or format optimization")}});
             const ImageOptimizationResult r = optimizeImage(source);
             if (!r.success || r.bytes.isEmpty())
                 throw PenmarkError(r.error.value_or(QStringLiteral("Image optimization failed")));
             bytes = r.bytes;
             format = r.format;
         }
-        if (format == ImageFormat::unknown) throw PenmarkError(QStringLiteral("Unknown image format"));
+        if (format == ImageFormat::unknown)
+            throw PenmarkError(QStringLiteral("Unknown image format"));
         const QString stem = contentFileStem(contentId);
         removeStagingFiles(stem);
         StagedCover staged{contentId, stagingPath(stem, format),
@@ -483,14 +532,18 @@ StagedCover stageCoverImage(const QString& source, const QString& contentId) {
                                 {"format", imageFormatDisplayName(format)}});
         return staged;
     } catch (const std::exception& e) {
-        logError("cover_image_save_failed",
-                 {{"file", source}, {"content_id", contentId}, {"error", errorText(e)}, {"stack_trace", QString()}});
+        logError("cover_image_save_failed", {{"file", source},
+                                             {"content_id", contentId},
+                                             {"error", errorText(e)},
+                                             {"stack_trace", QString()}});
         throw PenmarkError(errorText(e));
     }
 }
 
-QString commitStagedCover(const StagedCover& staged, const std::function<void(const QString&)>& writeRow) {
-    if (!QFileInfo(staged.stagedPath).isFile()) throw PenmarkError(QStringLiteral("The new cover is gone"));
+QString commitStagedCover(const StagedCover& staged,
+                          const std::function<void(const QString&)>& writeRow) {
+    if (!QFileInfo(staged.stagedPath).isFile())
+        throw PenmarkError(QStringLiteral("The new cover is gone"));
     const QString target = staged.finalPath;
     const QString aside = replacedPath(target);
     const bool hadTarget = QFileInfo::exists(target);
@@ -511,7 +564,8 @@ QString commitStagedCover(const StagedCover& staged, const std::function<void(co
     if (hadTarget) QFile::remove(aside);
     deleteItemCoverFiles(staged.contentId, target);
     clearCoverThumbnail(staged.contentId);
-    logInfo("cover_image_saved", {{"content_id", staged.contentId}, {"path", target},
+    logInfo("cover_image_saved", {{"content_id", staged.contentId},
+                                  {"path", target},
                                   {"extension", storedCoverExtension(staged.format)}});
     return target;
 }
@@ -534,7 +588,8 @@ bool isOwnedCoverFile(const QString& path, const QString& contentId) {
     const QFileInfo file(path);
     const QString covers = QFileInfo(coversDirectory()).canonicalFilePath();
     const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return !covers.isEmpty() && parent == covers && file.completeBaseName() == contentFileStem(contentId) &&
+    return !covers.isEmpty() && parent == covers &&
+           file.completeBaseName() == contentFileStem(contentId) &&
            platform::isPathInsideFolder(path, covers);
 }
 
@@ -551,7 +606,8 @@ int deleteItemCoverFiles(const QString& contentId, const QString& keep) {
     const QString stem = contentFileStem(contentId);
     const QDir dir(coversDirectory());
     if (!dir.isReadable()) {
-        logError("cover_directory_access_failed", {{"content_id", contentId}, {"error", "The covers folder cannot be read"}});
+        logError("cover_directory_access_failed",
+                 {{"content_id", contentId}, {"error", "The covers folder cannot be read"}});
         return 0;
     }
     const QFileInfo kept(keep);
@@ -561,10 +617,12 @@ int deleteItemCoverFiles(const QString& contentId, const QString& keep) {
         QFile file(f.absoluteFilePath());
         if (file.remove()) {
             ++deleted;
-            logDebugEvent("old_cover_deleted", {{"content_id", contentId}, {"path", f.absoluteFilePath()}});
+            logDebugEvent("old_cover_deleted",
+                          {{"content_id", contentId}, {"path", f.absoluteFilePath()}});
         } else {
-            logError("old_cover_deletion_failed",
-                     {{"content_id", contentId}, {"path", f.absoluteFilePath()}, {"error", file.errorString()}});
+            logError("old_cover_deletion_failed", {{"content_id", contentId},
+                                                   {"path", f.absoluteFilePath()},
+                                                   {"error", file.errorString()}});
         }
     }
     return deleted;

@@ -2,13 +2,13 @@
 
 #include "data/records/Enums.h"
 
+#include <functional>
+#include <optional>
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
 
 // The pictures writers attach to their books. A chosen file is recognised
 // from its name and first bytes, measured from its header without decoding,
@@ -31,10 +31,10 @@ QString imageFormatDisplayName(ImageFormat format);
 // The extension a stored cover of the format gets, with the dot.
 QString storedCoverExtension(ImageFormat format);
 
-inline constexpr qint64 kCoverCopyLimit = 5 * 1024 * 1024;      // larger: always re-encoded
-inline constexpr qint64 kCoverDecodeLimit = 10 * 1024 * 1024;   // larger: never decoded
+inline constexpr qint64 kCoverCopyLimit = 5 * 1024 * 1024;    // larger: always re-encoded
+inline constexpr qint64 kCoverDecodeLimit = 10 * 1024 * 1024; // larger: never decoded
 inline constexpr int kCoverMinSide = 100;
-inline constexpr int kCoverOversizeSide = 4096;                 // larger side: re-encoded
+inline constexpr int kCoverOversizeSide = 4096; // larger side: re-encoded
 inline constexpr int kCoverMaxWidth = 1200;
 inline constexpr int kCoverMaxHeight = 1800;
 inline constexpr int kCoverJpegQuality = 85;

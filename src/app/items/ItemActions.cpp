@@ -18,7 +18,8 @@ namespace {
 // Windows ignores when it opens a file ("a.exe." starts a.exe) left out.
 bool isBlockedName(const QString& path) {
     QString name = QFileInfo(path).fileName();
-    while (name.endsWith('.') || name.endsWith(' ')) name.chop(1);
+    while (name.endsWith('.') || name.endsWith(' '))
+        name.chop(1);
     return !isImportableFilePath(name);
 }
 
@@ -29,7 +30,8 @@ OpenOutcome documentOpenCheck(const QString& path) {
     // The link may have come from a relink, a picked document or a
     // restored library: its type decides, not how it got there. A link
     // to a program counts as the program.
-    if (isBlockedName(path) || isBlockedName(QFileInfo(path).canonicalFilePath())) return OpenOutcome::blocked;
+    if (isBlockedName(path) || isBlockedName(QFileInfo(path).canonicalFilePath()))
+        return OpenOutcome::blocked;
     return OpenOutcome::opened;
 }
 
@@ -44,7 +46,8 @@ OpenOutcome openDocumentFile(QWidget* context, const ContentItem& item) {
         if (isMounted(context)) showMessage(context, kBlockedDocument);
         return OpenOutcome::blocked;
     case OpenOutcome::opened:
-    case OpenOutcome::refused: break;
+    case OpenOutcome::refused:
+        break;
     }
     if (!platform::openWithSystem(path)) {
         logError("open_document_failed", {{"path", path}});
@@ -60,7 +63,8 @@ bool openInFileExplorer(const QString& path) {
         return false;
     }
     if (!platform::showInFolder(path)) {
-        logError("openInFileExplorer failed", {{"path", path}, {"error", "The file manager could not be asked"}});
+        logError("openInFileExplorer failed",
+                 {{"path", path}, {"error", "The file manager could not be asked"}});
         return false;
     }
     return true;
@@ -75,7 +79,8 @@ bool showFileLocation(QWidget* context, const ContentItem& item) {
 qint64 deleteBooks(ContentHubNotifier& hub, const QStringList& ids) {
     QList<std::pair<QString, std::optional<QString>>> covers;
     for (const QString& id : ids)
-        if (const std::optional<ContentItem> item = hub.findContentById(id)) covers.append({id, item->coverPath});
+        if (const std::optional<ContentItem> item = hub.findContentById(id))
+            covers.append({id, item->coverPath});
     const qint64 deleted = hub.deleteContents(ids);
     for (const auto& [id, cover] : covers) {
         deleteOwnedCover(cover, id);

@@ -13,7 +13,8 @@ std::optional<bool> g_confirmClose;
 
 } // namespace
 
-std::optional<ContentItem> loadContentForLightbox(const ContentHubNotifier& hub, const QString& id) {
+std::optional<ContentItem> loadContentForLightbox(const ContentHubNotifier& hub,
+                                                  const QString& id) {
     try {
         const ContentHubState& s = hub.state();
         for (auto it = s.loadedSections.constBegin(); it != s.loadedSections.constEnd(); ++it)
@@ -38,9 +39,12 @@ bool shouldConfirmLightboxClose() {
     if (g_confirmClose) return *g_confirmClose;
     try {
         Settings::init();
-        g_confirmClose = Settings::containsKey(kConfirmCloseKey) ? Settings::readAsync(kConfirmCloseKey, true) : true;
+        g_confirmClose = Settings::containsKey(kConfirmCloseKey)
+                             ? Settings::readAsync(kConfirmCloseKey, true)
+                             : true;
     } catch (const std::exception& e) {
-        logError("lightbox_confirm_close_load_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
+        logError("lightbox_confirm_close_load_failed",
+                 {{"error", errorText(e)}, {"stackTrace", QString()}});
         g_confirmClose = true;
     }
     return *g_confirmClose;
@@ -50,13 +54,17 @@ void disableLightboxCloseConfirm() {
     g_confirmClose = false;
     try {
         Settings::init();
-        if (!Settings::write(kConfirmCloseKey, false)) throw PenmarkError(QStringLiteral("The setting was not stored"));
+        if (!Settings::write(kConfirmCloseKey, false))
+            throw PenmarkError(QStringLiteral("The setting was not stored"));
         logInfo("lightbox_confirm_close_saved", {{"value", false}});
     } catch (const std::exception& e) {
-        logError("lightbox_confirm_close_save_failed", {{"error", errorText(e)}, {"stackTrace", QString()}});
+        logError("lightbox_confirm_close_save_failed",
+                 {{"error", errorText(e)}, {"stackTrace", QString()}});
     }
 }
 
-void forgetLightboxCloseConfirm() { g_confirmClose.reset(); }
+void forgetLightboxCloseConfirm() {
+    g_confirmClose.reset();
+}
 
 } // namespace penmark

@@ -2,8 +2,8 @@
 
 #include "data/records/LibraryRecords.h"
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 // What stands between the lightbox and the library: finding the book it
 // shows, taking back the book it edited, and whether closing it asks first.

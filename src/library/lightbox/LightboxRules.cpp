@@ -20,14 +20,15 @@ ContentItem editedItem(const ContentItem& current, const LightboxEdits& e) {
     const QString title = e.title.trimmed();
     const std::optional<qint64> words =
         e.words == wordsText(current.wordCount) ? current.wordCount : wordCountFromText(e.words);
-    return current.copyWith({.title = title.isEmpty() ? current.title : title,
-                             .docPath = e.chosenDocument.value_or(current.docPath),
-                             .coverPath = e.shownCover,
-                             .series = e.series,
-                             .tags = e.tags.isEmpty() ? std::optional<QStringList>() : std::optional(e.tags),
-                             .summary = std::optional<QString>(e.summary),
-                             .status = e.status,
-                             .wordCount = words});
+    return current.copyWith(
+        {.title = title.isEmpty() ? current.title : title,
+         .docPath = e.chosenDocument.value_or(current.docPath),
+         .coverPath = e.shownCover,
+         .series = e.series,
+         .tags = e.tags.isEmpty() ? std::optional<QStringList>() : std::optional(e.tags),
+         .summary = std::optional<QString>(e.summary),
+         .status = e.status,
+         .wordCount = words});
 }
 
 std::optional<qint64> wordCountFromText(const QString& text) {
@@ -45,7 +46,9 @@ QString acceptWordsInput(const QString& text) {
     return out;
 }
 
-QString wordsText(const std::optional<qint64>& count) { return count ? QString::number(*count) : QString(); }
+QString wordsText(const std::optional<qint64>& count) {
+    return count ? QString::number(*count) : QString();
+}
 
 QStringList addTag(const QStringList& tags, const QString& text) {
     const QString tag = text.trimmed();
@@ -83,14 +86,18 @@ std::optional<QString> shownSummary(const std::optional<QString>& summary) {
     return t;
 }
 
-bool opensSummaryLink(const QString& link) { return platform::openableLink(link).has_value(); }
+bool opensSummaryLink(const QString& link) {
+    return platform::openableLink(link).has_value();
+}
 
 QString saveTagsDebugLine(const QStringList& tags) {
-    return "DEBUG Save: tags = [" + tags.join(", ") + "] (isEmpty: " + (tags.isEmpty() ? "true" : "false") + ')';
+    return "DEBUG Save: tags = [" + tags.join(", ") +
+           "] (isEmpty: " + (tags.isEmpty() ? "true" : "false") + ')';
 }
 
 QString saveStatusDebugLine(ContentStatus chosen, ContentStatus current) {
-    return "DEBUG Save: status = " + writingStatusKey(chosen) + " (current was: " + writingStatusKey(current) + ')';
+    return "DEBUG Save: status = " + writingStatusKey(chosen) +
+           " (current was: " + writingStatusKey(current) + ')';
 }
 
 CloseQuestion closeQuestion(bool editing, bool confirmClose) {
@@ -109,8 +116,10 @@ CloseStep afterUnsavedChanges(const std::optional<QString>& answer) {
 }
 
 CloseDialogTexts closeLightboxTexts() {
-    return {QStringLiteral("Close Lightbox?"), QStringLiteral("Are you sure you want to close?"),
-            QStringLiteral("Don't remind me again"), {QStringLiteral("Cancel"), QStringLiteral("Close")}};
+    return {QStringLiteral("Close Lightbox?"),
+            QStringLiteral("Are you sure you want to close?"),
+            QStringLiteral("Don't remind me again"),
+            {QStringLiteral("Cancel"), QStringLiteral("Close")}};
 }
 
 CloseDialogTexts unsavedChangesTexts() {
@@ -123,7 +132,8 @@ CloseDialogTexts unsavedChangesTexts() {
 NeighbourList::NeighbourList(QList<ContentItem> items) : m_items(std::move(items)) {
     m_first.reserve(m_items.size());
     // From the end, so the first place of a repeated id is the one kept.
-    for (int i = m_items.size() - 1; i >= 0; --i) m_first.insert(m_items[i].id, i);
+    for (int i = m_items.size() - 1; i >= 0; --i)
+        m_first.insert(m_items[i].id, i);
 }
 
 std::optional<ContentItem> NeighbourList::previous(const QString& id) const {

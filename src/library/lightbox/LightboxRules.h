@@ -2,11 +2,11 @@
 
 #include "data/records/LibraryRecords.h"
 
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // The rules of the book lightbox that need no widget: the editor's fields
 // loaded from a book and turned back into one, what the form accepts, which

@@ -1,11 +1,11 @@
 // The cover pipeline on files made here: what a picture is taken for, what
 // is refused and with which words, the size it is stored at, and that an
 // old cover is only ever deleted once the new one and its row are in place.
-#include "HubFixture.h"
 #include "app/covers/CoverImageService.h"
 #include "app/hub/ContentHubNotifier.h"
 #include "data/folders/DataFolders.h"
 #include "data/library/PortablePath.h"
+#include "HubFixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,7 +28,8 @@ QByteArray encoded(const QSize& size, const char* format, bool noisy = false, in
         QRandomGenerator rng(7);
         for (int y = 0; y < size.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < size.width(); ++x) line[x] = 0xFF000000u | (rng.generate() & 0xFFFFFFu);
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = 0xFF000000u | (rng.generate() & 0xFFFFFFu);
         }
     }
     QByteArray bytes;
@@ -49,14 +50,16 @@ quint32 crc32(const QByteArray& data) {
     quint32 crc = 0xFFFFFFFFu;
     for (char ch : data) {
         crc ^= quint8(ch);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
 
 QByteArray be32(quint32 v) {
     QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (24 - 8 * i)) & 0xFF);
     return b;
 }
 
@@ -76,7 +79,9 @@ QString write(const QString& dir, const QString& name, const QByteArray& bytes) 
     return path;
 }
 
-QSize sizeOf(const QString& path) { return QImageReader(path).size(); }
+QSize sizeOf(const QString& path) {
+    return QImageReader(path).size();
+}
 
 QStringList coverFiles() {
     return QDir(coversDirectory()).entryList(QDir::Files, QDir::Name);
@@ -86,10 +91,12 @@ bool loaded(ContentHubNotifier& hub) {
     QFuture<void> f = hub.load();
     QElapsedTimer t;
     t.start();
-    while (!f.isFinished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!f.isFinished() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!f.isFinished()) return false;
     QFuture<void> all = hub.loadAllSections();
-    while (!all.isFinished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!all.isFinished() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return all.isFinished();
 }
 
@@ -109,15 +116,30 @@ private Q_SLOTS:
         QTest::newRow("upper-case name") << "X.JPG" << jpg << ImageFormat::jpg;
         QTest::newRow("a PNG named .JPG") << "photo.JPG" << png << ImageFormat::png;
         QTest::newRow("a PNG named .exe") << "cover.exe" << png << ImageFormat::png;
-        QTest::newRow("name only ends like one") << "cover.xjpg" << QByteArray(20, 'x') << ImageFormat::unknown;
-        QTest::newRow("heic by name alone") << "scan.heic" << QByteArray("nothing of the kind") << ImageFormat::heif;
+        QTest::newRow("name only ends like one")
+            << "cover.xjpg" << QByteArray(20, 'x') << ImageFormat::unknown;
+        QTest::newRow("heic by name alone")
+            << "scan.heic" << QByteArray("nothing of the kind") << ImageFormat::heif;
         QTest::newRow("webp by content")
             << "w.bin" << QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16) << ImageFormat::webp;
-        QTest::newRow("avif brand") << "a.bin" << QByteArray("\0\0\0\x1C" "ftypavif\0\0\0\0mif1avifmiaf\0\0\0\0", 32) << ImageFormat::avif;
-        QTest::newRow("heic brand") << "h.bin" << QByteArray("\0\0\0\x1C" "ftypheic\0\0\0\0mif1heicmiaf\0\0\0\0", 32) << ImageFormat::heif;
-        QTest::newRow("other brand") << "m.bin" << QByteArray("\0\0\0\x1C" "ftypmp42\0\0\0\0isommp42\0\0\0\0\0\0\0\0", 32) << ImageFormat::unknown;
+        QTest::newRow("avif brand") << "a.bin"
+                                    << QByteArray("\0\0\0\x1C"
+                                                  "ftypavif\0\0\0\0mif1avifmiaf\0\0\0\0",
+                                                  32)
+                                    << ImageFormat::avif;
+        QTest::newRow("heic brand") << "h.bin"
+                                    << QByteArray("\0\0\0\x1C"
+                                                  "ftypheic\0\0\0\0mif1heicmiaf\0\0\0\0",
+                                                  32)
+                                    << ImageFormat::heif;
+        QTest::newRow("other brand") << "m.bin"
+                                     << QByteArray("\0\0\0\x1C"
+                                                   "ftypmp42\0\0\0\0isommp42\0\0\0\0\0\0\0\0",
+                                                   32)
+                                     << ImageFormat::unknown;
         QTest::newRow("no signature") << "n.bin" << QByteArray(40, 'q') << ImageFormat::unknown;
-        QTest::newRow("under 12 bytes") << "s.bin" << QByteArray("\x89PNG", 4) << ImageFormat::unknown;
+        QTest::newRow("under 12 bytes")
+            << "s.bin" << QByteArray("\x89PNG", 4) << ImageFormat::unknown;
     }
 
     void detectsTheFormat() {
@@ -130,9 +152,11 @@ private Q_SLOTS:
 
     void readsTheSizeFromTheHeader() {
         TempDataRoot root;
-        QCOMPARE(readImageDimensions(write(root.path(), "a.jpg", encoded({321, 123}, "JPEG")), ImageFormat::jpg),
+        QCOMPARE(readImageDimensions(write(root.path(), "a.jpg", encoded({321, 123}, "JPEG")),
+                                     ImageFormat::jpg),
                  (ImageDimensions{321, 123}));
-        QCOMPARE(readImageDimensions(write(root.path(), "a.png", pngDeclaring(50000, 40000)), ImageFormat::png),
+        QCOMPARE(readImageDimensions(write(root.path(), "a.png", pngDeclaring(50000, 40000)),
+                                     ImageFormat::png),
                  (ImageDimensions{50000, 40000}));
         // A frame header inside an earlier segment (an EXIF thumbnail's) is
         // skipped with its segment.
@@ -141,7 +165,8 @@ private Q_SLOTS:
         jpg.insert(2, QByteArray::fromHex("FFE1") + QByteArray::fromHex("0016") + fake);
         QCOMPARE(readImageDimensions(write(root.path(), "exif.jpg", jpg), ImageFormat::jpg),
                  (ImageDimensions{400, 300}));
-        QCOMPARE(readImageDimensions(write(root.path(), "cut.jpg", jpg.left(30)), ImageFormat::jpg), ImageDimensions{});
+        QCOMPARE(readImageDimensions(write(root.path(), "cut.jpg", jpg.left(30)), ImageFormat::jpg),
+                 ImageDimensions{});
     }
 
     void targetSizes_data() {
@@ -168,21 +193,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("copied");
-        QTest::newRow("5000x3000 JPEG") << "big.jpg" << encoded({5000, 3000}, "JPEG") << ".jpg" << QSize(1200, 720)
-                                        << false;
+        QTest::newRow("5000x3000 JPEG")
+            << "big.jpg" << encoded({5000, 3000}, "JPEG") << ".jpg" << QSize(1200, 720) << false;
         QTest::newRow("1000x3000 PNG, inside 4096: copied")
             << "tall.png" << encoded({1000, 3000}, "PNG") << ".png" << QSize(1000, 3000) << true;
-        QTest::newRow("5000x1000 PNG") << "wide.png" << encoded({5000, 1000}, "PNG") << ".jpg" << QSize(1200, 240)
-                                       << false;
+        QTest::newRow("5000x1000 PNG")
+            << "wide.png" << encoded({5000, 1000}, "PNG") << ".jpg" << QSize(1200, 240) << false;
         QTest::newRow("exactly 5 MB, copied")
-            << "five.png" << padded(encoded({200, 300}, "PNG"), kCoverCopyLimit) << ".png" << QSize(200, 300) << true;
+            << "five.png" << padded(encoded({200, 300}, "PNG"), kCoverCopyLimit) << ".png"
+            << QSize(200, 300) << true;
         QTest::newRow("exactly 10 MB, re-encoded")
-            << "ten.jpg" << padded(encoded({1000, 3000}, "JPEG"), kCoverDecodeLimit) << ".jpg" << QSize(600, 1800)
-            << false;
-        QTest::newRow("named by its bytes") << "picture.exe" << encoded({200, 300}, "PNG") << ".png" << QSize(200, 300)
-                                            << true;
-        QTest::newRow("upper-case extension") << "X.JPG" << encoded({200, 300}, "JPEG") << ".jpg" << QSize(200, 300)
-                                              << true;
+            << "ten.jpg" << padded(encoded({1000, 3000}, "JPEG"), kCoverDecodeLimit) << ".jpg"
+            << QSize(600, 1800) << false;
+        QTest::newRow("named by its bytes")
+            << "picture.exe" << encoded({200, 300}, "PNG") << ".png" << QSize(200, 300) << true;
+        QTest::newRow("upper-case extension")
+            << "X.JPG" << encoded({200, 300}, "JPEG") << ".jpg" << QSize(200, 300) << true;
     }
 
     void storesAtTheRightSize() {
@@ -210,18 +236,23 @@ private Q_SLOTS:
         QTest::newRow("too small") << "small.jpg" << encoded({150, 90}, "JPEG")
                                    << "Image too small (150x90). Minimum size is 100x100.";
         QTest::newRow("empty") << "empty.png" << QByteArray() << "File is empty";
-        QTest::newRow("not a picture") << "notes.png" << QByteArray(400, 'n')
-                                       << "Unsupported image format. Supported formats: JPG, PNG, WebP, AVIF, HEIF";
+        QTest::newRow("not a picture")
+            << "notes.png" << QByteArray(400, 'n')
+            << "Unsupported image format. Supported formats: JPG, PNG, WebP, AVIF, HEIF";
         QTest::newRow("one byte over 10 MB")
             << "huge.jpg" << padded(encoded({300, 300}, "JPEG"), kCoverDecodeLimit + 1)
             << "Image file too large to process (10.0MB)";
-        QTest::newRow("large and unknown") << "big.tiff" << QByteArray(kCoverCopyLimit + 1, 't') << "Unknown image format";
+        QTest::newRow("large and unknown")
+            << "big.tiff" << QByteArray(kCoverCopyLimit + 1, 't') << "Unknown image format";
         // A header declaring 50,000 x 50,000 is never decoded.
         QTest::newRow("declares too many pixels")
             << "bomb.png" << padded(pngDeclaring(50000, 50000), 6 * 1024 * 1024)
             << "Failed to decode image: Image dimensions too large (50000x50000)";
         QTest::newRow("HEIF the platform cannot decode")
-            << "scan.heic" << QByteArray("\0\0\0\x1C" "ftypheic\0\0\0\0 and no picture", 36)
+            << "scan.heic"
+            << QByteArray("\0\0\0\x1C"
+                          "ftypheic\0\0\0\0 and no picture",
+                          36)
             << "Failed to decode image: ";
     }
 
@@ -242,12 +273,16 @@ private Q_SLOTS:
 
     void validationSaysWhatHappens() {
         TempDataRoot root;
-        const ImageValidationResult big = validateImage(write(root.path(), "b.png", encoded({5000, 200}, "PNG")));
+        const ImageValidationResult big =
+            validateImage(write(root.path(), "b.png", encoded({5000, 200}, "PNG")));
         QVERIFY(big.isValid && big.needsOptimization);
-        QCOMPARE(big.message, QStringLiteral("Image will be resized to fit 1200x1800 and saved as JPEG"));
-        const ImageValidationResult heif = validateImage(write(root.path(), "s.heic", QByteArray(64, 'h')));
+        QCOMPARE(big.message,
+                 QStringLiteral("Image will be resized to fit 1200x1800 and saved as JPEG"));
+        const ImageValidationResult heif =
+            validateImage(write(root.path(), "s.heic", QByteArray(64, 'h')));
         QCOMPARE(heif.message, QStringLiteral("HEIF will be converted to JPEG for compatibility"));
-        QCOMPARE(validateImage(root.path() + "/gone.png").error, QStringLiteral("File does not exist"));
+        QCOMPARE(validateImage(root.path() + "/gone.png").error,
+                 QStringLiteral("File does not exist"));
     }
 
     // The new cover is in place before any other file of the item goes, and
@@ -264,7 +299,8 @@ private Q_SLOTS:
         QVERIFY(loaded(hub));
         QVERIFY2(hub.findContentById(kId), qPrintable(describe(hub.state()).join(" | ")));
         QTemporaryDir pictures;
-        const StagedCover staged = stageCoverImage(write(pictures.path(), "n.jpg", encoded({220, 300}, "JPEG")), kId);
+        const StagedCover staged =
+            stageCoverImage(write(pictures.path(), "n.jpg", encoded({220, 300}, "JPEG")), kId);
         QVERIFY(QFileInfo(staged.stagedPath).completeBaseName() != kId); // no cover of the item yet
 
         lib.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON content_metadatas "
@@ -276,7 +312,9 @@ private Q_SLOTS:
         QCOMPARE(sizeOf(old), QSize(200, 300));
         QCOMPARE(sizeOf(same), QSize(210, 300));
         QVERIFY(QFileInfo::exists(staged.stagedPath));
-        QCOMPARE(fromPortablePath(lib.text("SELECT cover_path FROM content_metadatas WHERE id = ?", {kId})), old);
+        QCOMPARE(fromPortablePath(
+                     lib.text("SELECT cover_path FROM content_metadatas WHERE id = ?", {kId})),
+                 old);
 
         lib.db().execute("DROP TRIGGER refuse");
         const QString stored = commitStagedCover(staged, writeRow);
@@ -284,7 +322,9 @@ private Q_SLOTS:
         QCOMPARE(sizeOf(stored), QSize(220, 300));
         QCOMPARE(coverFiles(), (QStringList{kId + ".jpg", kId + "x.jpg"}));
         QVERIFY(QFileInfo::exists(other));
-        QCOMPARE(fromPortablePath(lib.text("SELECT cover_path FROM content_metadatas WHERE id = ?", {kId})), stored);
+        QCOMPARE(fromPortablePath(
+                     lib.text("SELECT cover_path FROM content_metadatas WHERE id = ?", {kId})),
+                 stored);
     }
 
     void deletesOnlyItsOwnCovers() {

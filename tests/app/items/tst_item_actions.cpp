@@ -2,9 +2,6 @@
 // dropped in the lightbox, saved or discarded and taken away; its document
 // opened or shown in its folder through a recording opener; its place in a
 // section after a drag, read back after reopening the file.
-#include "HubFixture.h"
-#include "ScriptedPicker.h"
-#include "SnackBarRecorder.h"
 #include "app/covers/CoverActions.h"
 #include "app/hub/ContentHubNotifier.h"
 #include "app/import/Relink.h"
@@ -13,14 +10,17 @@
 #include "app/notices/Notices.h"
 #include "data/folders/DataFolders.h"
 #include "data/library/PortablePath.h"
+#include "HubFixture.h"
 #include "platform/Desktop.h"
+#include "ScriptedPicker.h"
+#include "SnackBarRecorder.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
-#include <QWidget>
 #include <QtTest>
+#include <QWidget>
 
 using namespace penmark;
 using namespace penmark::test;
@@ -43,14 +43,18 @@ bool loaded(ContentHubNotifier& hub) {
     QFuture<void> f = hub.load();
     QElapsedTimer t;
     t.start();
-    while (!f.isFinished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!f.isFinished() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!f.isFinished()) return false;
     QFuture<void> all = hub.loadAllSections();
-    while (!all.isFinished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!all.isFinished() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return all.isFinished();
 }
 
-QStringList coverFiles() { return QDir(coversDirectory()).entryList(QDir::Files, QDir::Name); }
+QStringList coverFiles() {
+    return QDir(coversDirectory()).entryList(QDir::Files, QDir::Name);
+}
 
 struct Notices : NoticePresenter {
     QStringList shown;
@@ -103,7 +107,8 @@ struct Rig {
     }
     ContentItem book() { return *hub->findContentById(kId); }
     QString storedCover() {
-        return fromPortablePath(lib.text("SELECT cover_path FROM content_metadatas WHERE id = ?", {kId}));
+        return fromPortablePath(
+            lib.text("SELECT cover_path FROM content_metadatas WHERE id = ?", {kId}));
     }
 };
 
@@ -118,10 +123,12 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("large JPEG") << "big.jpg" << QSize(5000, 3000) << kCoverUpdated << kId + ".jpg";
-        QTest::newRow("too small") << "small.jpg" << QSize(150, 90)
-                                   << "Failed to add cover: Image too small (150x90). Minimum size is 100x100."
-                                   << QString();
+        QTest::newRow("large JPEG")
+            << "big.jpg" << QSize(5000, 3000) << kCoverUpdated << kId + ".jpg";
+        QTest::newRow("too small")
+            << "small.jpg" << QSize(150, 90)
+            << "Failed to add cover: Image too small (150x90). Minimum size is 100x100."
+            << QString();
     }
 
     void addCoverFromTheCard() {
@@ -153,7 +160,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("message");
         QTest::newRow("a TIFF") << QStringList{"scan.tiff"} << kDropImageFile;
-        QTest::newRow("text and picture") << QStringList{"notes.txt", "X.JPG", "second.png"} << kCoverImageUpdated;
+        QTest::newRow("text and picture")
+            << QStringList{"notes.txt", "X.JPG", "second.png"} << kCoverImageUpdated;
     }
 
     // The drop shows at once; the book's cover changes only with the save,
@@ -166,7 +174,8 @@ private Q_SLOTS:
         writeTestFile(old, picture({200, 300}, "PNG"));
         rig.hub->updateContent(rig.book().copyWith({.coverPath = old}));
         QStringList paths;
-        for (const QString& n : names) paths << rig.file(n, picture({300, 450}, n.endsWith("JPG") ? "JPEG" : "PNG"));
+        for (const QString& n : names)
+            paths << rig.file(n, picture({300, 450}, n.endsWith("JPG") ? "JPEG" : "PNG"));
 
         {
             LightboxCoverEdit edit(rig.book());
@@ -186,10 +195,12 @@ private Q_SLOTS:
         // A refused save keeps the row, the old file and the stage.
         rig.lib.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON content_metadatas "
                              "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
-        const ContentItem edited = rig.book().copyWith({.title = QStringLiteral("New"), .coverPath = edit.shownCover()});
+        const ContentItem edited =
+            rig.book().copyWith({.title = QStringLiteral("New"), .coverPath = edit.shownCover()});
         QVERIFY_THROWS_EXCEPTION(std::exception, edit.save(*rig.hub, edited));
         QCOMPARE(rig.storedCover(), old);
-        QCOMPARE(coverFiles().filter(QRegularExpression("^" + kId + "\\.[a-z]+$")), QStringList{kId + ".png"});
+        QCOMPARE(coverFiles().filter(QRegularExpression("^" + kId + "\\.[a-z]+$")),
+                 QStringList{kId + ".png"});
         QVERIFY(edit.hasStagedCover());
         rig.lib.db().execute("DROP TRIGGER refuse");
         const ContentItem saved = edit.save(*rig.hub, edited);
@@ -203,7 +214,8 @@ private Q_SLOTS:
     void removeCover() {
         Rig rig;
         const QString covers = coversDirectory();
-        for (const QString& name : {kId + ".jpg", kId + ".png", kId + "x.jpg"}) writeTestFile(covers + '/' + name, "c");
+        for (const QString& name : {kId + ".jpg", kId + ".png", kId + "x.jpg"})
+            writeTestFile(covers + '/' + name, "c");
         rig.hub->updateContent(rig.book().copyWith({.coverPath = covers + '/' + kId + ".jpg"}));
         QVERIFY(removeBookCover(*rig.hub, kId));
         QCOMPARE(rig.snacks.texts(), QStringList{kCoverRemoved});
@@ -231,14 +243,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QStringList>("notices");
-        QTest::newRow("ampersand") << "Tom & Jerry.md" << true << QStringList{"open file://%1/Tom & Jerry.md"}
-                                   << QStringList();
-        QTest::newRow("missing") << "gone.md" << false << QStringList() << QStringList{"Error: " + kFileNotFoundOnDisk};
-        QTest::newRow("program") << "setup.exe" << true << QStringList() << QStringList{"Error: " + kBlockedDocument};
-        QTest::newRow("program, trailing dot") << "setup.exe." << true << QStringList()
-                                               << QStringList{"Error: " + kBlockedDocument};
-        QTest::newRow("script, upper case") << "RUN.SH" << true << QStringList()
-                                            << QStringList{"Error: " + kBlockedDocument};
+        QTest::newRow("ampersand") << "Tom & Jerry.md" << true
+                                   << QStringList{"open file://%1/Tom & Jerry.md"} << QStringList();
+        QTest::newRow("missing") << "gone.md" << false << QStringList()
+                                 << QStringList{"Error: " + kFileNotFoundOnDisk};
+        QTest::newRow("program") << "setup.exe" << true << QStringList()
+                                 << QStringList{"Error: " + kBlockedDocument};
+        QTest::newRow("program, trailing dot")
+            << "setup.exe." << true << QStringList() << QStringList{"Error: " + kBlockedDocument};
+        QTest::newRow("script, upper case")
+            << "RUN.SH" << true << QStringList() << QStringList{"Error: " + kBlockedDocument};
     }
 
     void openDocument() {
@@ -251,7 +265,9 @@ private Q_SLOTS:
         if (exists) writeTestFile(path, "x");
         openDocumentFile(&rig.screen, rig.book().copyWith({.docPath = path}));
         QStringList expected;
-        for (const QString& c : calls) expected << QUrl::fromLocalFile(rig.files.path() + '/' + name).toString().prepend("open ");
+        for (const QString& c : calls)
+            expected
+                << QUrl::fromLocalFile(rig.files.path() + '/' + name).toString().prepend("open ");
         QCOMPARE(rig.opener->calls, expected);
         QCOMPARE(rig.notices.shown, notices);
     }
@@ -262,7 +278,8 @@ private Q_SLOTS:
         const QString link = rig.files.path() + "/notes.md";
         QFile::remove(link);
         QVERIFY(QFile::link(program, link));
-        QCOMPARE(openDocumentFile(&rig.screen, rig.book().copyWith({.docPath = link})), OpenOutcome::blocked);
+        QCOMPARE(openDocumentFile(&rig.screen, rig.book().copyWith({.docPath = link})),
+                 OpenOutcome::blocked);
         QVERIFY(rig.opener->calls.isEmpty());
     }
 
@@ -271,7 +288,8 @@ private Q_SLOTS:
         QVERIFY(showFileLocation(&rig.screen, rig.book()));
         QCOMPARE(rig.opener->calls, QStringList{"show " + rig.files.path() + "/novel.md"});
         rig.opener->calls.clear();
-        QVERIFY(!showFileLocation(&rig.screen, rig.book().copyWith({.docPath = rig.files.path() + "/gone.md"})));
+        QVERIFY(!showFileLocation(&rig.screen,
+                                  rig.book().copyWith({.docPath = rig.files.path() + "/gone.md"})));
         QVERIFY(rig.opener->calls.isEmpty());
         QCOMPARE(rig.notices.shown, QStringList{"Error: " + kCouldNotOpenLocation});
     }
@@ -297,7 +315,8 @@ private Q_SLOTS:
     void deleteTakesOnlyTheOwnedCover() {
         QFETCH(bool, owned);
         Rig rig;
-        const QString cover = owned ? coversDirectory() + '/' + kId + ".jpg" : rig.files.path() + '/' + kId + ".jpg";
+        const QString cover =
+            owned ? coversDirectory() + '/' + kId + ".jpg" : rig.files.path() + '/' + kId + ".jpg";
         writeTestFile(cover, "c");
         rig.hub->updateContent(rig.book().copyWith({.coverPath = cover}));
         QCOMPARE(deleteBooks(*rig.hub, {kId}), qint64(1));
@@ -315,7 +334,8 @@ private Q_SLOTS:
         QTest::newRow("2 to 0") << "shelf" << 2 << 0 << QStringList{"c", "a", "b"};
         QTest::newRow("out of range") << "shelf" << 0 << 3 << QStringList{"a", "b", "c"};
         // Books no link names belong to the default page's ungrouped section.
-        QTest::newRow("unlinked, ungrouped") << kDefaultUngroupedId << 0 << 2 << QStringList{"b", "c", "a"};
+        QTest::newRow("unlinked, ungrouped")
+            << kDefaultUngroupedId << 0 << 2 << QStringList{"b", "c", "a"};
     }
 
     void reorderSurvivesAReopen() {
@@ -331,7 +351,8 @@ private Q_SLOTS:
             lib.book(id);
             if (linked) lib.link("shelf", id, QString("abc").indexOf(id));
         }
-        const QString addedBefore = lib.text("SELECT group_concat(added_at) FROM section_items ORDER BY content_id");
+        const QString addedBefore =
+            lib.text("SELECT group_concat(added_at) FROM section_items ORDER BY content_id");
         {
             ContentHubNotifier hub(lib.db());
             QVERIFY(loaded(hub));
@@ -344,7 +365,9 @@ private Q_SLOTS:
         QVERIFY(loaded(again));
         QCOMPARE(again.state().sectionOrder.value(section), order);
         if (linked)
-            QCOMPARE(lib.text("SELECT group_concat(added_at) FROM section_items ORDER BY content_id"), addedBefore);
+            QCOMPARE(
+                lib.text("SELECT group_concat(added_at) FROM section_items ORDER BY content_id"),
+                addedBefore);
     }
 };
 

@@ -1,10 +1,10 @@
 // The lightbox's services on a real library: the "Close Lightbox?"
 // preference across a restart, and a save the database refuses.
-#include "HubFixture.h"
-#include "TestLibrary.h"
 #include "app/hub/ContentHubNotifier.h"
 #include "app/lightbox/LightboxService.h"
 #include "data/settings/Settings.h"
+#include "HubFixture.h"
+#include "TestLibrary.h"
 
 #include <QtTest>
 
@@ -42,12 +42,15 @@ private Q_SLOTS:
         QVERIFY(shown);
         lib.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON content_metadatas "
                          "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
-        QVERIFY_THROWS_EXCEPTION(std::exception, saveLightboxItem(hub, shown->copyWith({.title = QString("New")})));
-        QCOMPARE(lib.text("SELECT title FROM content_metadatas WHERE id = 'b1'"), QStringLiteral("Title b1"));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 saveLightboxItem(hub, shown->copyWith({.title = QString("New")})));
+        QCOMPARE(lib.text("SELECT title FROM content_metadatas WHERE id = 'b1'"),
+                 QStringLiteral("Title b1"));
         QCOMPARE(hub.findContentById("b1")->title, QStringLiteral("Title b1"));
         lib.db().execute("DROP TRIGGER refuse");
         saveLightboxItem(hub, shown->copyWith({.title = QString("New")}));
-        QCOMPARE(lib.text("SELECT title FROM content_metadatas WHERE id = 'b1'"), QStringLiteral("New"));
+        QCOMPARE(lib.text("SELECT title FROM content_metadatas WHERE id = 'b1'"),
+                 QStringLiteral("New"));
     }
 };
 

@@ -51,16 +51,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("words");
         QTest::addColumn<QString>("savedTitle");
         QTest::addColumn<std::optional<qint64>>("savedWords");
-        QTest::newRow("empty title") << "" << "4200" << "Old Title" << std::optional<qint64>(4200);
-        QTest::newRow("blank title") << "   " << "4200" << "Old Title" << std::optional<qint64>(4200);
-        QTest::newRow("trimmed title") << "  New  " << "4200" << "New" << std::optional<qint64>(4200);
-        QTest::newRow("space inside") << "T" << "12 500" << "T" << std::optional<qint64>();
-        QTest::newRow("spaces around") << "T" << " 12500 " << "T" << std::optional<qint64>(12500);
-        QTest::newRow("letters") << "T" << "abc" << "T" << std::optional<qint64>();
-        QTest::newRow("empty") << "T" << "" << "T" << std::optional<qint64>();
-        QTest::newRow("nine digits") << "T" << "999999999" << "T" << std::optional<qint64>(999999999);
-        QTest::newRow("ten digits") << "T" << "1000000000" << "T" << std::optional<qint64>();
-        QTest::newRow("sign") << "T" << "-5" << "T" << std::optional<qint64>();
+        QTest::newRow("empty title") << ""
+                                     << "4200"
+                                     << "Old Title" << std::optional<qint64>(4200);
+        QTest::newRow("blank title") << "   "
+                                     << "4200"
+                                     << "Old Title" << std::optional<qint64>(4200);
+        QTest::newRow("trimmed title") << "  New  "
+                                       << "4200"
+                                       << "New" << std::optional<qint64>(4200);
+        QTest::newRow("space inside") << "T"
+                                      << "12 500"
+                                      << "T" << std::optional<qint64>();
+        QTest::newRow("spaces around") << "T"
+                                       << " 12500 "
+                                       << "T" << std::optional<qint64>(12500);
+        QTest::newRow("letters") << "T"
+                                 << "abc"
+                                 << "T" << std::optional<qint64>();
+        QTest::newRow("empty") << "T"
+                               << ""
+                               << "T" << std::optional<qint64>();
+        QTest::newRow("nine digits") << "T"
+                                     << "999999999"
+                                     << "T" << std::optional<qint64>(999999999);
+        QTest::newRow("ten digits") << "T"
+                                    << "1000000000"
+                                    << "T" << std::optional<qint64>();
+        QTest::newRow("sign") << "T"
+                              << "-5"
+                              << "T" << std::optional<qint64>();
     }
 
     void titleAndWords() {
@@ -98,10 +118,14 @@ private Q_SLOTS:
     void wordsInput_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("letters dropped") << "12a3b" << "123";
-        QTest::newRow("space dropped") << "12 500" << "12500";
-        QTest::newRow("at most nine") << "123456789012" << "123456789";
-        QTest::newRow("nothing") << "words" << "";
+        QTest::newRow("letters dropped") << "12a3b"
+                                         << "123";
+        QTest::newRow("space dropped") << "12 500"
+                                       << "12500";
+        QTest::newRow("at most nine") << "123456789012"
+                                      << "123456789";
+        QTest::newRow("nothing") << "words"
+                                 << "";
     }
 
     void wordsInput() {
@@ -125,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(entries.last(), (StatusEntry{ContentStatus::onHold, "On Hold"}));
         QCOMPARE(statusEntryIndex(ContentStatus::idea), 1);
         QCOMPARE(statusEntryIndex(ContentStatus::empty), 0);
-        QCOMPARE(statusChangeLogLine(ContentStatus::onHold), QStringLiteral("Status dropdown changed to: onHold"));
+        QCOMPARE(statusChangeLogLine(ContentStatus::onHold),
+                 QStringLiteral("Status dropdown changed to: onHold"));
         QCOMPARE(shownSummary(std::nullopt), std::optional<QString>());
         QCOMPARE(shownSummary(QString("   ")), std::optional<QString>());
         QCOMPARE(shownSummary(QString(" *Hi* ")), std::optional<QString>("*Hi*"));
@@ -136,7 +161,8 @@ private Q_SLOTS:
     }
 
     void debugLines() {
-        QCOMPARE(saveTagsDebugLine({"a", "b"}), QStringLiteral("DEBUG Save: tags = [a, b] (isEmpty: false)"));
+        QCOMPARE(saveTagsDebugLine({"a", "b"}),
+                 QStringLiteral("DEBUG Save: tags = [a, b] (isEmpty: false)"));
         QCOMPARE(saveTagsDebugLine({}), QStringLiteral("DEBUG Save: tags = [] (isEmpty: true)"));
         QCOMPARE(saveStatusDebugLine(ContentStatus::empty, ContentStatus::idea),
                  QStringLiteral("DEBUG Save: status = empty (current was: idea)"));
