@@ -61,7 +61,10 @@ struct Notices : NoticePresenter {
     void notice(QWidget*, const QString& message, const QString& title, NoticeKind) override {
         shown << title + ": " + message;
     }
-    bool confirm(QWidget*, const QString&, const QString&, const QString&) override { return true; }
+    void confirm(QWidget*, const QString&, const QString&, const QString&,
+                 std::function<void(bool)> answered) override {
+        if (answered) answered(true);
+    }
 };
 
 // A library with one book in section "novels", its document in a folder of
