@@ -57,8 +57,10 @@ QList<IconEntry> parseIconCatalogue(const QByteArray& text) {
 QList<IconEntry> withoutRedrawnCodePoints(const QList<IconEntry>& entries) {
     QList<IconEntry> kept;
     kept.reserve(entries.size());
-    for (const IconEntry& e : entries)
-        if (ui::icons::installedCodePoint(char32_t(e.codePoint)) == char32_t(e.codePoint)) kept.append(e);
+    for (const IconEntry& e : entries) {
+        const auto cp = char32_t(e.codePoint);
+        if (ui::icons::installedCodePoint(cp) == cp && ui::icons::hasGlyph(cp)) kept.append(e);
+    }
     return kept;
 }
 
@@ -66,6 +68,9 @@ QFuture<QList<IconEntry>> loadSymbolIcons() {
     Cache& c = cache();
     QMutexLocker lock(&c.mutex);
     if (!c.future) {
+        // The font is registered on the calling (main) thread; the worker
+        // only asks it which glyphs it has.
+        (void)ui::icons::fontFamily();
         c.future = QtConcurrent::run([] { return withoutRedrawnCodePoints(readCatalogue()); });
     }
     return *c.future;

@@ -27,12 +27,15 @@ inline const QString kIconCatalogueResource =
 // hexadecimal makes the whole list empty.
 QList<IconEntry> parseIconCatalogue(const QByteArray& text);
 
-// The catalogue without the code points the icon map draws as another glyph
-// (the map's keys are the screens' code points, and some are glyphs of the
-// font too): a picked icon must draw as the glyph the picker showed.
+// The catalogue without the code points the loaded font has no glyph for (the
+// package's list names a few its font lacks) and those the icon map draws as
+// another glyph (the map's keys are the screens' code points, and some are
+// glyphs of the font too): a picked icon must draw as the glyph the picker
+// showed.
 QList<IconEntry> withoutRedrawnCodePoints(const QList<IconEntry>& entries);
 
-// The catalogue, read from the resource once per run on a worker thread;
+// The catalogue, read from the resource once per run on a worker thread
+// (call it first on the main thread, which registers the font);
 // every later call answers the same list (an empty one too) at once.
 // The future finishes on the worker; take it on the main thread with
 // QFuture::then(context, ...).
