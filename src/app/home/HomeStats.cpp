@@ -60,8 +60,7 @@ bool HomeStatsCounter::updateInPlace(const IdListMap& order) {
         Listed& seen = m_listed[i];
         if (!sameKey(seen.section, it.key())) return false;
         if (sameList(seen.ids, it.value())) continue;
-        remove(seen.ids);
-        add(it.value());
+        replace(seen.ids, it.value());
         seen.ids = it.value();
     }
     return true;
@@ -76,10 +75,7 @@ void HomeStatsCounter::rebuild(const IdListMap& order) {
         if (at >= 0) {
             kept[std::size_t(at)] = true;
             const QStringList& before = m_listed[std::size_t(at)].ids;
-            if (!sameList(before, it.value())) {
-                remove(before);
-                add(it.value());
-            }
+            if (!sameList(before, it.value())) replace(before, it.value());
         } else {
             add(it.value());
         }
@@ -93,13 +89,27 @@ void HomeStatsCounter::rebuild(const IdListMap& order) {
     for (std::size_t j = 0; j < m_listed.size(); ++j) m_at.insert(m_listed[j].section, qsizetype(j));
 }
 
-void HomeStatsCounter::add(const QStringList& ids) {
-    for (const QString& id : ids) ++m_times[id];
+void HomeStatsCounter::replace(const QStringList& before, const QStringList& after) {
+    // A change of the hub moves, adds or drops a few ids of a list: the
+    // start and the end the two lists share stay counted as they are.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && sameKey(before[head], after[head])) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && sameKey(before[before.size() - 1 - tail], after[after.size() - 1 - tail])) ++tail;
+    remove(before, head, before.size() - tail);
+    add(after, head, after.size() - tail);
 }
 
-void HomeStatsCounter::remove(const QStringList& ids) {
-    for (const QString& id : ids) {
-        auto it = m_times.find(id);
+void HomeStatsCounter::add(const QStringList& ids, qsizetype from, qsizetype to) {
+    if (to < 0) to = ids.size();
+    for (qsizetype i = from; i < to; ++i) ++m_times[ids[i]];
+}
+
+void HomeStatsCounter::remove(const QStringList& ids, qsizetype from, qsizetype to) {
+    if (to < 0) to = ids.size();
+    for (qsizetype i = from; i < to; ++i) {
+        auto it = m_times.find(ids[i]);
         if (it == m_times.end()) continue;
         if (--*it <= 0) m_times.erase(it);
     }

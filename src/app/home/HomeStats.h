@@ -43,8 +43,9 @@ private:
     };
     bool updateInPlace(const IdListMap& order);
     void rebuild(const IdListMap& order);
-    void add(const QStringList& ids);
-    void remove(const QStringList& ids);
+    void replace(const QStringList& before, const QStringList& after);
+    void add(const QStringList& ids, qsizetype from = 0, qsizetype to = -1);
+    void remove(const QStringList& ids, qsizetype from = 0, qsizetype to = -1);
 
     std::vector<Listed> m_listed;    // the lists seen last, in the map's order
     QHash<QString, qsizetype> m_at;  // section -> its place in m_listed
