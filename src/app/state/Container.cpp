@@ -4,6 +4,9 @@ namespace penmark::state {
 
 Container::Container(const QList<Override>& overrides) : m_overrides(overrides) {}
 
+Container::Container(Container& parent, const QList<Override>& overrides)
+    : m_parent(&parent), m_overrides(overrides) {}
+
 Container::~Container() {
     while (!m_holders.empty()) m_holders.pop_back();
 }

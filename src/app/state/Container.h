@@ -139,6 +139,10 @@ template <class T> Override overrideWithValue(const Provider<StateHolder<T>>& p,
 class Container {
 public:
     explicit Container(const QList<Override>& overrides = {});
+    // A scope over another container, as a page binds its own holders: the
+    // holders it overrides are made and kept here, every other read is the
+    // parent's. The parent must outlive the scope.
+    Container(Container& parent, const QList<Override>& overrides);
     ~Container();
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
@@ -148,6 +152,7 @@ public:
     // holder's factory reads the holder it is making.
     template <class H> H& read(const Provider<H>& p) {
         if (HolderBase* h = find(&p, {})) return static_cast<H&>(*h);
+        if (m_parent && !overrideFor(&p)) return m_parent->read(p);
         return static_cast<H&>(make(&p, {}, p.name(), [&]() -> std::unique_ptr<HolderBase> {
             if (const Override* o = overrideFor(&p)) return o->make()(*this);
             if (!p.factory()) throw StateError("Provide an override for " + p.name());
@@ -156,6 +161,7 @@ public:
     }
     template <class H> H& read(const ProviderFamily<H>& f, const QString& argument) {
         if (HolderBase* h = find(&f, argument)) return static_cast<H&>(*h);
+        if (m_parent) return m_parent->read(f, argument);
         return static_cast<H&>(make(&f, argument, f.name(), [&]() -> std::unique_ptr<HolderBase> {
             return f.factory()(*this, argument);
         }));
@@ -163,7 +169,10 @@ public:
     // The current value of a plain holder.
     template <class H> const auto& value(const Provider<H>& p) { return read(p).value(); }
 
-    // Whether the holder has been made (it is not made by asking).
+    // The container a scope reads through; none for a root.
+    Container* parent() const { return m_parent; }
+
+    // Whether the holder has been made here (it is not made by asking).
     bool contains(const void* provider, const QString& argument = {}) const;
 
 private:
@@ -181,6 +190,7 @@ private:
     HolderBase& make(const void* provider, const QString& argument, const QString& name,
                      const std::function<std::unique_ptr<HolderBase>()>& create);
 
+    Container* m_parent = nullptr;
     QList<Override> m_overrides;
     QHash<Key, HolderBase*> m_index;
     // In creation order; destroyed newest first, so a derived holder goes

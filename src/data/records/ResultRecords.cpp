@@ -67,4 +67,33 @@ QVariantMap FtsRebuildStatus::toLogMap() const {
             {"error_message", opt(errorMessage)}};
 }
 
+QByteArray ShortcutItem::toJson() const {
+    QByteArray out("{\"id\":");
+    appendJsonValue(out, id);
+    out += ",\"icon\":";
+    out += QByteArray::number(icon.codePoint);
+    out += ",\"label\":";
+    appendJsonValue(out, label);
+    out += ",\"url\":";
+    appendJsonValue(out, url);
+    out += '}';
+    return out;
+}
+
+ShortcutItem ShortcutItem::fromJson(const QJsonObject& o) {
+    const auto text = [&o](const char* key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isString()) throw RowReadError(QStringLiteral("shortcut member \"%1\" is not a text").arg(key));
+        return v.toString();
+    };
+    const QJsonValue icon = o.value(QLatin1String("icon"));
+    if (!icon.isDouble()) throw RowReadError(QStringLiteral("shortcut member \"icon\" is not a number"));
+    const double number = icon.toDouble();
+    // A code point outside Unicode is no icon of any font.
+    if (!(number >= 0 && number <= 0x10FFFF))
+        throw RowReadError(QStringLiteral("shortcut member \"icon\" is not a code point"));
+    return ShortcutItem{text("id"), IconGlyph{static_cast<qint64>(number), QStringLiteral("Material Icons")},
+                        text("label"), text("url")};
+}
+
 } // namespace penmark

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -197,11 +198,20 @@ struct IconGlyph {
     bool operator==(const IconGlyph&) const = default;
 };
 
+// One button of the shortcuts bar. The icon is a code point of the Material
+// Icons font: the stored form keeps only the number, so the family is always
+// that font's.
 struct ShortcutItem {
     QString id;
     IconGlyph icon;
     QString label;
     QString url;
+    // Compact JSON with the keys "id", "icon" (the code point as a whole
+    // number), "label" and "url", in this order.
+    QByteArray toJson() const;
+    // Fails with RowReadError unless "id", "label" and "url" are texts and
+    // "icon" a number (taken towards zero as a whole number).
+    static ShortcutItem fromJson(const QJsonObject& o);
     bool operator==(const ShortcutItem&) const = default;
 };
 
