@@ -219,6 +219,9 @@ void ImportUiTest::largeImportsAsk() {
     QVERIFY(presentedButton("Yes, Continue"));
     presentedButton("No, Go Back")->click();
     QTRY_VERIFY(!presented());
+    // The answer reaches the import flow a turn of the loop later, and a No
+    // leaves nothing to wait on: a short wait gives a wrongly started import
+    // its time to show.
     QTest::qWait(50);
     QCOMPARE(calls, 0);
     QVERIFY(review && review->isOpen() && !review->state()->isImporting());

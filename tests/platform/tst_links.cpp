@@ -193,8 +193,12 @@ private slots:
         const QString folderUrl = QUrl::fromLocalFile(QStringLiteral("/books/My Books")).toString();
         if (fileManager && !fails) {
             QTRY_COMPARE(fake.shown, QStringList{QUrl::fromLocalFile(file).toString()});
-            QTest::qWait(50);
-            QVERIFY(opened.isEmpty());
+            // The answers come back in the order of the calls: once a later
+            // call that fails has opened its folder, the first answer has been
+            // read too, and it opened nothing.
+            fake.fails = true;
+            QVERIFY(opener.showInFileManager(QStringLiteral("/elsewhere/notes.md")));
+            QTRY_COMPARE(opened, QStringList{QUrl::fromLocalFile(QStringLiteral("/elsewhere")).toString()});
         } else {
             QTRY_COMPARE(opened, QStringList{folderUrl});
             QVERIFY(fake.shown.isEmpty());

@@ -23,3 +23,10 @@ private:
     std::unique_ptr<TempDataRoot> m_root;
     std::unique_ptr<penmark::AppDatabase> m_db;
 };
+
+// Waits until the open settings store has told its watchers of every change
+// made so far. The store tells a burst of keys in the order they changed, so
+// once a key of this helper's own, changed last, has been told, the others
+// were told before it; a watcher that heard nothing by then hears nothing.
+// The helper's key is gone again afterwards.
+bool settingsAnnouncementsDone();

@@ -145,26 +145,20 @@ PageOverview::~PageOverview() {
 }
 
 void PageOverview::installSelectionActions() {
+    // The grid's own selection decides what select all takes, as in the
+    // books' grid; it publishes into the holder through selectionPublished.
     QPointer<grid::SelectionHolder> holder = m_holder;
-    holder->leaveSelectionMode = [holder] {
+    holder->leaveSelectionMode = [this, holder] {
         if (!holder) return;
-        holder->setSelectedIds({});
-        holder->setSelectedCount(0);
+        m_grid->clearSelection();
         holder->setSelectionMode(false);
     };
-    holder->selectAll = [this, holder] {
-        if (!holder) return;
-        QStringList ids;
-        for (const SectionData& s : m_cards)
-            if (!isUngroupedSectionId(s.id)) ids << s.id;
-        holder->setSelectedIds(grid::IdSet(ids));
-        holder->setSelectedCount(int(ids.size()));
+    holder->selectAll = [this] {
+        // No cards on show (loading, an empty page): nothing to take.
+        if (m_shows == Shows::sections) m_grid->selectAll();
+        else m_grid->clearSelection();
     };
-    holder->deselectAll = [holder] {
-        if (!holder) return;
-        holder->setSelectedIds({});
-        holder->setSelectedCount(0);
-    };
+    holder->deselectAll = [this] { m_grid->clearSelection(); };
     holder->actionsOwner = this;
 }
 

@@ -524,6 +524,20 @@ bool SectionGridView::viewportEvent(QEvent* e) {
 
 void SectionGridView::publish() { emit selectionPublished(m_cards.selected().ids()); }
 
+void SectionGridView::selectAll() {
+    m_cards.selectAll();
+    m_model->setSelectedIds(m_cards.selected().members());
+    viewport()->update();
+    publish();
+}
+
+void SectionGridView::clearSelection() {
+    m_cards.clear();
+    m_model->setSelectedIds({});
+    viewport()->update();
+    publish();
+}
+
 void SectionGridView::onCellTap(int row, bool shiftHeld) {
     const QList<SectionData>& sections = m_model->sections();
     if (row < 0 || row >= sections.size()) return;

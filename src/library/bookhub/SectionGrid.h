@@ -95,6 +95,10 @@ public:
     void setSelectionMode(bool on);
     void setSelectedIds(const QStringList& ids);
     QStringList selectedIds() const { return m_cards.selected().ids(); }
+    // Every selectable card, also those not shown yet; and none, with no
+    // anchor. Both publish the set.
+    void selectAll();
+    void clearSelection();
     std::optional<int> anchorIndex() const { return m_cards.anchorIndex(); }
 
     SectionGridMetrics metrics() const { return m_metrics; }

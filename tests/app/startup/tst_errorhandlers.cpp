@@ -1,6 +1,7 @@
 #include "app/startup/ErrorHandlers.h"
 #include "app/startup/MainThreadWatchdog.h"
 
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -115,16 +116,13 @@ private slots:
         QFETCH(bool, stall);
         MainThreadWatchdog& w = MainThreadWatchdog::instance();
         w.openWatchWindow();
+        QSignalSpy stalls(&w, &MainThreadWatchdog::lastStallChanged);
         // Through the asynchronous handler ...
-        const auto before = w.lastStall();
-        QThread::msleep(2);
         ErrorHandlers::onUncaughtAsyncError(text, QString());
-        QCOMPARE(w.lastStall() != before, stall);
+        QCOMPARE(stalls.count(), stall ? 1 : 0);
         // ... and through the console hook.
-        const auto beforeConsole = w.lastStall();
-        QThread::msleep(2);
         qDebug().noquote() << text;
-        QCOMPARE(w.lastStall() != beforeConsole, stall);
+        QCOMPARE(stalls.count(), stall ? 2 : 0);
     }
 
     void theGuardedScopeLogsTheZoneError() {

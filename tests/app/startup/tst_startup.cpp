@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <iostream>
 #include <string>
@@ -183,12 +185,14 @@ private slots:
             QVERIFY2(delay >= 450 && delay < 1500, qPrintable(QString::number(delay)));
             QCOMPARE(shownMessage, shell::LibraryRepairNotice::statusMessage(outcome));
             QTRY_COMPARE(clears, 1);
-            // Asked again (the window's parts rebuilt): not told again.
+            // Asked again (the window's parts rebuilt): not told again, as
+            // nothing is scheduled that could tell it.
             startup.notices()->afterFirstFrame();
-            QTest::qWait(700);
+            QVERIFY(!startup.notices()->noticeScheduled());
             QCOMPARE(startup.notices()->noticesShown(), 1);
         } else {
-            QTest::qWait(700);
+            // The first frame decided it: no notice is on its way.
+            QVERIFY(!startup.notices()->noticeScheduled());
             QCOMPARE(startup.notices()->noticesShown(), 0);
             QCOMPARE(clears, 0);
         }
@@ -222,7 +226,7 @@ private slots:
         // Told once: the outcome is gone after the notice.
         QTRY_VERIFY(!recovery::pendingRecoveryOutcome());
         startup.notices()->afterFirstFrame();
-        QTest::qWait(700);
+        QVERIFY(!startup.notices()->noticeScheduled());
         QCOMPARE(startup.notices()->noticesShown(), 1);
         startup.shutdown();
         ui::ThemeManager::instance().apply(ThemeMode::light, 1.0);
@@ -315,11 +319,24 @@ private slots:
         // No backup marker yet, so a backup is due once the hub has loaded.
         QTRY_COMPARE(startup.container()->read(state::contentHubProvider).loadStatus(),
                      ContentHubNotifier::LoadStatus::loaded);
+        // The hub asks for the backup on the next turn of the loop after the
+        // load; a timer started after that one runs after it.
+        QTimer afterLoad;
+        afterLoad.setSingleShot(true);
+        QSignalSpy turned(&afterLoad, &QTimer::timeout);
+        afterLoad.start(0);
+        QVERIFY(turned.wait());
         startup.shutdown();
         QVERIFY(!InstanceLock::instance().isHeld());
         // The library is closed and free for the next start: nothing may
-        // write a backup of it from this run any more.
-        QTest::qWait(backup::kBackupDelayAfterLoadMs + 500);
+        // write a backup of it from this run any more. A backup still due
+        // would run before a timer of the same delay started now.
+        QTimer due;
+        due.setSingleShot(true);
+        due.setTimerType(Qt::PreciseTimer);
+        QSignalSpy passed(&due, &QTimer::timeout);
+        due.start(backup::kBackupDelayAfterLoadMs);
+        QVERIFY(passed.wait(backup::kBackupDelayAfterLoadMs + 5000));
         QVERIFY(backup::listBackups().isEmpty());
     }
 

@@ -73,8 +73,12 @@ private slots:
         MainThreadWatchdog w;
         w.install();
         w.openWatchWindow();
+        // A free loop for a few heartbeats: no event tells that a stall was
+        // not seen, so this one waits on the clock, the shortest time that
+        // lets the timer tick three times.
         QTest::qWait(3 * MainThreadWatchdog::kHeartbeatMs);
         QVERIFY(!w.lastStall());
+        // The stall itself: the main thread blocked past the gap.
         QThread::msleep(900);
         QTRY_VERIFY(w.lastStall().has_value());
     }

@@ -293,7 +293,7 @@ private slots:
         Settings::write("font_scale_v1", 1.15);
         Settings::write("font_scale_v1", 1.3);
         QTRY_COMPARE(scale.value(), 1.3);
-        QTest::qWait(150);
+        QVERIFY(settingsAnnouncementsDone());
         QCOMPARE(spy.size(), 1);
     }
 

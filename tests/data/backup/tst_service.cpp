@@ -76,10 +76,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         scheduleBackupAfterLoad();
-        QTest::qWait(1500);
-        QVERIFY(listBackups().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(listBackups().size(), 1, 4000);
-        QVERIFY(clock.elapsed() >= 2000);
+        // Seen no sooner than two seconds after it was asked for.
+        QTRY_COMPARE_WITH_TIMEOUT(listBackups().size(), 1, 6000);
+        QVERIFY2(clock.elapsed() >= kBackupDelayAfterLoadMs, qPrintable(QString::number(clock.elapsed())));
 
         const QString file = listBackups().first().filePath();
         QVERIFY(isRegularBackupName(QFileInfo(file).fileName()));

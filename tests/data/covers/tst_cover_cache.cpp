@@ -277,6 +277,9 @@ private slots:
         // Asked again while under way: served by the same answer.
         for (const QString& id : ids) m_cache->getCoverThumbnail(id, cover);
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 20, 20000);
+        // No event tells that a second job was never started: a doubled
+        // request would be answered about as soon as the first, so a short
+        // wait for a stray answer is the check.
         QTest::qWait(50);
         QCOMPARE(ready.count(), 20);
         QCOMPARE(failed.count(), 0);

@@ -101,12 +101,14 @@ private slots:
         clock.start();
         Settings::write("a", 1.0);
         Settings::write("b", 1.1);
+        // Time between the changes of the burst is what is under test here:
+        // the announcement counts from the last change, not the first.
         QTest::qWait(50);
         Settings::write("a", 1.2);
         const qint64 lastWrite = clock.elapsed();
         QTRY_COMPARE(spyA.size(), 1);
         QVERIFY(clock.elapsed() - lastWrite >= 95);
-        QTest::qWait(150);
+        QVERIFY(settingsAnnouncementsDone());
         QCOMPARE(spyA.size(), 1);
         QCOMPARE(spyB.size(), 1);
         QCOMPARE(order, QStringList({"a", "b"}));
@@ -116,7 +118,7 @@ private slots:
         Settings::write("k", 1);
         auto late = Settings::watch("k");
         QSignalSpy spy(late.get(), &SettingsWatch::changed);
-        QTest::qWait(200);
+        QVERIFY(settingsAnnouncementsDone());
         QCOMPARE(spy.size(), 0);
         // Removing a missing row still announces it.
         Settings::remove("missing");
@@ -133,7 +135,7 @@ private slots:
         w.reset();
         auto again = Settings::watch("k");
         QSignalSpy spy(again.get(), &SettingsWatch::changed);
-        QTest::qWait(200);
+        QVERIFY(settingsAnnouncementsDone());
         QCOMPARE(spy.size(), 0);
     }
 

@@ -78,9 +78,9 @@ private Q_SLOTS:
         QCOMPARE(check->toolTip(), QStringLiteral("Add books to your library to enable this option"));
         QCOMPARE(check->findChild<QLabel*>("library_action_subtitle")->text(),
                  QStringLiteral("Add books to your library to enable this"));
+        // An entry closes the sheet within its own click: the sheet stays open.
         clickEntry(kCheckForChangesAction);
-        QTest::qWait(20);
-        QVERIFY(presented()); // the sheet stays open
+        QVERIFY(presented());
 
         // Closing it with no choice runs nothing.
         QTest::keyClick(presented(), Qt::Key_Escape);

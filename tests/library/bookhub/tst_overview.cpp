@@ -196,6 +196,17 @@ private slots:
         rig.grid()->onCellTap(3, false);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, rig.cardCentre(2));
         QCOMPARE(holder.selectedIds().ids(), QStringList({"b", "c"}));
+        // Select all takes every named card; deselect all keeps the mode and
+        // leaves no anchor for a Shift range, as in the books' grid.
+        holder.selectAll();
+        QCOMPARE(holder.selectedIds().ids(), QStringList({"a", "b", "c"}));
+        QCOMPARE(holder.selectedCount(), 3);
+        QCOMPARE(rig.grid()->selectedIds(), QStringList({"a", "b", "c"}));
+        holder.deselectAll();
+        QVERIFY(holder.selectionMode());
+        QCOMPARE(holder.selectedCount(), 0);
+        QVERIFY(rig.grid()->selectedIds().isEmpty());
+        QVERIFY(!rig.grid()->anchorIndex());
         holder.leaveSelectionMode();
         QVERIFY(rig.grid()->selectedIds().isEmpty());
         QVERIFY(!rig.overview()->selectionBar()->isShown());

@@ -84,7 +84,9 @@ private slots:
     void aReplacementGetsItsOwnTime() {
         auto* host = m_window->findChild<SnackBarHost*>();
         showSnackBar(QStringLiteral("first"));
-        QTest::qWait(300);
+        // Some of the first bar's time has gone: a replacement that went on
+        // counting from it would be seen short.
+        QTRY_VERIFY(host->remainingMs() <= kSnackBarMs - 300);
         showSnackBar(QStringLiteral("Reordering is only available in section view"), 2000);
         QVERIFY(host->remainingMs() > 1800 && host->remainingMs() <= 2000);
         showSnackBar(QStringLiteral("again"));
@@ -141,7 +143,8 @@ private slots:
         QFETCH(QString, how);
         if (how == QStringLiteral("resized")) {
             m_window->resize(900, 600);
-            QTest::qWait(50);
+            // The picture to compare with is the window as painted at its new size.
+            QTRY_COMPARE(onScreen().size(), m_window->size() * m_window->devicePixelRatio());
         }
         const QImage before = onScreen();
         showSnackBar(how == QStringLiteral("replaced") ? QStringLiteral("Imported 12 document(s) into the library")
