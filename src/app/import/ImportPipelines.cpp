@@ -103,10 +103,14 @@ ContentStatus PlanLookup::status(const QString& path) const {
 
 // ------------------------------------------------------------ shared steps
 
-QString defaultImportTitle(const QString& path) {
-    const QStringList parts = QString(path).replace('\\', '/').split('/', Qt::SkipEmptyParts);
-    return parts.isEmpty() ? QStringLiteral("Imported Document") : parts.last();
+QString importDisplayName(const QString& path) {
+    // A path that ends in a separator names a folder, not a document: it has
+    // no name of its own to show.
+    const QString last = QString(path).replace('\\', '/').section('/', -1);
+    return last.trimmed().isEmpty() ? QStringLiteral("Imported Document") : last;
 }
+
+QString defaultImportTitle(const QString& path) { return importDisplayName(path); }
 
 ContentItem itemFromPlan(const QString& path, const PlanLookup& plan, bool withAddedAt) {
     ContentItem item;

@@ -39,7 +39,10 @@ inline constexpr int kPageWaitMs = 5000;
 // The pause before the hub's reload after a folder or session import.
 inline constexpr int kSettleMs = 300;
 
-// The default title: the path's last segment, "Imported Document" without one.
+// The name a chosen document shows: the path's last segment, "Imported
+// Document" when there is none (also for a path ending in a separator).
+QString importDisplayName(const QString& path);
+// The title an imported document starts with: its display name.
 QString defaultImportTitle(const QString& path);
 
 // A plan's entries looked up by path: exactly as handed to the review, else

@@ -3,6 +3,7 @@
 
 #include "app/import/FilePicker.h"
 #include "app/import/ImportCategories.h"
+#include "app/import/ImportPipelines.h"
 #include "platform/Environment.h"
 
 #include <QtTest>
@@ -19,7 +20,26 @@ private Q_SLOTS:
     void singleFileChoice_data();
     void singleFileChoice();
     void pickerFailuresGiveNothing();
+    void displayNames_data();
+    void displayNames();
 };
+
+void CategoriesAndChoiceTest::displayNames_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a file") << "/home/ann/Novels/Book One.docx" << "Book One.docx";
+    QTest::newRow("Windows separators") << R"(C:\Users\Ann\draft.md)" << "draft.md";
+    QTest::newRow("ends in a separator") << "/home/ann/Novels/" << "Imported Document";
+    QTest::newRow("ends in a backslash") << R"(C:\Users\Ann\)" << "Imported Document";
+    QTest::newRow("empty") << "" << "Imported Document";
+}
+
+void CategoriesAndChoiceTest::displayNames() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(importDisplayName(path), expected);
+    QCOMPARE(defaultImportTitle(path), expected);
+}
 
 void CategoriesAndChoiceTest::candidates_data() {
     QTest::addColumn<QString>("path");
