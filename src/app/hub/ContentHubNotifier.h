@@ -73,6 +73,9 @@ public:
     explicit ContentHubNotifier(AppDatabase& db, QObject* parent = nullptr);
 
     const ContentHubState& state() const { return m_state; }
+    // Grows with every publication: what is worked out from a state can be
+    // kept while the version stays.
+    qint64 stateVersion() const { return m_publishCount; }
     const ContentTallies& tallies() const { return m_tallies; }
     const ItemIndex& itemIndex() const { return m_itemIndex; }
 

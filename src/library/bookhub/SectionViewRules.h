@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/hub/SearchRules.h"
 #include "data/records/Enums.h"
 #include "data/records/LibraryRecords.h"
 #include "data/records/ResultRecords.h"
@@ -15,9 +16,8 @@
 // stands in for an empty result.
 namespace penmark::library {
 
-// The item matches every term under the field, each compared lower-cased
-// as a contained text. No terms: every item matches.
-bool matchesSearch(const ContentItem& item, const QStringList& terms, SearchField field);
+// The library's one matcher (app/hub/SearchRules.h).
+using penmark::matchesSearch;
 
 // The search first, then the tags (every selected tag carried), the
 // statuses (one of the selected) and the word-count bounds (a book without
