@@ -66,6 +66,48 @@ struct RawDb {
         }
         return s;
     }
+    // Runs one statement with one text bound to its only parameter.
+    void execWith(const char* sql, const char* key) const {
+        sqlite3_stmt* s = prepare(sql);
+        sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    }
+    // The first column of every row a query with one text parameter gives.
+    QList<QByteArray> textsWith(const char* sql, const char* key) const {
+        QList<QByteArray> out;
+        sqlite3_stmt* s = prepare(sql);
+        sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+        while (sqlite3_step(s) == SQLITE_ROW) out << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return out;
+    }
+    // Deletes content rows one statement each, the statement prepared once.
+    void deleteContentRows(const QList<QByteArray>& ids) const {
+        sqlite3_stmt* book = prepare("DELETE FROM content_metadatas WHERE id = ?");
+        for (const QByteArray& id : ids) {
+            sqlite3_bind_text(book, 1, id.constData(), int(id.size()), SQLITE_STATIC);
+            sqlite3_step(book);
+            sqlite3_reset(book);
+        }
+        sqlite3_finalize(book);
+    }
 };
+
+// Runs work on a fresh copy of the library at path in every iteration (the
+// work changes it for good) and times it by hand: work gets the copy's path
+// and returns its seconds; the best of them is kept in best.
+template <class State, class Work> void timeOnFreshCopies(State& state, const QString& path, double& best, Work work) {
+    const QString copy = path + ".work";
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        const double s = work(copy);
+        state.SetIterationTime(s);
+        keepBest(best, s);
+        state.ResumeTiming();
+    }
+}
 
 } // namespace penmark::bench
