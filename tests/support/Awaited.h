@@ -16,3 +16,11 @@ template <class T> T awaited(QFuture<T> f, int timeoutMs = 30000) {
     if constexpr (std::is_void_v<T>) f.waitForFinished();
     else return f.result();
 }
+
+// Whether the future finishes within the time, the event loop running meanwhile.
+template <class T> bool finishes(QFuture<T> f, int timeoutMs = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!f.isFinished() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return f.isFinished();
+}

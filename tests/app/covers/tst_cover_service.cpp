@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include "Awaited.h"
+
 #include <QtTest>
 
 using namespace penmark;
@@ -87,18 +89,8 @@ QStringList coverFiles() {
     return QDir(coversDirectory()).entryList(QDir::Files, QDir::Name);
 }
 
-bool loaded(ContentHubNotifier& hub) {
-    QFuture<void> f = hub.load();
-    QElapsedTimer t;
-    t.start();
-    while (!f.isFinished() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!f.isFinished()) return false;
-    QFuture<void> all = hub.loadAllSections();
-    while (!all.isFinished() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return all.isFinished();
-}
+// The hub loaded with every section's books.
+bool loaded(ContentHubNotifier& hub) { return finishes(hub.load()) && finishes(hub.loadAllSections()); }
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include "app/hub/ContentHubNotifier.h"
 #include "app/import/Relink.h"
 
+#include "Awaited.h"
+
 #include <QtTest>
 
 using namespace penmark;
@@ -13,13 +15,7 @@ using namespace penmark::test;
 
 namespace {
 
-bool loaded(ContentHubNotifier& hub) {
-    QFuture<void> f = hub.load();
-    QElapsedTimer t;
-    t.start();
-    while (!f.isFinished() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return f.isFinished();
-}
+bool loaded(ContentHubNotifier& hub) { return finishes(hub.load()); }
 
 void twoSections(HubLibrary& l) {
     l.page(kDefaultPageId, 0);

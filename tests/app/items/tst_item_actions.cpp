@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include "Awaited.h"
+
 #include <QtTest>
 #include <QWidget>
 
@@ -39,18 +41,8 @@ QByteArray picture(const QSize& size, const char* format) {
     return bytes;
 }
 
-bool loaded(ContentHubNotifier& hub) {
-    QFuture<void> f = hub.load();
-    QElapsedTimer t;
-    t.start();
-    while (!f.isFinished() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!f.isFinished()) return false;
-    QFuture<void> all = hub.loadAllSections();
-    while (!all.isFinished() && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return all.isFinished();
-}
+// The hub loaded with every section's books.
+bool loaded(ContentHubNotifier& hub) { return finishes(hub.load()) && finishes(hub.loadAllSections()); }
 
 QStringList coverFiles() {
     return QDir(coversDirectory()).entryList(QDir::Files, QDir::Name);
