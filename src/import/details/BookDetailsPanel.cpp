@@ -258,6 +258,7 @@ void BookDetailsPanel::buildTags(QWidget* content, QVBoxLayout* column) {
     auto* tagBoxLayout = new QVBoxLayout(m_tagBox);
     tagBoxLayout->setContentsMargins(12, 12, 12, 12);
     m_noTags = italic(QStringLiteral("No tags added"), m_tagBox);
+    m_noTags->setObjectName(QStringLiteral("book_details_no_tags"));
     tagBoxLayout->addWidget(m_noTags);
     m_tagRow = new ui::ChipRow(m_tagBox, 8, 8);
     m_tagRow->setObjectName(QStringLiteral("book_details_tag_row"));
