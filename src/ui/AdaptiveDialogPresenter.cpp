@@ -4,6 +4,7 @@
 #include "ui/ThemeManager.h"
 #include "ui/widgets/DialogFrame.h"
 
+#include <QFrame>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -128,7 +129,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), withOpacity(Qt::black, 0.32));
+        p.fillRect(rect(), withOpacity(QColor::fromRgba(FixedColors::scrim), 0.32));
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -187,8 +188,9 @@ private:
     }
 
     void buildSheet(const QString& title, QWidget* content, const QList<QAbstractButton*>& actions) {
-        m_panel = new QWidget(this);
+        m_panel = new QFrame(this);
         m_panel->setObjectName(QStringLiteral("adaptive_sheet"));
+        m_panel->setProperty("surface", QStringLiteral("sheet"));
         m_panel->setAttribute(Qt::WA_StyledBackground);
         auto* column = new QVBoxLayout(m_panel);
         column->setSpacing(8);
@@ -252,16 +254,9 @@ private:
             if (!draggable) row->setContentsMargins(24, 8, 24, 8);
             column->addLayout(row);
         }
-        applySheetTheme();
-        connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] { applySheetTheme(); });
-    }
-
-    void applySheetTheme() {
-        const AppTheme& t = currentTheme();
-        m_panel->setStyleSheet(QStringLiteral("#adaptive_sheet { background: %1; border-top-left-radius: 28px; "
-                                              "border-top-right-radius: 28px; }")
-                                   .arg(cssColor(t.colors.surfaceContainerLow)));
-        if (m_close) m_close->setIcon(icons::icon(icons::close, 24, t.colors.onSurfaceVariant));
+        // The sheet's colour comes from the style sheet, the close glyph from
+        // its role: both follow a theme change by themselves.
+        if (m_close) icons::setIcon(m_close, icons::close, 24, ColorRole::onSurfaceVariant);
     }
 
     void place() {

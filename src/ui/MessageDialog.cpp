@@ -20,15 +20,17 @@ char32_t MessageDialog::iconFor(MessageType type) {
     return icons::info;
 }
 
-QColor MessageDialog::colorFor(MessageType type) {
+ColorRole MessageDialog::roleFor(MessageType type) {
     switch (type) {
-    case MessageType::info: return currentTheme().colors.primary;
-    case MessageType::success: return QColor(0x4C, 0xAF, 0x50);
-    case MessageType::error: return currentTheme().colors.error;
-    case MessageType::warning: return QColor(0xFF, 0x98, 0x00);
+    case MessageType::info: return ColorRole::primary;
+    case MessageType::success: return ColorRole::success;
+    case MessageType::error: return ColorRole::error;
+    case MessageType::warning: return ColorRole::warning;
     }
-    return currentTheme().colors.primary;
+    return ColorRole::primary;
 }
+
+QColor MessageDialog::colorFor(MessageType type) { return currentTheme().color(roleFor(type)); }
 
 MessageDialog::MessageDialog(const QString& title, const QString& message, MessageType type, QWidget* parent)
     : QDialog(parent), m_title(title), m_type(type) {
@@ -36,18 +38,16 @@ MessageDialog::MessageDialog(const QString& title, const QString& message, Messa
     setProperty("role", QStringLiteral("dialog"));
     setWindowTitle(title);
     setModal(true);
-    const AppTheme& t = currentTheme();
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(16);
 
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(12);
-    titleRow->addWidget(new icons::IconLabel(iconFor(type), 24, colorFor(type), this));
+    titleRow->addWidget(new icons::IconLabel(iconFor(type), 24, roleFor(type), this));
     auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("message_title"));
-    heading->setFont(t.text.headlineSmall.font(font()));
+    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
     heading->setWordWrap(true);
     titleRow->addWidget(heading, 1);
     column->addLayout(titleRow);
@@ -57,8 +57,8 @@ MessageDialog::MessageDialog(const QString& title, const QString& message, Messa
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setFont(t.text.bodyMedium.font(font()));
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
+    m_message->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    m_message->setProperty("textRole", colorRoleName(ColorRole::onSurfaceVariant));
     column->addWidget(m_message);
 
     auto* actions = new QHBoxLayout();

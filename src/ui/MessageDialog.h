@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Theme.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -28,8 +30,9 @@ public:
     QColor iconColor() const;
 
     static char32_t iconFor(MessageType type);
-    // The type's colour: primary (info), #4CAF50, the theme's error colour,
-    // #FF9800.
+    // The type's colour role: primary (info), the fixed success colour, the
+    // theme's error colour, the fixed warning colour.
+    static ColorRole roleFor(MessageType type);
     static QColor colorFor(MessageType type);
 
 private:

@@ -300,6 +300,19 @@ QString roleStyles(const AppTheme& theme) {
              .arg(rgba(c.surfaceContainerLow), rgba(c.outlineVariant), rgba(c.surfaceContainerHigh),
                   rgba(withOpacity(c.primary, 0.4)), rgba(withOpacity(c.primary, 0.05)), rgba(c.surface),
                   rgba(withOpacity(c.primary, 0.2)), rgba(c.surfaceContainerHighest), rgba(c.primary));
+    // The entries of an actions sheet, the full-strength divider, and the
+    // floating action button.
+    s += QStringLiteral(
+             "*[surface=\"sheetEntry\"] { border-radius: 12px; background: transparent; }\n"
+             "*[surface=\"sheetEntry\"][entryEnabled=\"true\"][hovered=\"true\"], "
+             "*[surface=\"sheetEntry\"][entryEnabled=\"true\"][keyboardFocus=\"true\"] { background: %1; }\n"
+             "QFrame[surface=\"outlineDivider\"] { background: %2; border: none; }\n"
+             "QPushButton[variant=\"fab\"], QPushButton[variant=\"fab\"]:focus, "
+             "QPushButton[variant=\"fab\"]:pressed { background: %3; border: none; border-radius: 12px; "
+             "padding: 0; }\n"
+             "QPushButton[variant=\"fab\"]:hover { background: %4; }\n")
+             .arg(rgba(withOpacity(c.onSurface, 0.08)), rgba(c.outlineVariant), rgba(c.primary),
+                  rgba(withOpacity(c.primary, 0.9)));
     // Tinted boxes: a fixed colour at 10%, with its border at 30%.
     for (ColorRole role : {ColorRole::info, ColorRole::success, ColorRole::warning, ColorRole::destructive}) {
         const QColor color = theme.color(role);
@@ -435,7 +448,8 @@ QString AppTheme::styleSheet() const {
         "*[textWeight=\"semibold\"] { font-weight: 600; }\n"
         "*[textWeight=\"bold\"] { font-weight: 700; }\n"
         "*[textFamily=\"heading\"] { font-family: \"Poppins\"; }\n"
-        "*[textFamily=\"mono\"] { font-family: \"monospace\"; }\n");
+        "*[textFamily=\"mono\"] { font-family: \"monospace\"; }\n"
+        "*[textSlant=\"italic\"] { font-style: italic; }\n");
     s += roleStyles(*this);
     // Slim scroll bars.
     s += QStringLiteral(

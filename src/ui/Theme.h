@@ -116,15 +116,15 @@ struct AppTheme {
     //     colours filled buttons);
     //   textStyle: a style of the TextTheme, by its name; textWeight
     //     ("medium", "semibold", "bold") after it; textFamily ("heading",
-    //     "mono");
+    //     "mono"); textSlant ("italic");
     //   surface (QFrame, QWidget with WA_StyledBackground): "card", "raised",
     //     "dialog", "search", "snackbar", "screen", "floatingBar", "divider",
     //     "bottomBar", "outlinedBox", "outlinedBoxSmall", "hubBox", "tinted"
     //     (with tone "info", "success", "warning", "destructive"; "bordered"
     //     = "true" adds the tinted border), "tagChip", "tagChipOutlined",
-    //     "tips", "sheet", "pill";
+    //     "tips", "sheet", "pill", "sheetEntry" (with entryEnabled), "outlineDivider";
     //   variant (QPushButton): "filled", "outlined", "text", "chip", "tonal",
-    //     "compactChip"; (QToolButton) "overlay"; (QLineEdit, QPlainTextEdit)
+    //     "compactChip", "fab"; (QToolButton) "overlay"; (QLineEdit, QPlainTextEdit)
     //     "outlined", with density "dense"; (QComboBox, QAbstractItemView) "bare";
     //     (QProgressBar) "linear"; (QLabel) "coverTooltip", "placeholder".
     QString styleSheet() const;

@@ -336,9 +336,11 @@ QByteArray encodeImage(const QImage& image, ImageFormat format) {
     writer.setQuality(kCoverJpegQuality);
     QImage rgb;
     if (image.hasAlphaChannel()) {
-        // JPEG keeps no transparency: what was see-through becomes white, not black.
+        // JPEG keeps no transparency: what was see-through becomes white, not
+        // black. The white is a pixel of the stored file, not a look.
+        constexpr QRgb kOpaqueWhite = 0xFFFFFFFF;
         rgb = QImage(image.size(), QImage::Format_RGB32);
-        rgb.fill(Qt::white);
+        rgb.fill(kOpaqueWhite);
         QPainter p(&rgb);
         p.drawImage(0, 0, image);
     } else {

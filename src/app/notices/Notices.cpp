@@ -1,5 +1,8 @@
 #include "app/notices/Notices.h"
 
+#include "ui/Icons.h"
+#include "ui/Theme.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,13 +25,13 @@ QChar kindGlyph(NoticeKind kind) {
     return QChar(0xE000);
 }
 
-const char* kindColour(NoticeKind kind) {
+ui::ColorRole kindRole(NoticeKind kind) {
     switch (kind) {
-    case NoticeKind::success: return "#2E7D32";
-    case NoticeKind::warning: return "#ED6C02";
-    case NoticeKind::error: return "#B3261E";
+    case NoticeKind::success: return ui::ColorRole::noticeSuccess;
+    case NoticeKind::warning: return ui::ColorRole::noticeWarning;
+    case NoticeKind::error: return ui::ColorRole::noticeError;
     }
-    return "#B3261E";
+    return ui::ColorRole::noticeError;
 }
 
 QDialog* dialogShell(QWidget* parent, const QString& title, const QString& text, QLayout*& buttons,
@@ -41,12 +44,8 @@ QDialog* dialogShell(QWidget* parent, const QString& title, const QString& text,
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
     if (kind) {
-        auto* icon = new QLabel(QString(kindGlyph(*kind)), dialog);
+        auto* icon = new ui::icons::IconLabel(kindGlyph(*kind).unicode(), 24, kindRole(*kind), dialog);
         icon->setObjectName("noticeIcon");
-        QFont font(QStringLiteral("Material Icons"));
-        font.setPixelSize(24);
-        icon->setFont(font);
-        icon->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kindColour(*kind))));
         titleRow->addWidget(icon);
     }
     auto* titleLabel = new QLabel(title, dialog);

@@ -86,13 +86,13 @@ void BusyOverlay::resizeEvent(QResizeEvent* event) {
 void BusyOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), withOpacity(Qt::black, 0.25));
+    p.fillRect(rect(), withOpacity(QColor::fromRgba(FixedColors::scrim), 0.25));
     const AppTheme& t = currentTheme();
     QFont f = t.text.bodyLarge.font(font());
     const QFontMetrics fm(f);
     const int top = blockTop(*this);
     p.setFont(f);
-    p.setPen(Qt::white);
+    p.setPen(QColor::fromRgba(FixedColors::onScrim));
     p.drawText(QRect(0, top + 32 + 12, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
                QString::fromUtf8(kText));
 }

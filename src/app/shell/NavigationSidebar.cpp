@@ -53,14 +53,13 @@ void SidebarNavItem::setContent(char32_t icon, const QString& label, bool select
 namespace {
 // Label sizes are given in logical pixels and follow the font scale like
 // every other text (once).
-int scaledLabelPixels(const LabelStyle& style) {
-    return std::max(1, static_cast<int>(std::lround(style.size * ThemeManager::instance().fontScale())));
+QFont labelFont(const QFont& base, const LabelStyle& style, int weight) {
+    return TextStyle{style.size * ThemeManager::instance().fontScale(), weight}.font(base);
 }
 } // namespace
 
 QSize SidebarNavItem::sizeHint() const {
-    QFont f = font();
-    f.setPixelSize(scaledLabelPixels(m_labelStyle));
+    const QFont f = labelFont(font(), m_labelStyle, m_labelStyle.weight);
     const int textHeight = QFontMetrics(f).height();
     return {m_iconSize + 2 * kItemVerticalPadding, std::max(m_iconSize, textHeight) + 2 * kItemVerticalPadding};
 }
@@ -101,9 +100,7 @@ void SidebarNavItem::paintEvent(QPaintEvent*) {
     p.drawText(iconRect, Qt::AlignCenter, icons::glyph(m_icon));
 
     if (m_expanded) {
-        QFont f = font();
-        f.setPixelSize(scaledLabelPixels(m_labelStyle));
-        f.setWeight(static_cast<QFont::Weight>(m_selected ? 600 : m_labelStyle.weight));
+        const QFont f = labelFont(font(), m_labelStyle, m_selected ? 600 : m_labelStyle.weight);
         p.setFont(f);
         const int left = iconRect.right() + 1 + kIconLabelGap;
         const QRect textRect(left, 0, std::max(0, width() - left - 12), height());
@@ -135,9 +132,12 @@ SidebarHeader::SidebarHeader(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 8, 8);
     row->setSpacing(8);
-    m_icon = new icons::IconLabel(icons::product, 28, {}, this);
+    m_icon = new icons::IconLabel(icons::product, 28, ColorRole::primary, this);
     m_title = new ElidedLabel(QStringLiteral("Penmark"), this);
     m_title->setObjectName(QStringLiteral("sidebar_title"));
+    m_title->setProperty("textStyle", QStringLiteral("titleLarge"));
+    m_title->setProperty("textWeight", QStringLiteral("bold"));
+    m_title->setProperty("textRole", colorRoleName(ColorRole::onSurface));
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toggle = new QToolButton(this);
     m_toggle->setObjectName(QStringLiteral("sidebar_toggle"));
@@ -147,7 +147,6 @@ SidebarHeader::SidebarHeader(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_title, 1);
     row->addWidget(m_toggle);
     connect(m_toggle, &QToolButton::clicked, this, &SidebarHeader::toggleRequested);
-    connect(&ThemeManager::instance(), &ThemeManager::changed, this, &SidebarHeader::refreshColors);
     refreshColors();
 }
 
@@ -163,16 +162,10 @@ void SidebarHeader::setExpanded(bool expanded) {
 }
 
 void SidebarHeader::refreshColors() {
-    const AppTheme& t = currentTheme();
-    m_icon->setGlyph(icons::product, 28, t.colors.primary);
-    QFont f = t.text.titleLarge.font(font());
-    f.setWeight(QFont::Bold);
-    m_title->setFont(f);
-    QPalette pal = m_title->palette();
-    pal.setColor(QPalette::WindowText, t.colors.onSurface);
-    m_title->setPalette(pal);
+    // Colours and the title's text style come from the style sheet and the
+    // icon's role, so a theme change restyles the header by itself.
     const char32_t glyph = m_expanded ? icons::collapseSidebar : icons::expandSidebar;
-    m_toggle->setIcon(icons::icon(glyph, 20, t.colors.onSurfaceVariant));
+    icons::setIcon(m_toggle, glyph, 20, ColorRole::onSurfaceVariant);
     m_toggle->setIconSize(QSize(20, 20));
     m_toggle->setToolTip(m_expanded ? QStringLiteral("Collapse sidebar") : QStringLiteral("Expand sidebar"));
     m_toggle->setAccessibleName(m_toggle->toolTip());
@@ -214,7 +207,11 @@ NavigationSidebar::NavigationSidebar(QWidget* parent) : QFrame(parent) {
     connect(m_header, &SidebarHeader::toggleRequested, this, &NavigationSidebar::toggleRequested);
     connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
         update();
-        for (auto* item : m_items) item->update();
+        // The labels' size follows the font scale.
+        for (auto* item : m_items) {
+            item->updateGeometry();
+            item->update();
+        }
     });
 }
 

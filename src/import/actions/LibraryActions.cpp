@@ -22,9 +22,6 @@
 
 namespace penmark::import {
 
-using ui::cssColor;
-using ui::currentTheme;
-using ui::withOpacity;
 
 bool libraryHasBooks(const ContentHubState& state) {
     for (auto it = state.sectionBookCounts.cbegin(); it != state.sectionBookCounts.cend(); ++it)
@@ -50,29 +47,27 @@ public:
         // A disabled entry stays readable (its texts carry their own
         // colours) but neither the pointer nor the keyboard can take it.
         setEnabled(enabled);
-        const auto& t = currentTheme();
-        const QColor text = t.colors.onSurface;
-        setStyleSheet(QStringLiteral("#%1 { border-radius: 12px; background: transparent; }"
-                                     "#%1[hovered=\"true\"], #%1[keyboardFocus=\"true\"] { background: %2; }")
-                          .arg(objectName(), cssColor(withOpacity(text, enabled ? 0.08 : 0.0))));
+        // A disabled entry takes no hover tint; its texts are muted.
+        setProperty("surface", QStringLiteral("sheetEntry"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(16);
-        row->addWidget(new ui::icons::IconLabel(icon, 24, enabled ? t.colors.onSurfaceVariant : withOpacity(text, 0.38),
-                                                this));
+        auto* iconLabel = new ui::icons::IconLabel(icon, 24, ui::ColorRole::onSurfaceVariant, this);
+        if (!enabled) iconLabel->setGlyph(icon, 24, ui::ColorRole::onSurface, 0.38);
+        row->addWidget(iconLabel);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto* titleLabel = new QLabel(title, this);
         titleLabel->setObjectName(QStringLiteral("library_action_title"));
-        titleLabel->setFont(t.text.bodyLarge.font(font()));
-        if (!enabled) titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(withOpacity(text, 0.6))));
+        titleLabel->setProperty("textStyle", QStringLiteral("bodyLarge"));
+        if (!enabled) titleLabel->setProperty("textRole", ui::colorRoleName(ui::ColorRole::muted));
         texts->addWidget(titleLabel);
         if (!subtitle.isEmpty()) {
             auto* sub = new QLabel(subtitle, this);
             sub->setObjectName(QStringLiteral("library_action_subtitle"));
-            sub->setFont(t.text.bodyMedium.font(font()));
-            sub->setStyleSheet(QStringLiteral("color: %1;")
-                                   .arg(cssColor(enabled ? t.colors.onSurfaceVariant : withOpacity(text, 0.6))));
+            sub->setProperty("textStyle", QStringLiteral("bodyMedium"));
+            sub->setProperty("textRole", ui::colorRoleName(enabled ? ui::ColorRole::onSurfaceVariant
+                                                                   : ui::ColorRole::muted));
             texts->addWidget(sub);
         }
         row->addLayout(texts, 1);
@@ -96,7 +91,7 @@ void openLibraryActionsSheet(QWidget* context, bool hasBooks, bool withCreateSec
         auto* divider = new QFrame(content);
         divider->setObjectName(QStringLiteral("library_actions_divider"));
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(currentTheme().colors.outlineVariant)));
+        divider->setProperty("surface", QStringLiteral("outlineDivider"));
         column->addSpacing(4);
         column->addWidget(divider);
         column->addSpacing(4);
@@ -177,20 +172,18 @@ ActionsButton::ActionsButton(state::Container& container, IsMounted isMounted, Q
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
     applyTheme();
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, &ActionsButton::applyTheme);
     connect(this, &QPushButton::clicked, this, [this] {
         if (m_isMounted && !m_isMounted()) return;
         showLibraryActions(this, m_container, m_isMounted);
     });
 }
 
+// The look comes from the style sheet and the glyph's role: both follow a
+// theme change by themselves.
 void ActionsButton::applyTheme() {
-    const auto& c = currentTheme().colors;
-    setIcon(ui::icons::icon(icons::kActions, 24, c.onPrimary));
+    setProperty("variant", QStringLiteral("fab"));
+    ui::icons::setIcon(this, icons::kActions, 24, ui::ColorRole::onPrimary);
     setIconSize(QSize(24, 24));
-    setStyleSheet(QStringLiteral("QPushButton#actions_button { background: %1; border: none; border-radius: 12px; "
-                                 "padding: 0; } QPushButton#actions_button:hover { background: %2; }")
-                      .arg(cssColor(c.primary), cssColor(withOpacity(c.primary, 0.9))));
 }
 
 } // namespace penmark::import

@@ -3,7 +3,7 @@
 #include "data/records/WritingStatus.h"
 #include "import/ImportIcons.h"
 #include "import/details/StatusDot.h"
-#include "ui/widgets/FlowLayout.h"
+#include "ui/widgets/ChipRow.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
@@ -27,9 +27,6 @@
 
 namespace penmark::import {
 
-using ui::cssColor;
-using ui::currentTheme;
-using ui::withOpacity;
 
 QColor statusDotColor(const QString& status) {
     return writingStatusDetailsColor(writingStatusFromKey(status));
@@ -77,35 +74,29 @@ namespace {
 QFrame* borderedBox(QWidget* parent, const QString& name) {
     auto* box = new QFrame(parent);
     box->setObjectName(name);
-    box->setStyleSheet(
-        QStringLiteral(
-            "QFrame#%1 { border: 1px solid %2; border-radius: 8px; background: transparent; }")
-            .arg(name, cssColor(withOpacity(currentTheme().colors.outline, 0.5))));
+    box->setProperty("surface", QStringLiteral("fieldBox"));
     return box;
 }
 
 QLabel* sectionLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    QFont f = currentTheme().text.labelLarge.font(parent->font());
-    f.setWeight(QFont::DemiBold);
-    l->setFont(f);
+    l->setProperty("textStyle", QStringLiteral("labelLarge"));
+    l->setProperty("textWeight", QStringLiteral("semibold"));
     return l;
 }
 
 QPushButton* smallButton(const QString& text, char32_t icon, QWidget* parent) {
     auto* b = new ui::TextButton(text, parent);
-    b->setIcon(ui::icons::icon(icon, 18, currentTheme().colors.primary));
+    ui::icons::setIcon(b, icon, 18, ui::ColorRole::primary);
     b->setIconSize(QSize(18, 18));
     return b;
 }
 
 QLabel* italic(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    QFont f = currentTheme().text.bodyMedium.font(parent->font());
-    f.setItalic(true);
-    l->setFont(f);
-    l->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(currentTheme().colors.onSurfaceVariant)));
+    l->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    l->setProperty("textSlant", QStringLiteral("italic"));
+    l->setProperty("textRole", ui::colorRoleName(ui::ColorRole::onSurfaceVariant));
     return l;
 }
 
@@ -113,8 +104,8 @@ QLabel* italic(const QString& text, QWidget* parent) {
 QComboBox* flatCombo(QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setFrame(false);
-    c->setStyleSheet(
-        QStringLiteral("QComboBox { border: none; background: transparent; padding: 4px 4px; }"));
+    c->setProperty("variant", QStringLiteral("bare"));
+    c->setProperty("density", QStringLiteral("dense"));
     c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return c;
 }
@@ -169,34 +160,26 @@ QVBoxLayout* BookDetailsPanel::addSection(const QString& name, QWidget* content,
 }
 
 void BookDetailsPanel::buildHeading(QWidget* content, QVBoxLayout* column) {
-    const auto& t = currentTheme();
-    const auto& c = t.colors;
     m_heading = new QLabel(content);
     m_heading->setObjectName(QStringLiteral("book_details_heading"));
-    QFont headingFont = t.text.titleLarge.font(font());
-    headingFont.setWeight(QFont::DemiBold);
-    m_heading->setFont(headingFont);
+    m_heading->setProperty("textStyle", QStringLiteral("titleLarge"));
+    m_heading->setProperty("textWeight", QStringLiteral("semibold"));
     column->addWidget(m_heading);
     auto* divider = new QFrame(content);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(cssColor(withOpacity(c.outlineVariant, 0.6))));
+    divider->setProperty("surface", QStringLiteral("divider"));
     column->addWidget(divider);
     column->addSpacing(8);
 }
 
 void BookDetailsPanel::buildTitle(QWidget* content, QVBoxLayout* column) {
-    const auto& c = currentTheme().colors;
     QVBoxLayout* title = addSection(QStringLiteral("title"), content, column);
     title->addWidget(sectionLabel(QStringLiteral("Title"), content));
     m_title = new QLineEdit(content);
     m_title->setObjectName(QStringLiteral("book_details_title"));
     m_title->setPlaceholderText(QStringLiteral("Enter book title..."));
-    m_title->setStyleSheet(
-        QStringLiteral(
-            "QLineEdit { background: transparent; border: 1px solid %1; border-radius: 4px; "
-            "padding: 8px 12px; } QLineEdit:focus { border: 2px solid %2; }")
-            .arg(cssColor(c.outline), cssColor(c.primary)));
+    m_title->setProperty("variant", QStringLiteral("outlined"));
+    m_title->setProperty("density", QStringLiteral("dense"));
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_in.title = text;
         if (onTitleEdited) onTitleEdited(text);
@@ -205,14 +188,13 @@ void BookDetailsPanel::buildTitle(QWidget* content, QVBoxLayout* column) {
 }
 
 void BookDetailsPanel::buildCategory(QWidget* content, QVBoxLayout* column) {
-    const auto& c = currentTheme().colors;
     QVBoxLayout* category = addSection(QStringLiteral("category"), content, column);
     category->addWidget(sectionLabel(QStringLiteral("Category"), content));
     QFrame* categoryRow = borderedBox(content, QStringLiteral("book_details_category_row"));
     auto* categoryLayout = new QHBoxLayout(categoryRow);
     categoryLayout->setContentsMargins(12, 2, 6, 2);
     categoryLayout->addWidget(
-        new ui::icons::IconLabel(icons::kCategory, 20, c.onSurfaceVariant, categoryRow));
+        new ui::icons::IconLabel(icons::kCategory, 20, ui::ColorRole::onSurfaceVariant, categoryRow));
     m_categoryBox = flatCombo(categoryRow);
     m_categoryBox->setObjectName(QStringLiteral("book_details_category"));
     connect(m_categoryBox, &QComboBox::activated, this, [this](int i) {
@@ -243,17 +225,13 @@ void BookDetailsPanel::buildStatus(QWidget* content, QVBoxLayout* column) {
 }
 
 void BookDetailsPanel::buildSummary(QWidget* content, QVBoxLayout* column) {
-    const auto& c = currentTheme().colors;
     QVBoxLayout* summary = addSection(QStringLiteral("summary"), content, column);
     summary->addWidget(sectionLabel(QStringLiteral("Summary (Optional)"), content));
     m_summary = new QPlainTextEdit(content);
     m_summary->setObjectName(QStringLiteral("book_details_summary"));
     m_summary->setPlaceholderText(QStringLiteral("Brief description of the book..."));
-    m_summary->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: transparent; border: 1px solid %1; "
-                       "border-radius: 4px; padding: 6px 8px; } QPlainTextEdit:focus { border: "
-                       "2px solid %2; }")
-            .arg(cssColor(c.outline), cssColor(c.primary)));
+    m_summary->setProperty("variant", QStringLiteral("outlined"));
+    m_summary->setProperty("density", QStringLiteral("dense"));
     connect(m_summary, &QPlainTextEdit::textChanged, this, [this] {
         fitSummaryHeight();
         const QString text = m_summary->toPlainText();
@@ -280,16 +258,15 @@ void BookDetailsPanel::buildTags(QWidget* content, QVBoxLayout* column) {
     auto* tagBoxLayout = new QVBoxLayout(m_tagBox);
     tagBoxLayout->setContentsMargins(12, 12, 12, 12);
     m_noTags = italic(QStringLiteral("No tags added"), m_tagBox);
+    m_noTags->setObjectName(QStringLiteral("book_details_no_tags"));
     tagBoxLayout->addWidget(m_noTags);
-    auto* chips = new QWidget(m_tagBox);
-    m_tagFlow = new ui::FlowLayout(chips, 8, 8);
-    tagBoxLayout->addWidget(chips);
+    m_tagRow = new ui::ChipRow(m_tagBox, 8, 8);
+    m_tagRow->setObjectName(QStringLiteral("book_details_tag_row"));
+    tagBoxLayout->addWidget(m_tagRow);
     tags->addWidget(m_tagBox);
 }
 
 void BookDetailsPanel::buildCover(QWidget* content, QVBoxLayout* column) {
-    const auto& t = currentTheme();
-    const auto& c = t.colors;
     QVBoxLayout* cover = addSection(QStringLiteral("cover"), content, column);
     auto* coverHeader = new QHBoxLayout();
     coverHeader->addWidget(sectionLabel(QStringLiteral("Cover Image"), content));
@@ -311,9 +288,9 @@ void BookDetailsPanel::buildCover(QWidget* content, QVBoxLayout* column) {
     auto* noneLayout = new QVBoxLayout(none);
     noneLayout->setContentsMargins(0, 8, 0, 8);
     noneLayout->setSpacing(8);
-    noneLayout->addWidget(
-        new ui::icons::IconLabel(icons::kImage, 48, withOpacity(c.onSurfaceVariant, 0.6), none), 0,
-        Qt::AlignHCenter);
+    auto* noneIcon = new ui::icons::IconLabel(icons::kImage, 48, ui::ColorRole::onSurfaceVariant, none);
+    noneIcon->setGlyph(icons::kImage, 48, ui::ColorRole::onSurfaceVariant, 0.6);
+    noneLayout->addWidget(noneIcon, 0, Qt::AlignHCenter);
     noneLayout->addWidget(italic(QStringLiteral("No cover image selected"), none), 0,
                           Qt::AlignHCenter);
     m_coverStack->addWidget(none);
@@ -334,7 +311,7 @@ void BookDetailsPanel::buildCover(QWidget* content, QVBoxLayout* column) {
     auto* broken = new QWidget(m_thumbStack);
     auto* brokenLayout = new QVBoxLayout(broken);
     brokenLayout->addWidget(
-        new ui::icons::IconLabel(icons::kBrokenImage, 40, QColor(0x9E, 0x9E, 0x9E), broken), 0,
+        new ui::icons::IconLabel(icons::kBrokenImage, 40, ui::ColorRole::neutral, broken), 0,
         Qt::AlignCenter);
     m_thumbStack->addWidget(broken);
     chosenLayout->addWidget(m_thumbStack, 0, Qt::AlignTop);
@@ -343,14 +320,13 @@ void BookDetailsPanel::buildCover(QWidget* content, QVBoxLayout* column) {
     m_coverName = new QLabel(chosen);
     m_coverName->setObjectName(QStringLiteral("book_details_cover_name"));
     m_coverName->setWordWrap(true);
-    m_coverName->setFont(t.text.bodyMedium.font(font()));
+    m_coverName->setProperty("textStyle", QStringLiteral("bodyMedium"));
     nameColumn->addWidget(m_coverName);
     m_removeCover = new QPushButton(QStringLiteral("Remove"), chosen);
     m_removeCover->setObjectName(QStringLiteral("book_details_remove_cover"));
     m_removeCover->setProperty("variant", "outlined");
-    m_removeCover->setIcon(ui::icons::icon(icons::kDelete, 18, c.error));
-    m_removeCover->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(cssColor(c.error)));
+    m_removeCover->setProperty("tone", QStringLiteral("error"));
+    ui::icons::setIcon(m_removeCover, icons::kDelete, 18, ui::ColorRole::error);
     m_removeCover->setCursor(Qt::PointingHandCursor);
     connect(m_removeCover, &QPushButton::clicked, this, [this] {
         if (onRemoveCover) onRemoveCover();
@@ -428,33 +404,26 @@ bool BookDetailsPanel::sectionShown(const QString& name) const {
 
 QList<QWidget*> BookDetailsPanel::tagChips() const {
     QList<QWidget*> out;
-    for (int i = 0; i < m_tagFlow->count(); ++i)
-        if (QWidget* w = m_tagFlow->itemAt(i)->widget()) out << w;
-    return out;
+    return m_tagRow->chips();
 }
 
 void BookDetailsPanel::rebuildTags() {
-    m_tagFlow->clear();
+    m_tagRow->clear();
     m_noTags->setVisible(m_in.tags.isEmpty());
-    const auto& c = currentTheme().colors;
-    QWidget* host = m_tagFlow->parentWidget();
     for (const QString& tag : m_in.tags) {
-        auto* chip = new QFrame(host);
+        auto* chip = new QFrame(m_tagRow);
         chip->setObjectName(QStringLiteral("tag_chip"));
         chip->setProperty("tag", tag);
-        chip->setStyleSheet(
-            QStringLiteral(
-                "QFrame#tag_chip { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                .arg(cssColor(c.secondaryContainer), cssColor(withOpacity(c.outlineVariant, 0.5))));
+        chip->setProperty("surface", QStringLiteral("tagChip"));
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(12, 4, 4, 4);
         row->setSpacing(4);
         auto* label = new QLabel(tag, chip);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(c.onSecondaryContainer)));
+        label->setProperty("textRole", ui::colorRoleName(ui::ColorRole::onSecondaryContainer));
         row->addWidget(label);
         auto* remove = new QToolButton(chip);
         remove->setObjectName(QStringLiteral("tag_chip_remove"));
-        remove->setIcon(ui::icons::icon(icons::kClose, 14, c.error));
+        ui::icons::setIcon(remove, icons::kClose, 14, ui::ColorRole::error);
         remove->setIconSize(QSize(14, 14));
         remove->setToolTip(QStringLiteral("Remove"));
         remove->setCursor(Qt::PointingHandCursor);
@@ -462,9 +431,9 @@ void BookDetailsPanel::rebuildTags() {
             if (onRemoveTag) onRemoveTag(tag);
         });
         row->addWidget(remove);
-        m_tagFlow->addWidget(chip);
+        m_tagRow->addChip(chip);
     }
-    m_tagFlow->parentWidget()->setVisible(!m_in.tags.isEmpty());
+    m_tagRow->setVisible(!m_in.tags.isEmpty());
 }
 
 void BookDetailsPanel::refreshCover() {

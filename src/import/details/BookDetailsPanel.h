@@ -21,7 +21,7 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace penmark::ui {
-class FlowLayout;
+class ChipRow;
 }
 
 // The right-hand side of the import review: the metadata the focused
@@ -135,7 +135,7 @@ private:
     QPlainTextEdit* m_summary;
     QPushButton* m_addTag;
     QFrame* m_tagBox;
-    ui::FlowLayout* m_tagFlow;
+    ui::ChipRow* m_tagRow;
     QLabel* m_noTags;
     QPushButton* m_coverButton;
     QStackedWidget* m_coverStack;

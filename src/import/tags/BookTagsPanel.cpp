@@ -17,9 +17,6 @@
 
 namespace penmark::import {
 
-using ui::cssColor;
-using ui::currentTheme;
-using ui::withOpacity;
 
 namespace {
 
@@ -28,31 +25,28 @@ QPushButton* actionChip(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setProperty("variant", "chip");
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 10px; min-height: 0; }"));
-    b->setFont(currentTheme().text.labelMedium.font(b->font()));
+    b->setProperty("density", QStringLiteral("compact"));
+    b->setProperty("textStyle", QStringLiteral("labelMedium"));
     return b;
 }
 
 } // namespace
 
 QWidget* makeTagChip(const QString& tag, const std::function<void()>& onDelete, QWidget* parent) {
-    const auto& c = currentTheme().colors;
     auto* chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("book_tag_chip"));
     chip->setProperty("tag", tag);
-    chip->setStyleSheet(QStringLiteral("QFrame#book_tag_chip { background: transparent; border: 1px solid %1; "
-                                       "border-radius: 8px; }")
-                            .arg(cssColor(withOpacity(c.outlineVariant, 0.8))));
+    chip->setProperty("surface", QStringLiteral("tagChipOutlined"));
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 3, onDelete ? 4 : 10, 3);
     row->setSpacing(2);
     auto* label = new QLabel(tag, chip);
-    label->setFont(currentTheme().text.labelMedium.font(chip->font()));
+    label->setProperty("textStyle", QStringLiteral("labelMedium"));
     row->addWidget(label);
     if (onDelete) {
         auto* remove = new QToolButton(chip);
         remove->setObjectName(QStringLiteral("book_tag_delete"));
-        remove->setIcon(ui::icons::icon(icons::kClose, 14, c.onSurfaceVariant));
+        ui::icons::setIcon(remove, icons::kClose, 14, ui::ColorRole::onSurfaceVariant);
         remove->setIconSize(QSize(14, 14));
         remove->setToolTip(QStringLiteral("Delete"));
         QObject::connect(remove, &QToolButton::clicked, chip, onDelete);
@@ -68,12 +62,11 @@ BookTagsPanel::BookTagsPanel(QWidget* parent) : QWidget(parent) {
     column->setSpacing(8);
     m_add = actionChip(QStringLiteral("Add Tag"), this);
     m_add->setObjectName(QStringLiteral("book_tags_add"));
-    m_add->setIcon(ui::icons::icon(icons::kAdd, 16, currentTheme().colors.primary));
+    ui::icons::setIcon(m_add, icons::kAdd, 16, ui::ColorRole::primary);
     connect(m_add, &QPushButton::clicked, this, &BookTagsPanel::addTagFlow);
     column->addWidget(m_add, 0, Qt::AlignLeft);
     m_empty = new QLabel(QStringLiteral("No tags yet."), this);
     m_empty->setProperty("textRole", QStringLiteral("secondary"));
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(currentTheme().colors.onSurfaceVariant)));
     column->addWidget(m_empty);
     m_chips = new ui::ChipRow(this, 6, 6);
     column->addWidget(m_chips);

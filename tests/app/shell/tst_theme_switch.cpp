@@ -2,6 +2,7 @@
 // kept page at once: Home, the Book Hub with a section open, the import
 // review.
 
+#include "app/shell/NavigationSidebar.h"
 #include "app/shell/ShellPages.h"
 #include "import/review/ImportReviewScreen.h"
 #include "library/bookhub/BookHubRig.h"
@@ -62,6 +63,24 @@ private slots:
         review.show();
         QVERIFY(QTest::qWaitForWindowExposed(&review));
 
+        shell::NavigationSidebar sidebar;
+        sidebar.setDestinations(shell::shellDestinations());
+        sidebar.setCurrent(Destination::home);
+        // Labels taller than the icons, so that their text size sets the height.
+        sidebar.setItemStyle(16, shell::LabelStyle{20, 600});
+        sidebar.resize(240, 600);
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        shell::SidebarNavItem* current = sidebar.itemFor(Destination::home);
+        shell::SidebarNavItem* other = sidebar.itemFor(Destination::bookHub);
+        QVERIFY(current && other);
+        // The entries paint themselves: the current one's fill, the other's
+        // clear background, and their height from the label's text size.
+        auto entryFill = [](shell::SidebarNavItem* item) {
+            const QImage img = item->grab().toImage();
+            return img.pixelColor(img.width() - 8, img.height() / 2);
+        };
+
         using ui::ColorRole;
         const QList<Sample> samples{
             {"home title", home.findChild<QLabel*>("page_title"), ColorRole::onSurface, "headlineMedium"},
@@ -70,6 +89,14 @@ private slots:
             {"review title", review.findChild<QLabel*>("import_review_title"), ColorRole::onSurface, "titleLarge"},
             {"file list title", review.findChild<QLabel*>("import_file_list_title"), ColorRole::onSurface,
              "titleMedium"},
+            {"book details title field", review.findChild<QWidget*>("book_details_title"), ColorRole::onSurface,
+             "bodyLarge"},
+            {"book details heading", review.findChild<QLabel*>("book_details_heading"), ColorRole::onSurface,
+             "titleLarge"},
+            {"book details no tags", review.findChild<QLabel*>("book_details_no_tags"),
+             ColorRole::onSurfaceVariant, "bodyMedium"},
+            {"file list", review.findChild<QWidget*>("import_file_list_panel"), ColorRole::onSurface, {}, true},
+            {"sidebar title", sidebar.findChild<QLabel*>("sidebar_title"), ColorRole::onSurface, "titleLarge"},
             {"review screen", &review, ColorRole::onSurface, {}, true},
             {"review bottom bar", review.findChild<QWidget*>("import_review_bottom_bar"), ColorRole::onSurface, {},
              true},
@@ -91,6 +118,8 @@ private slots:
                     QVERIFY2(backgroundOf(s.widget) == t.colors.surface,
                              qPrintable(what + ": " + backgroundOf(s.widget).name()));
             }
+            QCOMPARE(entryFill(current), t.colors.primary);
+            QCOMPARE(entryFill(other), t.colors.surface);
         };
         auto snapshot = [&] {
             QHash<QString, QPair<QColor, int>> out;
@@ -100,6 +129,7 @@ private slots:
         };
         check("light");
         before = snapshot();
+        const int entryHeight = current->sizeHint().height();
 
         ui::ThemeManager::instance().apply(ThemeMode::dark, 1.0);
         QVERIFY(ui::currentTheme().isDark());
@@ -110,10 +140,12 @@ private slots:
         check("light at 1.15");
         const int homeSize = home.findChild<QLabel*>("page_title")->font().pixelSize();
         QCOMPARE(homeSize, int(std::lround(28 * 1.15)));
+        QTRY_VERIFY(current->sizeHint().height() > entryHeight);
 
         ui::ThemeManager::instance().apply(ThemeMode::light, 1.0);
         check("light again");
         QCOMPARE(snapshot(), before);
+        QCOMPARE(current->sizeHint().height(), entryHeight);
         QVERIFY(detail);
     }
 };
