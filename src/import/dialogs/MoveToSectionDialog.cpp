@@ -86,6 +86,9 @@ MoveToSectionView::MoveToSectionView(const MoveToSectionInput& input, QWidget* p
     }
     column->addStretch(1);
     m_scroll->setWidget(m_column);
+    // The list lies on the dialog's own surface.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_column->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
     fitHeight();
 }

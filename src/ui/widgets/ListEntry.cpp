@@ -16,9 +16,17 @@ ListEntry::ListEntry(const QString& title, QWidget* leading, QWidget* parent)
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(16);
     if (m_leading) {
-        m_leading->setParent(this);
+        // Leading widgets of any size centre in one slot, so the titles of
+        // a list line up.
+        auto* slot = new QWidget(this);
+        slot->setFixedWidth(24);
+        slot->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* centre = new QHBoxLayout(slot);
+        centre->setContentsMargins(0, 0, 0, 0);
+        m_leading->setParent(slot);
         m_leading->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(m_leading, 0, Qt::AlignVCenter);
+        centre->addWidget(m_leading, 0, Qt::AlignCenter);
+        row->addWidget(slot, 0, Qt::AlignVCenter);
     }
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("list_entry_title"));
