@@ -2,6 +2,7 @@
 
 #include "app/shell/PageRegistry.h"
 #include "library/bookhub/BookHubScreen.h"
+#include "library/bookhub/SectionActions.h"
 
 namespace penmark::library {
 
@@ -10,7 +11,10 @@ void registerPages() {
     // the section and the scroll position it was left with.
     shell::PageRegistry::instance().registerPage(
         Destination::bookHub,
-        [](state::Container& c, QWidget* parent) -> QWidget* { return new BookHubScreen(c, parent); },
+        [](state::Container& c, QWidget* parent) -> QWidget* {
+            bindSectionActions(bookHubHooks(), c);
+            return new BookHubScreen(c, parent);
+        },
         shell::PageLifetime::kept);
 }
 

@@ -437,6 +437,14 @@ QString AppTheme::styleSheet() const {
              .arg(rgba(overlay(c.surfaceContainerLow, c.onSurface, 0.08)), rgba(c.surfaceContainerHigh),
                   rgba(withOpacity(c.surfaceContainerHighest, 0.5)), rgba(withOpacity(c.outlineVariant, 0.5)),
                   rgba(c.primary), rgba(c.onSurfaceVariant));
+    // A compact entry of a list in a dialog or sheet: no background until
+    // the pointer or the keyboard is on it.
+    s += QStringLiteral(
+             "penmark--ui--ClickableSurface[surface=\"listEntry\"] { background: transparent; border-radius: 8px; }\n"
+             "penmark--ui--ClickableSurface[surface=\"listEntry\"][hovered=\"true\"], "
+             "penmark--ui--ClickableSurface[surface=\"listEntry\"][keyboardFocus=\"true\"] { background: %1; }\n"
+             "penmark--ui--ClickableSurface[surface=\"listEntry\"][pressed=\"true\"] { background: %2; }\n")
+             .arg(rgba(withOpacity(c.onSurface, 0.08)), rgba(withOpacity(c.onSurface, 0.12)));
     // Text styles by name ("textStyle" property): a font given by the style
     // sheet survives the widget's moves between parents, which a font set
     // on the widget does not while an application style sheet is in force.

@@ -1,0 +1,90 @@
+// The Book Hub with its section actions bound: "Page Options" opens the
+// page menu, a rename in place is written, and a refused one warns.
+#include "HubFixture.h"
+#include "Presented.h"
+#include "app/hub/HubProviders.h"
+#include "app/notices/Notices.h"
+#include "app/state/Providers.h"
+#include "hub/PageNavigationBar.h"
+#include "library/bookhub/BookHubScreen.h"
+#include "library/bookhub/PageOverview.h"
+#include "library/bookhub/SectionActions.h"
+#include "ui/ThemeManager.h"
+#include "ui/widgets/ListEntry.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace penmark;
+using namespace penmark::test;
+
+namespace {
+struct Recorded : NoticePresenter {
+    QStringList lines;
+    void notice(QWidget*, const QString& message, const QString& title, NoticeKind) override {
+        lines << title + ": " + message;
+    }
+    void confirm(QWidget*, const QString&, const QString&, const QString&, std::function<void(bool)> a) override {
+        a(true);
+    }
+};
+} // namespace
+
+class SectionActionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+    void cleanup() {
+        library::bookHubHooks() = {};
+        setNoticePresenter(nullptr);
+    }
+
+    void pageOptionsAndRename() {
+        Recorded recorded;
+        setNoticePresenter(&recorded);
+        HubLibrary lib;
+        lib.page(kDefaultPageId, 0);
+        lib.section("s", "drafts", 0);
+        lib.section("t", "ideas", 1);
+        state::Container c({state::overrideDatabase(lib.db())});
+        QTRY_COMPARE(c.read(state::contentHubProvider).loadStatus(), ContentHubNotifier::LoadStatus::loaded);
+        QTRY_VERIFY(c.value(state::hubPagesProvider).hasData());
+        library::bindSectionActions(library::bookHubHooks(), c);
+        QWidget window;
+        window.resize(1280, 800);
+        auto* column = new QVBoxLayout(&window);
+        auto* screen = new library::BookHubScreen(c, &window);
+        column->addWidget(screen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        hub::PageNavigationBar* bar = screen->overview()->pageBar();
+        QTRY_VERIFY(bar->hasPages());
+        bar->pageOptionsButton()->click();
+        QTRY_VERIFY(presented());
+        for (auto* e : presented()->findChildren<ui::ListEntry*>())
+            if (e->title() == "Create New Page") e->click();
+        QTRY_COMPARE(presentedTitle(), QString("Create New Page"));
+        presented()->findChild<QLineEdit*>("page_name_field")->setText("Drafts");
+        presentedButton("Create")->click();
+        QTRY_COMPARE(recorded.lines, QStringList{"Success: Page \"Drafts\" created"});
+        QTRY_COMPARE(bar->dots().size(), 2);
+        QVERIFY(bar->dots().first()->isCurrent());
+
+        const auto& rename = library::bookHubHooks().renameSection;
+        QVERIFY(rename);
+        rename(screen, c, "s", "IDEAS");
+        QCOMPARE(recorded.lines.last(),
+                 QString("Warning: A section with that name already exists.\nSection names must be unique "
+                         "(case-insensitive)."));
+        QCOMPARE(c.read(state::contentHubProvider).state().sectionTitles.value("s"), QString("drafts"));
+        rename(screen, c, "s", "my first BOOK");
+        QCOMPARE(lib.text("SELECT title FROM sections WHERE id = 's'"), QString("my first BOOK"));
+        QVERIFY(library::bookHubHooks().moveSectionToPage && library::bookHubHooks().deleteSection);
+    }
+};
+
+QTEST_MAIN(SectionActionsTest)
+#include "tst_sectionactions.moc"
