@@ -2,7 +2,7 @@
 
 #include "hub/HubPanels.h"
 #include "ui/Icons.h"
-#include "ui/ThemeManager.h"
+#include "ui/Theme.h"
 #include "ui/widgets/EmptyState.h"
 
 #include <QBoxLayout>
@@ -26,29 +26,25 @@ QuickActionCard::QuickActionCard(char32_t icon, const QString& title, const QStr
     setObjectName(QStringLiteral("quick_action_card"));
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
-    const AppTheme& t = currentTheme();
+    // Hovered and focused look alike, so the keyboard shows where it is.
+    setProperty("surface", QStringLiteral("actionCard"));
     // Inside the 1 px border of the card's rule.
     setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
-    column->addWidget(new icons::IconLabel(icon, 32, t.colors.primary, this), 0, Qt::AlignLeft);
+    column->addWidget(new icons::IconLabel(icon, 32, ColorRole::primary, this), 0, Qt::AlignLeft);
     m_title = new QLabel(title, this);
-    QFont tf = t.text.titleMedium.font(font());
-    tf.setWeight(QFont::DemiBold);
-    m_title->setFont(tf);
+    m_title->setObjectName(QStringLiteral("quick_action_title"));
+    m_title->setProperty("textStyle", QStringLiteral("titleMedium"));
+    m_title->setProperty("textWeight", QStringLiteral("semibold"));
     column->addWidget(m_title);
     m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setObjectName(QStringLiteral("quick_action_subtitle"));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setFont(t.text.bodyMedium.font(font()));
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(t.colors.onSurfaceVariant)));
+    m_subtitle->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    m_subtitle->setProperty("textRole", colorRoleName(ColorRole::onSurfaceVariant));
     column->addWidget(m_subtitle);
-    // Hovered and focused look alike, so the keyboard shows where it is.
-    setStyleSheet(QStringLiteral("#quick_action_card { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                 "#quick_action_card[hovered=\"true\"], #quick_action_card[keyboardFocus=\"true\"] "
-                                 "{ background: %3; border: 1px solid %4; }")
-                      .arg(cssColor(t.colors.surfaceContainerLow), cssColor(t.colors.outlineVariant),
-                           cssColor(t.colors.surfaceContainerHigh), cssColor(withOpacity(t.colors.primary, 0.4))));
 }
 
 QString QuickActionCard::title() const { return m_title->text(); }
@@ -60,7 +56,6 @@ EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("empty_library_panel"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    const AppTheme& t = currentTheme();
     auto* content = new EmptyState(kEmptyShelfIcon, QStringLiteral("Your Library is Empty"),
                                    QStringLiteral("Get started by importing your documents, books, and research "
                                                   "materials."),
@@ -87,18 +82,17 @@ EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
     m_tipsBox = tipsBox;
     tipsBox->setObjectName(QStringLiteral("quick_tips"));
     tipsBox->setMaximumWidth(600);
-    tipsBox->setStyleSheet(QStringLiteral("#quick_tips { background: %1; border-radius: 12px; }")
-                               .arg(cssColor(withOpacity(t.colors.primary, 0.05))));
+    tipsBox->setProperty("surface", QStringLiteral("tips"));
     auto* tipsColumn = new QVBoxLayout(tipsBox);
     tipsColumn->setContentsMargins(20, 16, 20, 8);
     tipsColumn->setSpacing(12);
     auto* tipsHeader = new QHBoxLayout();
     tipsHeader->setSpacing(8);
-    tipsHeader->addWidget(new icons::IconLabel(kTipsIcon, 20, t.colors.primary, tipsBox));
+    tipsHeader->addWidget(new icons::IconLabel(kTipsIcon, 20, ColorRole::primary, tipsBox));
     auto* tipsTitle = new QLabel(QStringLiteral("Quick Tips"), tipsBox);
-    QFont tt = t.text.titleSmall.font(font());
-    tt.setWeight(QFont::DemiBold);
-    tipsTitle->setFont(tt);
+    tipsTitle->setObjectName(QStringLiteral("quick_tips_title"));
+    tipsTitle->setProperty("textStyle", QStringLiteral("titleSmall"));
+    tipsTitle->setProperty("textWeight", QStringLiteral("semibold"));
     tipsHeader->addWidget(tipsTitle, 1);
     tipsColumn->addLayout(tipsHeader);
     const QList<std::pair<char32_t, QString>> tips = {

@@ -48,12 +48,8 @@ void drawTwoLines(QPainter& p, const QRectF& area, const QString& text, const QF
 
 void paintFigureCell(QPainter& p, const QRectF& area, const FigureText& figure, const QFont& base) {
     const AppTheme& t = currentTheme();
-    QFont label = base;
-    label.setPixelSize(11);
-    label.setWeight(QFont::Medium);
-    QFont value = base;
-    value.setPixelSize(figure.compact ? 13 : 18);
-    value.setWeight(QFont::Bold);
+    const QFont label = t.text.figureLabel.font(base);
+    const QFont value = (figure.compact ? t.text.figureValueSmall : t.text.figureValue).font(base);
     const double lh = QFontMetricsF(label).height();
     const double vh = QFontMetricsF(value).height();
     const double top = area.top() + std::max(0.0, (area.height() - lh - 2 - vh) / 2);
@@ -69,7 +65,9 @@ void paintFigureCell(QPainter& p, const QRectF& area, const FigureText& figure, 
     p.restore();
 }
 
-FigureCell::FigureCell(const FigureText& figure, QWidget* parent) : QWidget(parent), m_figure(figure) {}
+FigureCell::FigureCell(const FigureText& figure, QWidget* parent) : QWidget(parent), m_figure(figure) {
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, qOverload<>(&QWidget::update));
+}
 
 void FigureCell::setFigure(const FigureText& figure) {
     m_figure = figure;
@@ -93,6 +91,10 @@ OrganizingOverlay::OrganizingOverlay(QWidget* covered) : QWidget(covered), m_cov
     look.degreesPerFrame = 30;
     look.frameMs = 50;
     m_spinner = new Spinner(look, this);
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
+        m_spinner->move(int(std::lround(width() / 2.0 - 24)), int(std::lround(blockTop())));
+        update();
+    });
     if (covered) {
         covered->installEventFilter(this);
         setGeometry(covered->rect());
@@ -154,14 +156,12 @@ void OrganizingOverlay::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------- empty state
 
 ContentHubEmptyState::ContentHubEmptyState(QWidget* parent) : QWidget(parent) {
-    const AppTheme& t = currentTheme();
     auto* outer = new QVBoxLayout(this);
     outer->addStretch(1);
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("hub_empty_state"));
     box->setFixedWidth(400);
-    box->setStyleSheet(QStringLiteral("#hub_empty_state { border: 1px solid %1; border-radius: 12px; }")
-                           .arg(cssColor(t.colors.outlineVariant)));
+    box->setProperty("surface", QStringLiteral("hubBox"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     m_state = new EmptyState(kIcon, QStringLiteral("No content yet"),
@@ -174,14 +174,14 @@ ContentHubEmptyState::ContentHubEmptyState(QWidget* parent) : QWidget(parent) {
 // -------------------------------------------------------------- tip line
 
 TipLine::TipLine(char32_t icon, const QString& text, QWidget* parent) : QWidget(parent) {
-    const AppTheme& t = currentTheme();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(12);
-    row->addWidget(new icons::IconLabel(icon, 16, t.colors.primary, this), 0, Qt::AlignTop);
+    row->addWidget(new icons::IconLabel(icon, 16, ColorRole::primary, this), 0, Qt::AlignTop);
     m_text = new QLabel(text, this);
+    m_text->setObjectName(QStringLiteral("tip_text"));
     m_text->setWordWrap(true);
-    m_text->setFont(t.text.bodyMedium.font(font()));
+    m_text->setProperty("textStyle", QStringLiteral("bodyMedium"));
     row->addWidget(m_text, 1);
 }
 

@@ -21,8 +21,9 @@ namespace penmark::hub {
 
 // ------------------------------------------------------------ figure cell
 
-// A small label (11 px, weight 500, 70 % opacity) above a value (weight
-// 700, 18 px; compact: 13 px in the primary colour), at most two lines.
+// A small label (the figureLabel style at 70 % opacity) above a value (the
+// figureValue style; compact: figureValueSmall in the primary colour), at
+// most two lines; the sizes follow the font scale.
 struct FigureText {
     QString label;
     QString value;

@@ -20,6 +20,7 @@ QString missingFilesMessage(qint64 count) {
 
 MissingFilesBanner::MissingFilesBanner(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("missing_files_banner"));
+    connect(&ThemeManager::instance(), &ThemeManager::changed, this, qOverload<>(&QWidget::update));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);

@@ -51,7 +51,7 @@ void PageDot::paintEvent(QPaintEvent*) {
     const QRectF dot(4, 4, 10, 10);
     if (isDown()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(Qt::white, 0.3));
+        p.setBrush(withOpacity(QColor::fromRgba(FixedColors::onScrim), 0.3));
         p.drawEllipse(rect());
     }
     if (hasKeyboardFocus()) {
@@ -96,7 +96,7 @@ void PageStepButton::paintEvent(QPaintEvent*) {
     p.setOpacity(shownOpacity());
     const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);
     p.setBrush(isHovered() && isEnabled() ? t.colors.primary.lighter(120) : t.colors.primary);
-    p.setPen(QPen(Qt::white, 1.5));
+    p.setPen(QPen(QColor::fromRgba(FixedColors::onScrim), 1.5));
     p.drawEllipse(circle);
     if (hasKeyboardFocus()) {
         p.setBrush(Qt::NoBrush);
@@ -105,7 +105,7 @@ void PageStepButton::paintEvent(QPaintEvent*) {
     }
     // The glyph with a slight shadow.
     p.setFont(icons::font(22));
-    p.setPen(withOpacity(Qt::black, 0.25));
+    p.setPen(withOpacity(QColor::fromRgba(FixedColors::scrim), 0.25));
     p.drawText(circle.translated(0, 1), Qt::AlignCenter, icons::glyph(m_icon));
     p.setPen(t.colors.onPrimary);
     p.drawText(circle, Qt::AlignCenter, icons::glyph(m_icon));
@@ -126,6 +126,7 @@ PageNavigationBar::PageNavigationBar(state::Container& container, QWidget* paren
 
     m_strip = new QFrame(this);
     m_strip->setObjectName(QStringLiteral("page_strip"));
+    m_strip->setProperty("surface", QStringLiteral("pill"));
     auto* stripRow = new QHBoxLayout(m_strip);
     stripRow->setContentsMargins(8, 4, 8, 4);
     stripRow->setSpacing(4);
@@ -136,14 +137,15 @@ PageNavigationBar::PageNavigationBar(state::Container& container, QWidget* paren
     m_options->setObjectName(QStringLiteral("page_options"));
     m_options->setToolTip(QStringLiteral("Page Options"));
     m_options->setIconSize(QSize(18, 18));
-    m_options->setStyleSheet(QStringLiteral("QToolButton { padding: 0; }"));
+    m_options->setProperty("variant", QStringLiteral("bare"));
+    icons::setIcon(m_options, kPageOptionsIcon, 18, ColorRole::onSurfaceVariant);
     m_options->setCursor(Qt::PointingHandCursor);
     m_options->hide();
     stripRow->addWidget(m_options);
     auto* shadow = new QGraphicsDropShadowEffect(m_strip);
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 1);
-    shadow->setColor(withOpacity(Qt::black, 0.08));
+    shadow->setColor(withOpacity(QColor::fromRgba(FixedColors::scrim), 0.08));
     m_strip->setGraphicsEffect(shadow);
     row->addWidget(m_strip);
 
@@ -161,6 +163,7 @@ PageNavigationBar::PageNavigationBar(state::Container& container, QWidget* paren
             if (page.id == s.currentPageId) m_menu(this, page);
     });
     connect(&m_pages, &state::HolderBase::changed, this, &PageNavigationBar::rebuild);
+    // The step buttons' glow is made in the primary colour of the theme.
     connect(&ThemeManager::instance(), &ThemeManager::changed, this, &PageNavigationBar::rebuild);
     rebuild();
 }
@@ -171,10 +174,6 @@ void PageNavigationBar::setPageMenuAction(PageMenuAction action) {
 }
 
 void PageNavigationBar::rebuild() {
-    const AppTheme& t = currentTheme();
-    m_strip->setStyleSheet(QStringLiteral("#page_strip { background: %1; border: 1.5px solid %2; border-radius: 20px; }")
-                               .arg(cssColor(t.colors.surface), cssColor(withOpacity(t.colors.primary, 0.2))));
-    m_options->setIcon(icons::icon(kPageOptionsIcon, 18, t.colors.onSurfaceVariant));
     for (PageDot* dot : m_dots) dot->deleteLater();
     m_dots.clear();
     const auto& value = m_pages.value();

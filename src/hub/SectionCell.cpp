@@ -91,12 +91,7 @@ SectionCardGeometry geometryFor(const QRectF& cell, const SectionCardInput& inpu
 
 } // namespace
 
-QFont sectionTitleFont(const QFont& base) {
-    QFont f = base;
-    f.setPixelSize(18);
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
+QFont sectionTitleFont(const QFont& base) { return currentTheme().text.cardTitle.font(base); }
 
 SectionCardPart sectionCardPartAt(const QRectF& cell, const SectionCardInput& input, const QPointF& point) {
     if (!cell.contains(point)) return SectionCardPart::none;

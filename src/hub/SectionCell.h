@@ -68,6 +68,7 @@ SectionCardGeometry sectionCardGeometry(const QRectF& cell, bool hasColor);
 SectionCardPart sectionCardPartAt(const QRectF& cell, const SectionCardInput& input, const QPointF& point);
 // Whether the title is cut to fit its row.
 bool sectionTitleElided(const QRectF& cell, const SectionCardInput& input, const QFont& base);
+// The title's font: the theme's cardTitle style, so it follows the font scale.
 QFont sectionTitleFont(const QFont& base);
 
 void paintSectionCard(QPainter& p, const QRectF& cell, const SectionCardInput& input, const QFont& base);

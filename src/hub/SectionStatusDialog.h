@@ -15,7 +15,7 @@ class ContentHubNotifier;
 namespace penmark::hub {
 
 // The dot beside the choice: the colour of the status whose key equals the
-// text exactly; grey (#BDBDBD) for any other text.
+// text exactly; the light neutral grey for any other text.
 QColor statusDotColour(const QString& key);
 
 // What the dialog starts on: the stored status when it is one of the seven

@@ -40,9 +40,10 @@ SectionTitleEditor::SectionTitleEditor(const QString& sectionId, const QString& 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    const QFont titleFont = sectionTitleFont(font());
+    // The card's title style, so the title stays put when editing starts.
     m_label = new ElidedLabel(QString(), this);
-    m_label->setFont(titleFont);
+    m_label->setObjectName(QStringLiteral("section_title_label"));
+    m_label->setProperty("textStyle", QStringLiteral("cardTitle"));
     row->addWidget(m_label, 1);
     m_edit = new QToolButton(this);
     m_edit->setObjectName(QStringLiteral("section_title_edit"));
@@ -52,7 +53,7 @@ SectionTitleEditor::SectionTitleEditor(const QString& sectionId, const QString& 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("section_title_field"));
     m_field->setMaxLength(kMaxTitleLength);
-    m_field->setFont(titleFont);
+    m_field->setProperty("textStyle", QStringLiteral("cardTitle"));
     m_field->setProperty("variant", QStringLiteral("outlined"));
     m_field->setProperty("density", QStringLiteral("dense"));
     row->addWidget(m_field, 1);

@@ -24,7 +24,7 @@ struct PieWedge {
 // The grey of the books without a counted status (and of "No Status").
 inline const QColor kNoStatusGrey = QColor::fromRgba(ui::FixedColors::neutralLight);
 
-// The wedge colour of a status: the details colours (idea #9E9E9E).
+// The wedge colour of a status: the details colours (idea in the neutral grey).
 QColor pieColor(WritingStatus status);
 
 // The wedges in status order: every status but empty with a count above 0,

@@ -55,6 +55,7 @@ QString colorRoleName(ColorRole role) {
     case ColorRole::noticeWarning: return QStringLiteral("noticeWarning");
     case ColorRole::noticeError: return QStringLiteral("noticeError");
     case ColorRole::onScrim: return QStringLiteral("onScrim");
+    case ColorRole::subdued: return QStringLiteral("subdued");
     }
     return QStringLiteral("onSurface");
 }
@@ -134,7 +135,8 @@ TextTheme TextTheme::scaled(double factor) const {
     TextTheme t = *this;
     for (TextStyle* s : {&t.displayLarge, &t.displayMedium, &t.displaySmall, &t.headlineLarge, &t.headlineMedium,
                          &t.headlineSmall, &t.titleLarge, &t.titleMedium, &t.titleSmall, &t.bodyLarge,
-                         &t.bodyMedium, &t.bodySmall, &t.labelLarge, &t.labelMedium, &t.labelSmall})
+                         &t.bodyMedium, &t.bodySmall, &t.labelLarge, &t.labelMedium, &t.labelSmall, &t.cardTitle,
+                         &t.figureValue, &t.figureValueSmall, &t.figureLabel, &t.badge, &t.note})
         s->size *= factor;
     return t;
 }
@@ -167,6 +169,7 @@ QColor AppTheme::color(ColorRole role) const {
     case ColorRole::noticeWarning: return QColor::fromRgba(FixedColors::noticeWarning);
     case ColorRole::noticeError: return QColor::fromRgba(FixedColors::noticeError);
     case ColorRole::onScrim: return QColor::fromRgba(FixedColors::onScrim);
+    case ColorRole::subdued: return withOpacity(c.onSurfaceVariant, 0.8);
     }
     return c.onSurface;
 }
@@ -180,7 +183,10 @@ const std::pair<const char*, TextStyle TextTheme::*> kTextStyles[] = {
     {"titleSmall", &TextTheme::titleSmall},       {"bodyLarge", &TextTheme::bodyLarge},
     {"bodyMedium", &TextTheme::bodyMedium},       {"bodySmall", &TextTheme::bodySmall},
     {"labelLarge", &TextTheme::labelLarge},       {"labelMedium", &TextTheme::labelMedium},
-    {"labelSmall", &TextTheme::labelSmall}};
+    {"labelSmall", &TextTheme::labelSmall},       {"cardTitle", &TextTheme::cardTitle},
+    {"figureValue", &TextTheme::figureValue},     {"figureValueSmall", &TextTheme::figureValueSmall},
+    {"figureLabel", &TextTheme::figureLabel},     {"badge", &TextTheme::badge},
+    {"note", &TextTheme::note}};
 
 constexpr ColorRole kAllColorRoles[] = {
     ColorRole::primary, ColorRole::onPrimary, ColorRole::secondary, ColorRole::onSecondaryContainer,
@@ -188,7 +194,7 @@ constexpr ColorRole kAllColorRoles[] = {
     ColorRole::error, ColorRole::onErrorContainer, ColorRole::onInverseSurface, ColorRole::muted, ColorRole::faint,
     ColorRole::success, ColorRole::destructive, ColorRole::warning, ColorRole::info, ColorRole::neutral,
     ColorRole::neutralLight, ColorRole::noticeSuccess, ColorRole::noticeWarning, ColorRole::noticeError,
-    ColorRole::onScrim};
+    ColorRole::onScrim, ColorRole::subdued};
 } // namespace
 
 const TextStyle& AppTheme::textStyle(const QString& name) const {
@@ -321,6 +327,27 @@ QString roleStyles(const AppTheme& theme) {
                  "QFrame[surface=\"tinted\"][tone=\"%1\"][bordered=\"true\"] { border: 1px solid %3; }\n")
                  .arg(colorRoleName(role), rgba(withOpacity(color, 0.10)), rgba(withOpacity(color, 0.30)));
     }
+    // The library's and the hub's pieces: the empty library's action cards
+    // as clickable surfaces (hovered and keyboard-focused look alike), the
+    // grid's tooltip at its narrower padding, the book menus' 48 px entries
+    // with the danger entry (their default item) in its tone, and the
+    // chooser's roomy rows.
+    s += QStringLiteral(
+             "penmark--ui--ClickableSurface[surface=\"actionCard\"] { background: %1; border: 1px solid %2; "
+             "border-radius: 12px; }\n"
+             "penmark--ui--ClickableSurface[surface=\"actionCard\"][hovered=\"true\"], "
+             "penmark--ui--ClickableSurface[surface=\"actionCard\"][keyboardFocus=\"true\"] "
+             "{ background: %3; border: 1px solid %4; }\n"
+             "QLabel[variant=\"coverTooltip\"][density=\"dense\"] { padding: 8px 10px; }\n"
+             "QMenu[variant=\"tall\"]::item { padding: 14px 24px 14px 16px; min-height: 20px; }\n"
+             "QMenu[variant=\"tall\"]::icon { padding-left: 16px; }\n"
+             "QMenu[variant=\"tall\"]::item:default { font-weight: normal; }\n"
+             "QListWidget[variant=\"choice\"]::item { padding: 8px 12px; }\n")
+             .arg(rgba(c.surfaceContainerLow), rgba(c.outlineVariant), rgba(c.surfaceContainerHigh),
+                  rgba(withOpacity(c.primary, 0.4)));
+    for (ColorRole role : {ColorRole::error, ColorRole::destructive})
+        s += QStringLiteral("QMenu[tone=\"%1\"]::item:default { color: %2; }\n")
+                 .arg(colorRoleName(role), rgba(theme.color(role)));
     return s;
 }
 

@@ -67,7 +67,9 @@ enum class ColorRole {
     muted,
     // onSurfaceVariant at 40%: a hint over an empty grid.
     faint,
-    success, destructive, warning, info, neutral, neutralLight, noticeSuccess, noticeWarning, noticeError, onScrim
+    success, destructive, warning, info, neutral, neutralLight, noticeSuccess, noticeWarning, noticeError, onScrim,
+    // onSurfaceVariant at 80%: the note under a list that is growing.
+    subdued
 };
 QString colorRoleName(ColorRole role);
 
@@ -88,6 +90,12 @@ struct TextTheme {
     TextStyle titleLarge{22, 400, 0}, titleMedium{16, 500, 0.15}, titleSmall{14, 500, 0.1};
     TextStyle bodyLarge{16, 400, 0.5}, bodyMedium{14, 400, 0.25}, bodySmall{12, 400, 0.4};
     TextStyle labelLarge{14, 500, 0.1}, labelMedium{12, 500, 0.5}, labelSmall{11, 500, 0.5};
+    // Sizes of the library's cards beyond the scale: a section card's title,
+    // the figures of its footer with their labels, the status pill on a
+    // cover (before the card's own scale) and the note under a growing list;
+    // with the body text's spacing.
+    TextStyle cardTitle{18, 600, 0.25}, figureValue{18, 700, 0.25}, figureValueSmall{13, 700, 0.25};
+    TextStyle figureLabel{11, 500, 0.25}, badge{11, 600, 0.25}, note{13, 500, 0.25};
 
     TextTheme scaled(double factor) const;
     bool operator==(const TextTheme&) const = default;
@@ -126,7 +134,9 @@ struct AppTheme {
     //   variant (QPushButton): "filled", "outlined", "text", "chip", "tonal",
     //     "compactChip", "fab"; (QToolButton) "overlay"; (QLineEdit, QPlainTextEdit)
     //     "outlined", with density "dense"; (QComboBox, QAbstractItemView) "bare";
-    //     (QProgressBar) "linear"; (QLabel) "coverTooltip", "placeholder".
+    //     (QProgressBar) "linear"; (QLabel) "coverTooltip", "placeholder";
+    //     (QMenu) "tall", its default item in its "tone" ("error",
+    //     "destructive"); (QListWidget) "choice".
     QString styleSheet() const;
 };
 using ThemePtr = std::shared_ptr<const AppTheme>;

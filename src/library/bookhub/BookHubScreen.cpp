@@ -54,6 +54,7 @@ QStringList localPaths(const QMimeData* mime) {
 BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     : QWidget(parent), m_c(c), m_hub(c.read(state::contentHubProvider)) {
     setObjectName(QStringLiteral("book_hub"));
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, qOverload<>(&QWidget::update));
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -159,15 +159,16 @@ void handleMenuAction(MenuAction m, bool mounted, const ContentItem& book, const
     }
 }
 
-QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWidget* parent) {
+QMenu* buildMenu(const QList<MenuEntry>& entries, ui::ColorRole danger, QWidget* parent) {
     auto* menu = new QMenu(parent);
     const ui::AppTheme& theme = ui::currentTheme();
     // 14 px above and below a 20 px line make the 48 px entries; the one
     // danger entry is the menu's default item, drawn in its colour.
-    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 14px 24px 14px 16px; min-height: 20px; }\n"
-                                       "QMenu::icon { padding-left: 16px; }\n"
-                                       "QMenu::item:default { color: %1; font-weight: normal; }\n")
-                            .arg(dangerColor.name()));
+    menu->setProperty("variant", QStringLiteral("tall"));
+    menu->setProperty("tone", ui::colorRoleName(danger));
+    // The menu lives while it is shown, so its icons take the colours of
+    // the theme it opened in.
+    const QColor dangerColor = theme.color(danger);
     for (const MenuEntry& e : entries) {
         if (e.divider) {
             menu->addSeparator();
@@ -185,7 +186,7 @@ QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWi
 
 QMenu* showBookContextMenu(const QPoint& globalPos, QWidget* screen, const ContentItem& book, const BookActions& a,
                            const std::function<void()>& onSelect, const std::function<void()>& onOpen) {
-    QMenu* menu = buildMenu(bookContextMenuEntries(book, a), QColor::fromRgba(kContextDeleteColor), screen);
+    QMenu* menu = buildMenu(bookContextMenuEntries(book, a), ui::ColorRole::destructive, screen);
     menu->setObjectName(QStringLiteral("bookContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(screen);
@@ -249,7 +250,7 @@ void chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEn
     column->setContentsMargins(0, 0, 0, 0);
     auto* list = new QListWidget(content);
     list->setObjectName(QStringLiteral("choiceList"));
-    list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 8px 12px; }"));
+    list->setProperty("variant", QStringLiteral("choice"));
     list->setItemDelegate(new ChoiceDelegate(list));
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (const ChoiceEntry& e : entries) {

@@ -3,6 +3,7 @@
 #include "data/records/Enums.h"
 #include "data/records/LibraryRecords.h"
 #include "data/records/ResultRecords.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QList>
@@ -77,10 +78,10 @@ void handleMenuAction(MenuAction action, bool mounted, const ContentItem& book, 
                       const std::function<void()>& onSelect, const std::function<void()>& onOpen);
 
 // The menus as widgets. The entries are 48 px high; a danger entry's label
-// and icon are drawn in dangerColor.
-QMenu* buildMenu(const QList<MenuEntry>& entries, const QColor& dangerColor, QWidget* parent);
+// and icon are drawn in the danger role's colour (the book options: error;
+// the context menu: the fixed delete red, destructive).
+QMenu* buildMenu(const QList<MenuEntry>& entries, ui::ColorRole danger, QWidget* parent);
 inline constexpr int kMenuEntryHeight = 48;
-inline constexpr QRgb kContextDeleteColor = 0xFFF44336;
 
 // Opens the secondary-click menu at the pointer and returns at once; the
 // choice runs while the screen is still shown. The menu deletes itself when

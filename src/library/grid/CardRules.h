@@ -2,6 +2,7 @@
 
 #include "data/records/LibraryRecords.h"
 #include "data/records/ResultRecords.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QString>
@@ -28,9 +29,9 @@ bool allSelected(int selectedCount, int selectableCount);
 QString toggleAllLabel(int selectedCount, int selectableCount);
 
 // The placeholder colour of the cards: the scope's section colour, else
-// opaque blue (33, 150, 243).
+// the theme's fixed info blue.
 QColor cardAccentColor(const QString& scopeId, const std::optional<OptionalTextMap>& sectionColors);
-inline constexpr QRgb kDefaultAccent = 0xFF2196F3;
+inline constexpr QRgb kDefaultAccent = ui::FixedColors::info;
 
 // The status badge grows with the card: card width / 260, within 0.7 and 1.5.
 double statusBadgeScale(double cardWidth);

@@ -160,7 +160,7 @@ void ContentCardDelegate::buildGridCard(QPainter* p, const QStyleOptionViewItem&
         p->setRenderHint(QPainter::Antialiasing);
         QPainterPath clip;
         clip.addRoundedRect(g.cover, kCoverRadius, kCoverRadius);
-        p->fillPath(clip, QColor(255, 255, 255, 51));
+        p->fillPath(clip, ui::withOpacity(QColor::fromRgba(ui::FixedColors::onScrim), 51 / 255.0));
         p->restore();
     }
 
@@ -173,7 +173,8 @@ void ContentCardDelegate::buildGridCard(QPainter* p, const QStyleOptionViewItem&
         const QSizeF pill = statusBadgeSize(label, s);
         const QSizeF box(pill.width() + 2 * margin, pill.height() + 2 * margin + 2 * s);
         p->drawPixmap(g.cover.topLeft() + QPointF(8 - margin, 8 - margin),
-                      piece(QStringLiteral("badge|%1|%2|%3").arg(label).arg(s).arg(dpr), box, dpr,
+                      piece(QStringLiteral("badge|%1|%2|%3|%4").arg(label).arg(s).arg(dpr).arg(theme.text.badge.size),
+                            box, dpr,
                             [&](QPainter* q) { paintStatusBadge(q, QPointF(margin, margin), label, color, s); }));
     }
     if (selectionMode) {
@@ -217,11 +218,17 @@ void ContentCardDelegate::paintPlaceholder(QPainter* p, const QRectF& rect, cons
     p->restore();
 }
 
+namespace {
+// The pill's text: the theme's badge style at the card's scale.
+QFont badgeFont(double s) {
+    ui::TextStyle style = ui::currentTheme().text.badge;
+    style.size *= s;
+    return style.font(QFont());
+}
+} // namespace
+
 QSizeF ContentCardDelegate::statusBadgeSize(const QString& label, double s) {
-    QFont font;
-    font.setPixelSize(std::max(1, int(std::lround(11 * s))));
-    font.setWeight(QFont::DemiBold);
-    const QFontMetricsF fm(font);
+    const QFontMetricsF fm(badgeFont(s));
     return {fm.horizontalAdvance(label) + 16 * s, fm.height() + 8 * s};
 }
 
@@ -229,23 +236,21 @@ void ContentCardDelegate::paintStatusBadge(QPainter* p, const QPointF& topLeft, 
                                            const QColor& color, double s) {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    QFont font;
-    font.setPixelSize(std::max(1, int(std::lround(11 * s))));
-    font.setWeight(QFont::DemiBold);
+    const QFont font = badgeFont(s);
     const QRectF pill(topLeft, statusBadgeSize(label, s));
-    // The shadow: black at 20 %, 2·s down, softened over 4·s.
+    // The shadow: the scrim at 20 %, 2·s down, softened over 4·s.
     const int steps = 4;
     for (int i = steps; i >= 1; --i) {
         const double spread = 4 * s * i / steps / 2;
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor(0, 0, 0, int(51.0 / steps)));
+        p->setBrush(ui::withOpacity(QColor::fromRgba(ui::FixedColors::scrim), int(51.0 / steps) / 255.0));
         p->drawRoundedRect(pill.translated(0, 2 * s).adjusted(-spread, -spread, spread, spread), 12 * s + spread,
                            12 * s + spread);
     }
     p->setBrush(color);
     p->drawRoundedRect(pill, 12 * s, 12 * s);
     p->setFont(font);
-    p->setPen(Qt::white);
+    p->setPen(QColor::fromRgba(ui::FixedColors::onScrim));
     p->drawText(pill, Qt::AlignCenter, label);
     p->restore();
 }

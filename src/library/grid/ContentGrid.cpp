@@ -26,7 +26,7 @@ namespace penmark::grid {
 
 namespace {
 constexpr char32_t kEmptyGlyph = 0xE865;
-// The tooltip's padding beside its text, as its style sheet gives it.
+// The tooltip's padding beside its text, as the theme's dense cover tooltip gives it.
 constexpr int kTooltipPaddingX = 10;
 } // namespace
 
@@ -72,8 +72,7 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     m_empty->setObjectName(QStringLiteral("emptyGrid"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setFont(ui::icons::font(64));
-    m_empty->setStyleSheet(
-        QStringLiteral("color: %1;").arg(ui::cssColor(ui::withOpacity(ui::currentTheme().colors.onSurfaceVariant, 0.4))));
+    m_empty->setProperty("textRole", ui::colorRoleName(ui::ColorRole::faint));
 
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(page);
@@ -88,10 +87,7 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     m_optionsButton->setFont(ui::icons::font(20));
     m_optionsButton->setText(ui::icons::glyph(ui::icons::moreOptions));
     m_optionsButton->setCursor(Qt::PointingHandCursor);
-    m_optionsButton->setStyleSheet(
-        QStringLiteral("QToolButton { background: rgba(0, 0, 0, 128); color: white; border: none; border-radius: %1px; "
-                       "padding: 0; }\nQToolButton:hover { background: rgba(0, 0, 0, 166); }")
-            .arg(kOptionsButtonSize / 2));
+    m_optionsButton->setProperty("variant", QStringLiteral("overlay"));
     m_optionsButton->hide();
     connect(m_optionsButton, &QToolButton::clicked, this, [this] {
         if (m_look.hoveredRow >= 0) showBookOptions(m_look.hoveredRow);
@@ -101,9 +97,8 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     m_tooltip->setObjectName(QStringLiteral("bookTooltip"));
     m_tooltip->setWordWrap(true);
     m_tooltip->setMaximumWidth(360);
-    m_tooltip->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgba(33, 33, 33, 235); color: white; padding: 8px %1px; border-radius: 4px; }")
-                                 .arg(kTooltipPaddingX));
+    m_tooltip->setProperty("variant", QStringLiteral("coverTooltip"));
+    m_tooltip->setProperty("density", QStringLiteral("dense"));
     m_tooltipTimer.setSingleShot(true);
     m_tooltipTimer.setInterval(kTooltipDelayMs);
     connect(&m_tooltipTimer, &QTimer::timeout, this, &ContentGrid::showTooltipNow);
@@ -453,7 +448,7 @@ void ContentGrid::showBookOptions(int row) {
     const ContentItem item = m_model->itemAt(row);
     hideTooltip();
     QPointer<ContentGrid> self(this);
-    QMenu* menu = buildMenu(bookOptionEntries(item, m_actions), ui::currentTheme().colors.error, this);
+    QMenu* menu = buildMenu(bookOptionEntries(item, m_actions), ui::ColorRole::error, this);
     menu->setObjectName(QStringLiteral("bookOptionsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu is the grid's child, so the choice never outlives the grid.

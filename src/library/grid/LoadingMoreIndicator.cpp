@@ -1,6 +1,6 @@
 #include "library/grid/LoadingMoreIndicator.h"
 
-#include "ui/ThemeManager.h"
+#include "ui/Theme.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QHBoxLayout>
@@ -16,12 +16,9 @@ LoadingMoreIndicator::LoadingMoreIndicator(const QString& message, QWidget* pare
     row->addStretch(1);
     row->addWidget(new ui::Spinner(ui::SpinnerLook{}, this));
     m_label = new QLabel(message, this);
-    QFont font = m_label->font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::Medium);
-    m_label->setFont(font);
-    const QColor c = ui::withOpacity(ui::currentTheme().colors.onSurfaceVariant, 0.8);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(c)));
+    m_label->setObjectName(QStringLiteral("loadingMoreText"));
+    m_label->setProperty("textStyle", QStringLiteral("note"));
+    m_label->setProperty("textRole", ui::colorRoleName(ui::ColorRole::subdued));
     row->addWidget(m_label);
     row->addStretch(1);
 }

@@ -1,9 +1,12 @@
 // A change of theme mode or font scale at run time restyles every shown and
-// kept page at once: Home, the Book Hub with a section open, the import
-// review.
+// kept page at once: Home, the Book Hub with a section open, its page
+// overview and its empty library, the import review.
 
 #include "app/shell/NavigationSidebar.h"
 #include "app/shell/ShellPages.h"
+#include "hub/EmptyLibraryPanel.h"
+#include "hub/PageNavigationBar.h"
+#include "hub/SectionCell.h"
 #include "import/review/ImportReviewScreen.h"
 #include "library/bookhub/BookHubRig.h"
 #include "ui/ThemeManager.h"
@@ -22,13 +25,18 @@ struct Sample {
     QPointer<QWidget> widget;
     ui::ColorRole text;             // its text colour
     QString style;                  // its text style; empty: not checked
-    bool onSurface = false;         // its background, read off the grabbed pixels
+    // Its background, read off the grabbed pixels; none: not checked.
+    QColor ui::ColorScheme::*background = nullptr;
+    // Where the background is read: clear of borders, corners and text;
+    // none: near the bottom right corner.
+    std::optional<QPoint> at = {};
 };
 
-QColor backgroundOf(QWidget* w) {
-    // The bottom right corner, clear of borders and text.
-    const QImage img = w->grab().toImage();
-    return img.pixelColor(img.width() - 3, img.height() - 3);
+QColor backgroundOf(const Sample& s) {
+    const QImage img = s.widget->grab().toImage();
+    const double dpr = img.devicePixelRatio();
+    const QPoint at = s.at.value_or(QPoint(s.widget->width() - 3, s.widget->height() - 3));
+    return img.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
 }
 
 } // namespace
@@ -57,6 +65,29 @@ private slots:
         QPointer<library::SectionDetailView> detail = hub.screen->detailView();
         QVERIFY(detail);
         QTRY_COMPARE(detail->shows(), library::SectionDetailView::Shows::grid);
+
+        // The same hub on its page overview, and one over an empty library.
+        BookHubRig overview;
+        overview.lib.page(kDefaultPageId, 0);
+        overview.lib.section("s", "Novels", 0);
+        overview.lib.book("b0", {});
+        overview.lib.link("s", "b0", 0);
+        overview.start({1280, 800});
+        overview.settle();
+        hub::PageNavigationBar* bar = overview.overview()->pageBar();
+        QTRY_VERIFY(bar->hasPages());
+        auto* strip = bar->findChild<QWidget*>("page_strip");
+        QVERIFY(strip && strip->isVisible());
+        QWidget* cards = overview.grid()->viewport();
+        // Inside the first card's title row, above its title's line.
+        const QPoint cardPoint = overview.grid()->cellRect(0).topLeft() + QPoint(200, 5);
+
+        BookHubRig empty;
+        empty.start({1280, 800});
+        hub::EmptyLibraryPanel* emptyPanel = empty.screen->emptyLibraryPanel();
+        QTRY_VERIFY(emptyPanel->isVisible());
+        hub::QuickActionCard* card = emptyPanel->importCards().value(0);
+        QVERIFY(card);
 
         import::ImportReviewScreen review({QStringLiteral("/tmp/a.md"), QStringLiteral("/tmp/b.docx")});
         review.resize(1100, 700);
@@ -95,12 +126,20 @@ private slots:
              "titleLarge"},
             {"book details no tags", review.findChild<QLabel*>("book_details_no_tags"),
              ColorRole::onSurfaceVariant, "bodyMedium"},
-            {"file list", review.findChild<QWidget*>("import_file_list_panel"), ColorRole::onSurface, {}, true},
+            {"file list", review.findChild<QWidget*>("import_file_list_panel"), ColorRole::onSurface, {}, &ui::ColorScheme::surface},
             {"sidebar title", sidebar.findChild<QLabel*>("sidebar_title"), ColorRole::onSurface, "titleLarge"},
-            {"review screen", &review, ColorRole::onSurface, {}, true},
+            {"review screen", &review, ColorRole::onSurface, {}, &ui::ColorScheme::surface},
             {"review bottom bar", review.findChild<QWidget*>("import_review_bottom_bar"), ColorRole::onSurface, {},
-             true},
-            {"book hub", hub.screen, ColorRole::onSurface, {}, true},
+             &ui::ColorScheme::surface},
+            {"book hub", hub.screen, ColorRole::onSurface, {}, &ui::ColorScheme::surface},
+            {"page strip", strip, ColorRole::onSurface, {}, &ui::ColorScheme::surface, QPoint(5, strip->height() / 2)},
+            {"section cards", cards, ColorRole::onSurface, {}, &ui::ColorScheme::surfaceContainerLow, cardPoint},
+            {"import card", card, ColorRole::onSurface, {}, &ui::ColorScheme::surfaceContainerLow,
+             QPoint(card->width() - 8, card->height() / 2)},
+            {"import card title", card->findChild<QLabel*>("quick_action_title"), ColorRole::onSurface, "titleMedium"},
+            {"import card subtitle", card->findChild<QLabel*>("quick_action_subtitle"), ColorRole::onSurfaceVariant,
+             "bodyMedium"},
+            {"tips title", emptyPanel->findChild<QLabel*>("quick_tips_title"), ColorRole::onSurface, "titleSmall"},
         };
         for (const Sample& s : samples) QVERIFY2(s.widget, qPrintable(s.name));
 
@@ -114,12 +153,14 @@ private slots:
                 if (!s.style.isEmpty())
                     QVERIFY2(s.widget->font().pixelSize() == std::lround(t.textStyle(s.style).size),
                              qPrintable(what + ": " + QString::number(s.widget->font().pixelSize())));
-                if (s.onSurface)
-                    QVERIFY2(backgroundOf(s.widget) == t.colors.surface,
-                             qPrintable(what + ": " + backgroundOf(s.widget).name()));
+                if (s.background)
+                    QVERIFY2(backgroundOf(s) == t.colors.*s.background,
+                             qPrintable(what + ": " + backgroundOf(s).name()));
             }
             QCOMPARE(entryFill(current), t.colors.primary);
             QCOMPARE(entryFill(other), t.colors.surface);
+            // The section cards paint their title in the card title style.
+            QCOMPARE(hub::sectionTitleFont(cards->font()).pixelSize(), int(std::lround(t.text.cardTitle.size)));
         };
         auto snapshot = [&] {
             QHash<QString, QPair<QColor, int>> out;

@@ -160,8 +160,8 @@ private slots:
     void menusHaveTallEntriesAndARedDelete() {
         ContentItem book;
         book.id = "b";
-        const QColor red(0xF4, 0x43, 0x36);
-        std::unique_ptr<QMenu> menu(buildMenu(bookContextMenuEntries(book, allActions()), red, nullptr));
+        std::unique_ptr<QMenu> menu(
+            buildMenu(bookContextMenuEntries(book, allActions()), ui::ColorRole::destructive, nullptr));
         menu->popup(QPoint(10, 10));
         QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
         const QImage shot = menu->grab().toImage();
