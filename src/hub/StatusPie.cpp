@@ -21,6 +21,12 @@ QColor scaled(const QColor& c, double factor) {
     return QColor::fromRgbF(part(c.redF()), part(c.greenF()), part(c.blueF()), c.alphaF());
 }
 
+// The shadow's pixel for a coverage: the scrim's colour at that alpha.
+QRgb shadowPixel(int alpha) {
+    constexpr QRgb shade = ui::FixedColors::scrim;
+    return qRgba(qRed(shade), qGreen(shade), qBlue(shade), alpha);
+}
+
 // A box blur run three times comes close to a Gaussian of the sigma.
 void blurAlpha(QImage& img, double sigma) {
     const int radius = std::max(1, int(std::round(sigma * 0.93)));
@@ -33,7 +39,7 @@ void blurAlpha(QImage& img, double sigma) {
             int sum = 0;
             for (int x = -radius; x <= radius; ++x) sum += line[std::clamp(x, 0, w - 1)];
             for (int x = 0; x < w; ++x) {
-                row[x] = qRgba(0, 0, 0, sum / (2 * radius + 1));
+                row[x] = shadowPixel(sum / (2 * radius + 1));
                 sum += line[std::min(x + radius + 1, w - 1)] - line[std::max(x - radius, 0)];
             }
         }
@@ -42,7 +48,7 @@ void blurAlpha(QImage& img, double sigma) {
             int sum = 0;
             for (int y = -radius; y <= radius; ++y) sum += line[std::clamp(y, 0, h - 1)];
             for (int y = 0; y < h; ++y) {
-                reinterpret_cast<QRgb*>(img.scanLine(y))[x] = qRgba(0, 0, 0, sum / (2 * radius + 1));
+                reinterpret_cast<QRgb*>(img.scanLine(y))[x] = shadowPixel(sum / (2 * radius + 1));
                 sum += line[std::min(y + radius + 1, h - 1)] - line[std::max(y - radius, 0)];
             }
         }
@@ -121,12 +127,17 @@ void paintStatusPie(QPainter& p, const QRectF& area, const StatusCounts& counts,
         g.setColorAt(0.5, w.color);
         g.setColorAt(1.0, scaled(w.color, 0.7));
         g.setSpread(QGradient::PadSpread);
+        // A wedge that is the whole circle has no sides: drawn as a pie, its
+        // outline would run from the top to the centre as a light seam.
+        const bool whole = std::abs(span) >= 360 * 16;
         p.setBrush(g);
         p.setPen(Qt::NoPen);
-        p.drawPie(square, start, span);
+        if (whole) p.drawEllipse(square);
+        else p.drawPie(square, start, span);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ui::withOpacity(QColor::fromRgba(ui::FixedColors::onScrim), 0.3), 1.5));
-        p.drawPie(square, start, span);
+        if (whole) p.drawEllipse(square);
+        else p.drawPie(square, start, span);
     }
     p.restore();
 }

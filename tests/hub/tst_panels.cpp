@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QSignalSpy>
+#include <QPainter>
 #include <QtTest>
 #include <numbers>
 
@@ -233,6 +234,27 @@ private slots:
         QVERIFY(pie.setCounts(live, 4));
         QVERIFY(pie.setCounts(live, 5));
         QCOMPARE(pie.wedges().first().sweepRadians, 2.0 / 5 * 2 * pi);
+    }
+
+    // A pie of one status is one whole disc: no light line runs from the top
+    // to the centre, where a wedge's sides would be.
+    void aWholePieHasNoSeam() {
+        QImage img(200, 200, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintStatusPie(p, QRectF(0, 0, 200, 200), {{WritingStatus::drafting, 3}}, 3);
+        }
+        // Above the centre, the column where the seam would be against the
+        // columns a few pixels either side.
+        int lighter = 0;
+        for (int y = 40; y < 90; ++y) {
+            const int mid = qGray(img.pixel(100, y));
+            const int side = std::max(qGray(img.pixel(96, y)), qGray(img.pixel(104, y)));
+            if (mid > side + 8) ++lighter;
+        }
+        QCOMPARE(lighter, 0);
     }
 
     void legendRows() {
