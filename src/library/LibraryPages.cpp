@@ -1,7 +1,9 @@
 #include "library/LibraryPages.h"
 
 #include "app/shell/PageRegistry.h"
+#include "hub/home/HomePage.h"
 #include "library/bookhub/BookHubScreen.h"
+#include "library/onboarding/OnboardingTutorial.h"
 
 namespace penmark::library {
 
@@ -12,6 +14,9 @@ void registerPages() {
         Destination::bookHub,
         [](state::Container& c, QWidget* parent) -> QWidget* { return new BookHubScreen(c, parent); },
         shell::PageLifetime::kept);
+    shell::PageRegistry::instance().registerPage(Destination::home, [](state::Container& c, QWidget* parent) -> QWidget* {
+        return new hub::HomePage(c, [](QWidget* screen) { openOnboarding(screen); }, parent);
+    });
 }
 
 } // namespace penmark::library

@@ -289,8 +289,10 @@ QString roleStyles(const AppTheme& theme) {
                   rgba(withOpacity(c.outline, 0.5)), rgba(c.secondaryContainer), rgba(withOpacity(c.outlineVariant, 0.5)),
                   rgba(withOpacity(c.outlineVariant, 0.8)));
     s += QStringLiteral(
-             "QFrame[surface=\"actionCard\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
-             "QFrame[surface=\"actionCard\"][hovered=\"true\"] { background: %3; border-color: %4; }\n"
+             "QFrame[surface=\"actionCard\"], penmark--ui--ClickableSurface[surface=\"actionCard\"] { background: %1; "
+             "border: 1px solid %2; border-radius: 12px; }\n"
+             "QFrame[surface=\"actionCard\"][hovered=\"true\"], "
+             "penmark--ui--ClickableSurface[surface=\"actionCard\"][hovered=\"true\"] { background: %3; border-color: %4; }\n"
              "QFrame[surface=\"tips\"] { background: %5; border-radius: 12px; }\n"
              "QFrame[surface=\"pill\"] { background: %6; border: 1.5px solid %7; border-radius: 20px; }\n"
              "QFrame[surface=\"sheet\"] { background: %1; border-top-left-radius: 28px; "
