@@ -4,6 +4,7 @@
 #include "hub/home/HomePage.h"
 #include "library/bookhub/BookHubScreen.h"
 #include "library/onboarding/OnboardingTutorial.h"
+#include "library/shortcuts/ShortcutsBar.h"
 
 namespace penmark::library {
 
@@ -17,6 +18,8 @@ void registerPages() {
     shell::PageRegistry::instance().registerPage(Destination::home, [](state::Container& c, QWidget* parent) -> QWidget* {
         return new hub::HomePage(c, [](QWidget* screen) { openOnboarding(screen); }, parent);
     });
+    shell::PageRegistry::instance().registerShortcutsBar(
+        [](state::Container& c, QWidget* parent) -> QWidget* { return new ShortcutsBar(c, parent); });
 }
 
 } // namespace penmark::library

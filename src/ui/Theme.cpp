@@ -262,6 +262,13 @@ QString roleStyles(const AppTheme& theme) {
              "QToolButton[variant=\"bare\"] { padding: 0; }\n"
              "QAbstractItemView[variant=\"bare\"] { background: transparent; border: none; }\n")
              .arg(rgba(c.outline), rgba(c.primary));
+    // The shortcuts bar: a strip on the surface colour with a rule on its
+    // left, its edit button ruled off below.
+    s += QStringLiteral(
+             "QFrame[surface=\"shortcutsBar\"] { background: %1; border: none; border-left: 1px solid %2; }\n"
+             "QToolButton[surface=\"shortcutsBarEdit\"] { border: none; border-bottom: 1px solid %2; "
+             "border-radius: 0; }\n")
+             .arg(rgba(c.surface), rgba(c.outlineVariant));
     // Over covers: the round options button and the dark tooltip.
     const QColor scrim = QColor::fromRgba(FixedColors::scrim);
     const QColor onScrim = QColor::fromRgba(FixedColors::onScrim);
