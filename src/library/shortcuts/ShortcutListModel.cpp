@@ -3,6 +3,7 @@
 #include "app/shortcuts/Shortcuts.h"
 
 #include <QMimeData>
+#include <QSize>
 
 namespace penmark::library {
 
@@ -59,6 +60,8 @@ QVariant ShortcutListModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole: return s.label;
     case Qt::ToolTipRole: return s.url;
     case kIdRole: return s.id;
+    // Room for the tile: the icon, the label and two lines of address.
+    case Qt::SizeHintRole: return QSize(0, kRowHeight);
     default: return {};
     }
 }

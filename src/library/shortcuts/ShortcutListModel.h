@@ -12,6 +12,7 @@ class ShortcutListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int kIdRole = Qt::UserRole + 1;
+    static constexpr int kRowHeight = 72;
 
     explicit ShortcutListModel(QList<ShortcutItem> items, QObject* parent = nullptr);
     const QList<ShortcutItem>& items() const { return m_items; }
