@@ -55,7 +55,10 @@ LibraryStatsPanel::LibraryStatsPanel(state::Container& c, QWidget* parent) : QWi
 }
 
 QList<StatusCountChip*> LibraryStatsPanel::chips() const {
-    return m_chipBox->findChildren<StatusCountChip*>(Qt::FindDirectChildrenOnly);
+    QList<StatusCountChip*> out;
+    for (int i = 0; i < m_chips->count(); ++i)
+        if (auto* chip = qobject_cast<StatusCountChip*>(m_chips->itemAt(i)->widget())) out << chip;
+    return out;
 }
 
 void LibraryStatsPanel::show(const HomeStats& stats) {
