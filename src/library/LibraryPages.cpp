@@ -1,8 +1,11 @@
 #include "library/LibraryPages.h"
 
 #include "app/shell/PageRegistry.h"
+#include "hub/home/HomePage.h"
 #include "library/bookhub/BookHubScreen.h"
 #include "library/bookhub/SectionActions.h"
+#include "library/onboarding/OnboardingTutorial.h"
+#include "library/shortcuts/ShortcutsBar.h"
 
 namespace penmark::library {
 
@@ -16,6 +19,11 @@ void registerPages() {
             return new BookHubScreen(c, parent);
         },
         shell::PageLifetime::kept);
+    shell::PageRegistry::instance().registerPage(Destination::home, [](state::Container& c, QWidget* parent) -> QWidget* {
+        return new hub::HomePage(c, [](QWidget* screen) { openOnboarding(screen); }, parent);
+    });
+    shell::PageRegistry::instance().registerShortcutsBar(
+        [](state::Container& c, QWidget* parent) -> QWidget* { return new ShortcutsBar(c, parent); });
 }
 
 } // namespace penmark::library

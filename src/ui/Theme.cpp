@@ -268,6 +268,13 @@ QString roleStyles(const AppTheme& theme) {
              "QToolButton[variant=\"bare\"] { padding: 0; }\n"
              "QAbstractItemView[variant=\"bare\"] { background: transparent; border: none; }\n")
              .arg(rgba(c.outline), rgba(c.primary));
+    // The shortcuts bar: a strip on the surface colour with a rule on its
+    // left, its edit button ruled off below.
+    s += QStringLiteral(
+             "QFrame[surface=\"shortcutsBar\"] { background: %1; border: none; border-left: 1px solid %2; }\n"
+             "QToolButton[surface=\"shortcutsBarEdit\"] { border: none; border-bottom: 1px solid %2; "
+             "border-radius: 0; }\n")
+             .arg(rgba(c.surface), rgba(c.outlineVariant));
     // Over covers: the round options button and the dark tooltip.
     const QColor scrim = QColor::fromRgba(FixedColors::scrim);
     const QColor onScrim = QColor::fromRgba(FixedColors::onScrim);
@@ -295,8 +302,10 @@ QString roleStyles(const AppTheme& theme) {
                   rgba(withOpacity(c.outline, 0.5)), rgba(c.secondaryContainer), rgba(withOpacity(c.outlineVariant, 0.5)),
                   rgba(withOpacity(c.outlineVariant, 0.8)));
     s += QStringLiteral(
-             "QFrame[surface=\"actionCard\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"
-             "QFrame[surface=\"actionCard\"][hovered=\"true\"] { background: %3; border-color: %4; }\n"
+             "QFrame[surface=\"actionCard\"], penmark--ui--ClickableSurface[surface=\"actionCard\"] { background: %1; "
+             "border: 1px solid %2; border-radius: 12px; }\n"
+             "QFrame[surface=\"actionCard\"][hovered=\"true\"], "
+             "penmark--ui--ClickableSurface[surface=\"actionCard\"][hovered=\"true\"] { background: %3; border-color: %4; }\n"
              "QFrame[surface=\"tips\"] { background: %5; border-radius: 12px; }\n"
              "QFrame[surface=\"pill\"] { background: %6; border: 1.5px solid %7; border-radius: 20px; }\n"
              "QFrame[surface=\"sheet\"] { background: %1; border-top-left-radius: 28px; "

@@ -35,9 +35,13 @@ public:
     void registerPage(Destination destination, Factory factory, PageLifetime lifetime = PageLifetime::rebuilt);
     void unregisterPage(Destination destination);
     std::optional<Page> page(Destination destination) const;
+    // The strip along the right edge of the shell, built once with the pages.
+    void registerShortcutsBar(Factory factory) { m_shortcutsBar = std::move(factory); }
+    const Factory& shortcutsBar() const { return m_shortcutsBar; }
 
 private:
     QHash<int, Page> m_pages;
+    Factory m_shortcutsBar;
 };
 
 } // namespace penmark::shell

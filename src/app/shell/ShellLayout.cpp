@@ -132,6 +132,7 @@ void ShellLayout::setPages(state::Container* container, const PageRegistry* regi
     for (const auto& page : std::as_const(m_keptPages))
         if (page && page != currentPage()) page->deleteLater();
     m_keptPages.clear();
+    if (container && registry && registry->shortcutsBar()) setShortcutsBar(registry->shortcutsBar()(*container, this));
     if (m_pageBuilt) {
         m_pageBuilt = false;
         showDestination(m_shown);

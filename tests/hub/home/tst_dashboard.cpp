@@ -1,0 +1,169 @@
+#include "SnackBarRecorder.h"
+#include "TestLibrary.h"
+
+#include "app/hub/HubProviders.h"
+#include "app/shell/HomeEntries.h"
+#include "app/state/Providers.h"
+#include "data/db/Errors.h"
+#include "data/hub/HubIds.h"
+#include "hub/home/HomeDashboard.h"
+#include "hub/home/HomeFooter.h"
+#include "hub/home/HomePage.h"
+#include "hub/home/LibraryStatsPanel.h"
+#include "hub/home/LibraryStatsPlaceholder.h"
+#include "hub/home/QuickActionsSection.h"
+#include "hub/home/StatTile.h"
+#include "hub/home/StatusCountChip.h"
+#include "hub/home/WelcomePanel.h"
+#include "ui/widgets/QuickActionCard.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace penmark;
+using namespace penmark::hub;
+
+namespace {
+
+QStringList labelTexts(const QWidget* w) {
+    QStringList out;
+    for (const QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+    return out;
+}
+
+// A loaded hub state of section lists; every book has the words and status
+// given in its own tallies.
+ContentHubState loadedState(const QList<std::pair<QString, QStringList>>& sections,
+                            const QHash<QString, std::pair<qint64, WritingStatus>>& books) {
+    ContentTallies tallies;
+    for (auto it = books.begin(); it != books.end(); ++it) tallies.insert(it.key(), {it->first, it->second});
+    ContentHubState s = emptyLibraryState();
+    s.orderedSections.clear();
+    s.sectionOrder.clear();
+    for (const auto& [id, ids] : sections) {
+        s.orderedSections << id;
+        s.sectionOrder.insert(id, ids);
+    }
+    s.sectionBookCounts = countBooksPerSection(s.sectionOrder);
+    s.sectionWordCounts = computeSectionWordCounts(s.sectionOrder, tallies);
+    s.sectionStatusCounts = computeSectionStatusCounts(s.sectionOrder, tallies);
+    s.isLoaded = true;
+    return s;
+}
+
+} // namespace
+
+class TestDashboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The home page's dashboard: texts, the tutorial button, the two cards
+    // at the tile width of the window.
+    void homePageTextsAndTileWidths_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("tile");
+        QTest::newRow("1280") << 1280 << 200;
+        QTest::newRow("500") << 500 << 218;
+    }
+    void homePageTextsAndTileWidths() {
+        QFETCH(int, window);
+        QFETCH(int, tile);
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        int tutorials = 0;
+        HomePage page(root, [&tutorials](QWidget*) { ++tutorials; });
+        page.resize(window, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        HomeDashboard* d = page.dashboard();
+        const QStringList texts = labelTexts(d);
+        for (const char* t : {"Welcome to Penmark",
+                              "Your creative companion for writing, organizing, and publishing your stories.",
+                              "Quick Actions", "Book Hub", "View your book library and projects.", "Settings",
+                              "Configure your workspace preferences.", "Made with", "for writers."})
+            QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(d->findChild<HomeFooter*>()->accessibleName(), QString("Made with love for writers"));
+        QToolButton* tutorial = d->welcome()->tutorialButton();
+        QVERIFY(tutorial);
+        QCOMPARE(tutorial->toolTip(), QString("View Tutorial"));
+        tutorial->click();
+        QCOMPARE(tutorials, 1);
+        const QList<ui::QuickActionCard*> cards = d->quickActions()->cards();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards[1]->accessibleName(), QString("Settings: Configure your workspace preferences."));
+        for (ui::QuickActionCard* c : cards) QTRY_COMPARE(c->width(), tile);
+
+        // "Book Hub" shows the hub.
+        QTest::mouseClick(cards[0], Qt::LeftButton);
+        QCOMPARE(root.value(state::navigationControllerProvider), Destination::bookHub);
+    }
+
+    void outsideTheHomePageThereAreNoActionsNorTutorial() {
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        HomeDashboard d(root);
+        QVERIFY(!d.quickActions());
+        QVERIFY(!d.welcome()->tutorialButton());
+    }
+
+    void actionMessages() {
+        SnackBarRecorder said;
+        const shell::HomeEntry hub = shell::homePageEntries()[0];
+        QuickActionsSection none({hub}, {});
+        none.cards()[0]->click();
+        QCOMPARE(said.texts(), QStringList{"Book Hub coming soon!"});
+        const shell::HomeActions failing{{hub.id, [](QWidget*) -> QFuture<void> { throw PenmarkError("no hub"); }}};
+        QuickActionsSection broken({hub}, failing);
+        broken.cards()[0]->click();
+        QCOMPARE(said.texts().last(), QString("Action failed: no hub"));
+    }
+
+    // A placeholder until the hub has loaded, then the figures of its state.
+    void statisticsFollowTheHub() {
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        auto& hub = root.read(state::contentHubProvider);
+        ContentHubState notLoaded = hub.state();
+        notLoaded.isLoaded = false;
+        hub.publishHubState(notLoaded);
+        HomeDashboard d(root);
+        QVERIFY(d.statsPlaceholder());
+        QVERIFY(!d.stats());
+        QVERIFY(labelTexts(d.statsPlaceholder()).contains("Library Stats"));
+
+        // "a" is listed in two sections and counts once.
+        hub.publishHubState(loadedState({{"s1", {"a", "b"}}, {"s2", {"a"}}},
+                                        {{"a", {1200, WritingStatus::idea}}, {"b", {34, WritingStatus::idea}}}));
+        QTRY_VERIFY(d.stats());
+        QVERIFY(!d.statsPlaceholder());
+        LibraryStatsPanel* stats = d.stats();
+        QCOMPARE(stats->totalBooks()->label(), QString("Total Books"));
+        QCOMPARE(stats->totalBooks()->value(), QString("2"));
+        QCOMPARE(stats->sections()->value(), QString("2"));
+        QCOMPARE(stats->totalWords()->label(), QString("Total Words"));
+        QVERIFY(labelTexts(stats).contains("Books by Status"));
+        QStringList chips;
+        for (StatusCountChip* c : stats->chips()) chips << c->label() + ' ' + QString::number(c->count());
+        // The status tallies are per section (the book in two counts in
+        // both); no "No Status" at 0, every other status even at 0.
+        QCOMPARE(chips, QStringList({"Idea 3", "Drafting 0", "Editing 0", "Publishing 0", "Completed 0", "On Hold 0"}));
+
+        hub.publishHubState(loadedState({{"s1", {"a"}}}, {{"a", {999, WritingStatus::empty}}}));
+        QCOMPARE(stats->totalWords()->value(), QString("999"));
+        QCOMPARE(stats->chips().first()->label(), QString("No Status"));
+    }
+
+    void wordsInShortForm() {
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        auto& hub = root.read(state::contentHubProvider);
+        hub.publishHubState(loadedState({{"s1", {"a"}}}, {{"a", {1234, WritingStatus::idea}}}));
+        HomeDashboard d(root);
+        QVERIFY(d.stats());
+        QCOMPARE(d.stats()->totalWords()->value(), QString("1.2K"));
+    }
+};
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"
