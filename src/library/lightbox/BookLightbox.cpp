@@ -69,8 +69,6 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("lightbox_card"));
     m_card->setProperty("surface", QStringLiteral("dialog"));
-    m_fade = new QGraphicsOpacityEffect(m_card);
-    m_card->setGraphicsEffect(m_fade);
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -360,16 +358,32 @@ void BookLightbox::crossFade() {
     fade->setEndValue(1.0);
     connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_crossFade = v.toDouble();
-        m_fade->setOpacity(m_reveal * m_crossFade);
+        applyFade();
     });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void BookLightbox::setReveal(double reveal) {
     m_reveal = reveal;
-    m_fade->setOpacity(m_reveal * m_crossFade);
+    applyFade();
     placeCard();
     update();
+}
+
+// The card fades through an opacity effect only while it moves: an effect
+// left on it would hold the cover's own shadow effect inside a second one.
+void BookLightbox::applyFade() {
+    const double opacity = m_reveal * m_crossFade;
+    if (opacity >= 1.0) {
+        if (m_card->graphicsEffect()) m_card->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_card->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(m_card);
+        m_card->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(opacity);
 }
 
 QRect BookLightbox::cardRect() const {

@@ -97,6 +97,7 @@ private:
     LightboxEdits edits() const;
     void finish();
     void crossFade();
+    void applyFade();
     void watchDoubleClicks(QWidget* root);
 
     state::Container& m_c;
@@ -113,7 +114,6 @@ private:
 
     QWidget* m_card;
     QWidget* m_body;
-    QGraphicsOpacityEffect* m_fade;
     grid::BookDetailsHeader* m_header;
     LightboxCoverColumn* m_coverColumn;
     editing::BookDetailsPanel* m_details;
