@@ -285,6 +285,10 @@ QString roleStyles(const AppTheme& theme) {
              "QLabel[variant=\"coverTooltip\"] { background: %4; color: %2; padding: 8px 12px; border-radius: 4px; }\n")
              .arg(rgba(withOpacity(scrim, 128 / 255.0)), rgba(onScrim), rgba(withOpacity(scrim, 166 / 255.0)),
                   rgba(QColor::fromRgba(FixedColors::tooltip)));
+    // The lightbox's round step buttons beside its card.
+    s += QStringLiteral("QToolButton[variant=\"lightboxArrow\"] { background: %1; border: none; border-radius: 28px; }\n"
+                        "QToolButton[variant=\"lightboxArrow\"]:disabled { background: %2; }\n")
+             .arg(rgba(c.primary), rgba(withOpacity(c.primary, 0.3)));
     // Surfaces.
     s += QStringLiteral(
              "*[surface=\"screen\"] { background: %1; }\n"

@@ -11,6 +11,7 @@
 #include "library/common/OpenContent.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/ContentGrid.h"
+#include "library/lightbox/BookLightbox.h"
 #include "ui/Icons.h"
 #include "ui/SnackBarSink.h"
 #include "ui/ThemeManager.h"
@@ -201,7 +202,9 @@ void SectionDetailView::makeGrid() {
     }));
     // Opening a book whose file is gone puts it among the missing files.
     m_grid->setLightboxOpener([self](const LightboxView& view) {
-        if (self) self->m_hub.noteIfFileMissing(view.item);
+        if (!self) return;
+        self->m_hub.noteIfFileMissing(view.item);
+        lightbox::openBookLightbox(self, self->m_c, view.item, self->m_grid->inputs().items);
     });
     m_grid->onReorder = [self](int from, int to) {
         if (!self) return;

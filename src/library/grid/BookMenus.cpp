@@ -1,6 +1,8 @@
 #include "library/grid/BookMenus.h"
 
+#include "app/covers/CoverActions.h"
 #include "app/hub/HubProviders.h"
+#include "app/import/FilePicker.h"
 #include "app/notices/Notices.h"
 #include "data/library/LibraryUtils.h"
 #include "data/library/PortablePath.h"
@@ -320,6 +322,12 @@ BookActions libraryBookActions(state::Container& c, QWidget* screen, std::functi
                 tell(guard, e);
             }
         };
+    a.addCover = [&c, guard, mounted](const ContentItem& book) {
+        if (mounted()) pickCoverImage(c.read(state::contentHubProvider), filePicker(), book.id);
+    };
+    a.removeCover = [&c, guard, mounted](const ContentItem& book) {
+        if (mounted()) removeBookCover(c.read(state::contentHubProvider), book.id);
+    };
     a.move = [&c, guard, mounted, moveContext](const ContentItem& book) {
         if (!mounted()) return;
         const QString current = currentSectionOf(book);

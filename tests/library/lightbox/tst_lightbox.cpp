@@ -1,0 +1,312 @@
+// The book lightbox over a real library in a window: opening from the grid
+// with the neighbours, stepping, the close questions, editing and saving
+// (a refused save included), a cover dropped and discarded, and the book
+// menus' entries.
+#include "library/grid/GridRig.h"
+#include "ScriptedPicker.h"
+#include "SnackBarRecorder.h"
+#include "TestLibrary.h"
+#include "app/covers/CoverActions.h"
+#include "app/lightbox/LightboxService.h"
+#include "app/shell/OverlayHost.h"
+#include "data/folders/DataFolders.h"
+#include "data/settings/Settings.h"
+#include "editing/bookeditor/BookDetailsPanel.h"
+#include "editing/bookeditor/StatusDropdown.h"
+#include "editing/bookeditor/SummaryBrowser.h"
+#include "library/grid/BookMenus.h"
+#include "library/grid/CoverTile.h"
+#include "library/lightbox/BookLightbox.h"
+#include "library/lightbox/CoverDropArea.h"
+#include "library/lightbox/LightboxCoverColumn.h"
+#include "ui/AdaptiveDialogPresenter.h"
+#include "ui/MessageDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace penmark;
+using namespace penmark::test;
+using lightbox::BookLightbox;
+
+namespace {
+
+// A grid whose clicks open the lightbox over its window.
+struct LightboxRig {
+    TestLibrary settings; // the settings store the close question reads
+    GridRig grid;
+    shell::OverlayHost* host;
+    explicit LightboxRig(int books = 3, const std::function<void(HubLibrary&)>& prepare = {})
+        : grid(books, {}, {1280, 800}, prepare) {
+        forgetLightboxCloseConfirm();
+        host = new shell::OverlayHost(grid.window.get());
+        grid.grid->setLightboxOpener([this](const LightboxView& v) {
+            lightbox::openBookLightbox(grid.grid, *grid.c, v.item, grid.grid->inputs().items);
+        });
+    }
+    ~LightboxRig() { forgetLightboxCloseConfirm(); }
+    BookLightbox* box() const { return qobject_cast<BookLightbox*>(host->current()); }
+    BookLightbox* open(int row) {
+        grid.click(row);
+        QTest::qWaitFor([&] { return box() && box()->reveal() == 1.0; });
+        return box();
+    }
+    void key(int key, Qt::KeyboardModifiers mods = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : box(), Qt::Key(key), mods);
+    }
+    QString stored(const QString& column, const QString& id) {
+        return grid.lib.text("SELECT " + column + " FROM content_metadatas WHERE id = ?", {id});
+    }
+};
+
+QWidget* dialog() { return ui::AdaptiveDialogPresenter::current(); }
+
+QString dialogTexts(QWidget* d) {
+    QStringList out;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (!l->text().isEmpty() && l->isVisibleTo(d)) out << l->text();
+    return out.join(" | ");
+}
+
+void press(QWidget* d, const QString& text) {
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == text) return b->click();
+    QFAIL(qPrintable("no button " + text));
+}
+
+QStringList buttons(QWidget* d) {
+    QStringList out;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->objectName().startsWith("unsaved_")) out << b->text();
+    return out;
+}
+
+QString picture(const QTemporaryDir& dir, const QString& name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(120, 80, 40));
+    const QString path = dir.filePath(name);
+    image.save(path, "JPG");
+    return path;
+}
+
+} // namespace
+
+class LightboxTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithNeighboursStepsAndAsksBeforeClosing() {
+        LightboxRig rig;
+        BookLightbox* box = rig.open(1);
+        QCOMPARE(box->current().id, QString("b001"));
+        QVERIFY(box->header()->titleLabel()->text().startsWith("Title b001"));
+        QCOMPARE(box->previous()->id, QString("b000"));
+        QCOMPARE(box->next()->id, QString("b002"));
+        QVERIFY(box->previousButton()->isEnabled() && box->nextButton()->isEnabled());
+        // The card keeps to 1000 by 700 with the arrows 70 outside it.
+        QCOMPARE(box->cardRect().size(), QSize(1000, 700));
+        QCOMPARE(box->previousButton()->x(), box->cardRect().left() - 70);
+        QCOMPARE(box->nextButton()->geometry().right() + 1, box->cardRect().right() + 1 + 70);
+
+        rig.key(Qt::Key_Right);
+        QCOMPARE(box->current().id, QString("b002"));
+        QVERIFY(!box->nextButton()->isEnabled());
+        rig.key(Qt::Key_Right); // no next: stays
+        QCOMPARE(box->current().id, QString("b002"));
+        rig.key(Qt::Key_Left);
+        rig.key(Qt::Key_Left);
+        QCOMPARE(box->current().id, QString("b000"));
+
+        // A click on the backdrop asks first; Cancel stays.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(dialog());
+        QVERIFY(dialogTexts(dialog()).contains("Are you sure you want to close?"));
+        dialog()->findChild<QCheckBox*>("dont_remind")->setChecked(true);
+        press(dialog(), "Cancel");
+        QTRY_VERIFY(!dialog());
+        QVERIFY(rig.box());
+        QCOMPARE(Settings::readAsync(kConfirmCloseKey, true), true);
+
+        // "Don't remind me again" and Close: stored, closed, not asked again.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(dialog());
+        dialog()->findChild<QCheckBox*>("dont_remind")->setChecked(true);
+        press(dialog(), "Close");
+        QTRY_VERIFY(!rig.box());
+        QCOMPARE(Settings::readAsync(kConfirmCloseKey, true), false);
+        forgetLightboxCloseConfirm(); // a restart
+        box = rig.open(0);
+        rig.key(Qt::Key_Escape);
+        QTRY_VERIFY(!rig.box());
+        QVERIFY(!dialog());
+    }
+
+    void editsSaveWithCtrlSAndKeepOrClearValues() {
+        LightboxRig rig;
+        rig.grid.lib.db().execute("UPDATE content_metadatas SET word_count = 300 WHERE id = 'b001'");
+        BookLightbox* box = rig.open(1);
+        QTest::mouseDClick(box->details()->summaryView()->isVisible() ? static_cast<QWidget*>(box->details()->summaryView()->viewport())
+                                                                      : box->details()->noSummaryLabel(),
+                           Qt::LeftButton);
+        QVERIFY(box->isEditing());
+        QVERIFY(!box->previousButton()->isEnabled() && !box->nextButton()->isEnabled());
+        rig.key(Qt::Key_Right); // no stepping while editing
+        QCOMPARE(box->current().id, QString("b001"));
+        // Ctrl+S while viewing does nothing; editing it saves.
+        box->header()->titleField()->setText("  A new title ");
+        box->details()->wordsField()->setText("12 500");
+        rig.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!box->isEditing());
+        QCOMPARE(rig.stored("title", "b001"), QString("A new title"));
+        QCOMPARE(rig.stored("word_count", "b001"), QString("NULL"));
+        QCOMPARE(box->header()->titleLabel()->text().isEmpty(), false);
+
+        box->enterEditMode();
+        box->header()->titleField()->setText("   ");
+        box->details()->wordsField()->setText(" 12500 ");
+        rig.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(rig.stored("title", "b001"), QString("A new title"));
+        QCOMPARE(rig.stored("word_count", "b001"), QString("12500"));
+    }
+
+    void escapeWhileEditingAsksAboutUnsavedChanges() {
+        LightboxRig rig;
+        BookLightbox* box = rig.open(0);
+        box->enterEditMode();
+        box->header()->titleField()->setText("Kept");
+        rig.key(Qt::Key_Escape);
+        QTRY_VERIFY(dialog());
+        QVERIFY(dialogTexts(dialog()).contains("You have unsaved changes. What would you like to do?"));
+        QCOMPARE(buttons(dialog()), (QStringList{"Cancel", "Discard", "Save"}));
+        press(dialog(), "Cancel");
+        QTRY_VERIFY(!dialog());
+        QVERIFY(rig.box() && box->isEditing());
+        rig.key(Qt::Key_Escape);
+        QTRY_VERIFY(dialog());
+        press(dialog(), "Save");
+        QTRY_VERIFY(!rig.box());
+        QCOMPARE(rig.stored("title", "b000"), QString("Kept"));
+    }
+
+    void aRefusedSaveStaysInEditModeWithTheEdits() {
+        LightboxRig rig;
+        BookLightbox* box = rig.open(0);
+        box->enterEditMode();
+        box->header()->titleField()->setText("Refused");
+        rig.grid.lib.db().execute("CREATE TRIGGER refuse BEFORE UPDATE ON content_metadatas "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+        QVERIFY(!box->save());
+        QVERIFY(box->isEditing());
+        QCOMPARE(box->header()->titleField()->text(), QString("Refused"));
+        QCOMPARE(rig.stored("title", "b000"), QString("Title b000"));
+        QPointer<ui::MessageDialog> notice;
+        QTRY_VERIFY((notice = rig.grid.window->findChild<ui::MessageDialog*>()));
+        QVERIFY(notice->message().contains("disk refused"));
+        notice->close();
+        rig.grid.lib.db().execute("DROP TRIGGER refuse");
+        QVERIFY(box->save());
+        QCOMPARE(rig.stored("title", "b000"), QString("Refused"));
+    }
+
+    void aDroppedCoverIsTakenOnlyWhileEditingAndGoesWithDiscard() {
+        QTemporaryDir pictures;
+        LightboxRig rig;
+        SnackBarRecorder snacks;
+        BookLightbox* box = rig.open(0);
+        lightbox::CoverDropArea* area = box->coverColumn()->coverArea();
+        const QString jpg = picture(pictures, "X.JPG", {400, 600});
+        const auto drop = [&](const QString& path) {
+            bool taken = false;
+            auto* mime = new QMimeData;
+            mime->setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(area, &enter);
+            taken = enter.isAccepted();
+            if (taken) {
+                QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(area, &dropped);
+            }
+            delete mime;
+            return taken;
+        };
+        QVERIFY(!drop(jpg)); // viewing: no target
+        QVERIFY(!area->veil()->isVisible());
+        box->enterEditMode();
+        QCOMPARE(area->veilLabel(), QString("Add Cover"));
+        QVERIFY(drop(picture(pictures, "scan.tiff", {400, 600})));
+        QCOMPARE(snacks.texts().last(), kDropImageFile);
+        QVERIFY(drop(jpg));
+        QCOMPARE(snacks.texts().last(), kCoverImageUpdated);
+        QCOMPARE(area->veilLabel(), QString("Change Cover"));
+        QVERIFY(area->thumbnail()->tile()->hasCover());
+
+        rig.key(Qt::Key_Escape);
+        QTRY_VERIFY(dialog());
+        press(dialog(), "Discard");
+        QTRY_VERIFY(!rig.box());
+        QCOMPARE(rig.stored("cover_path", "b000"), QString("NULL"));
+        QCOMPARE(QDir(coversFolder()).entryList(QDir::Files), QStringList());
+    }
+
+    void theBookMenusOfferEditAndTheCoverEntries() {
+        GridRig rig(1, {state::overrideEditContent(&lightbox::editContentInLightbox)});
+        rig.lib.db().execute("UPDATE content_metadatas SET cover_path = '/nowhere/c.jpg' WHERE id = 'b000'");
+        const grid::BookActions actions = grid::libraryBookActions(*rig.c, rig.grid, {});
+        ContentItem book = rig.items().at(0);
+        QStringList labels;
+        for (const grid::MenuEntry& e : grid::bookOptionEntries(book, actions)) labels << e.label;
+        QCOMPARE(labels, (QStringList{"Select", "Edit", "Add Cover", "Move to Section", "Change Status", "Delete",
+                                      "Cancel"}));
+        labels.clear();
+        for (const grid::MenuEntry& e : grid::bookOptionEntries(book.copyWith({.coverPath = QString("/c.jpg")}), actions))
+            labels << e.label;
+        QVERIFY(labels.contains("Remove Cover"));
+
+        // "Edit" opens the book in the lightbox, editing.
+        new shell::OverlayHost(rig.window.get());
+        actions.edit(book);
+        auto* box = qobject_cast<BookLightbox*>(shell::OverlayHost::of(rig.grid)->current());
+        QVERIFY(box);
+        QVERIFY(box->isEditing());
+        QCOMPARE(box->current().id, QString("b000"));
+    }
+
+    void theDetailsPanelShowsAndFiltersItsFields() {
+        editing::BookDetailsPanel panel;
+        editing::BookDetailsValues v;
+        v.item = ContentItem{};
+        v.item.summary = QString("   ");
+        v.item.series = QString("gone-section");
+        panel.setValues(v);
+        panel.show();
+        QVERIFY(panel.noSummaryLabel()->isVisible());
+        QCOMPARE(panel.noSummaryLabel()->text(), QString("No summary yet. You can add one later."));
+        QCOMPARE(panel.groupChip()->text(), QString("Ungrouped"));
+        QVERIFY(!panel.statusDropdown()->isEnabled());
+        QVERIFY(panel.wordsField()->isReadOnly());
+        QCOMPARE(panel.statusDropdown()->entryLabels(),
+                 (QStringList{"Status...", "Idea", "Drafting", "Editing", "Publishing", "Completed", "On Hold"}));
+
+        v.editing = true;
+        panel.setValues(v);
+        QTest::keyClicks(panel.wordsField(), "12ab3x4567890123");
+        QCOMPARE(panel.wordsField()->text(), QString("123456789"));
+        QVERIFY(panel.summaryField()->isVisible());
+        QCOMPARE(panel.summaryField()->placeholderText(), QString("Add a summary here..."));
+        std::optional<ContentStatus> chosen;
+        panel.onStatusChanged = [&](ContentStatus s) { chosen = s; };
+        emit panel.statusDropdown()->activated(0);
+        QCOMPARE(chosen, std::optional(ContentStatus::empty));
+    }
+};
+
+QTEST_MAIN(LightboxTest)
+#include "tst_lightbox.moc"
