@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/state/Container.h"
+#include "hub/viewoptions/ViewOptionsMenu.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -9,7 +10,7 @@
 // below itself.
 namespace penmark::hub {
 
-class ViewOptionsMenu;
+
 
 class ViewOptionsButton : public QToolButton {
     Q_OBJECT
