@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -219,25 +220,36 @@ void SortFilterButton::refresh() {
 
 void SortFilterButton::openPanel() {
     if (!m_factory) return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("sort_filter_popup"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    auto* action = new QWidgetAction(menu);
-    QWidget* panel = m_factory(menu, m_state, [this](const SortFilterState& s) {
+    // A pop-up of its own rather than a menu: it stays open while the
+    // writer changes one setting after another.
+    auto* popup = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
+    popup->setObjectName(QStringLiteral("sort_filter_popup"));
+    popup->setProperty("surface", QStringLiteral("popup"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    QWidget* panel = m_factory(popup, m_state, [this](const SortFilterState& s) {
         m_state = s;
         refresh();
         emit stateChanged(s);
     }, m_tags, m_filters);
     if (!panel) {
-        delete menu;
+        delete popup;
         return;
     }
-    panel->setMinimumWidth(m_filters ? 400 : 200);
-    panel->setMaximumWidth(m_filters ? 600 : 300);
-    panel->setMaximumHeight(500);
-    action->setDefaultWidget(panel);
-    menu->addAction(action);
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    auto* box = new QVBoxLayout(popup);
+    box->setContentsMargins(1, 1, 1, 1);
+    box->addWidget(panel);
+    popup->setMinimumWidth(m_filters ? 400 : 200);
+    popup->setMaximumWidth(m_filters ? 600 : 300);
+    popup->setMaximumHeight(500);
+    popup->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - popup->width())));
+    }
+    popup->move(at);
+    popup->show();
+    m_popup = popup;
 }
 
 } // namespace penmark::hub

@@ -118,6 +118,8 @@ public:
     bool hasPanel() const { return bool(m_factory); }
     char32_t iconCodePoint() const { return m_icon; }
     bool filtersOffered() const { return m_filters; }
+    // The pop-up while it is open.
+    QWidget* popup() const { return m_popup; }
 
     static constexpr char32_t kFilterIcon = 0xF068;
     static constexpr char32_t kFilterActiveIcon = 0xE27A;
@@ -134,6 +136,7 @@ private:
     bool m_filters = false;
     QSet<QString> m_tags;
     PanelFactory m_factory;
+    QPointer<QWidget> m_popup;
     char32_t m_icon = kSortIcon;
 };
 

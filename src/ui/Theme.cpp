@@ -448,6 +448,21 @@ QString AppTheme::styleSheet() const {
              "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }\n")
              .arg(rgba(c.surfaceContainer), rgba(c.outlineVariant), fontRule(t.bodyMedium),
                   rgba(withOpacity(c.onSurface, 0.08)));
+    // Pop-ups that stay open while the writer works in them (view options,
+    // sort and filter, jump list, suggestions) and their clickable rows.
+    s += QStringLiteral(
+             "QFrame[surface=\"popup\"] { background: %1; border: 1px solid %2; border-radius: 8px; }\n"
+             "penmark--ui--ClickableSurface[surface=\"menuRow\"] { background: transparent; border: none; }\n"
+             "penmark--ui--ClickableSurface[surface=\"menuRow\"][hovered=\"true\"], "
+             "penmark--ui--ClickableSurface[surface=\"menuRow\"][keyboardFocus=\"true\"] { background: %3; }\n"
+             "penmark--ui--ClickableSurface[surface=\"chip\"] { background: %5; border-radius: 8px; }\n"
+             "QListView[surface=\"popupList\"] { background: transparent; border: none; }\n"
+             "QListView[surface=\"popupList\"]::item { padding: 8px 12px; border-bottom: 1px solid %2; }\n"
+             "QListView[surface=\"popupList\"]::item:selected, "
+             "QListView[surface=\"popupList\"]::item:hover { background: %3; color: %4; }\n")
+             .arg(rgba(c.surfaceContainer), rgba(c.outlineVariant), rgba(withOpacity(c.onSurface, 0.08)),
+                  rgba(c.onSurface))
+             .arg(rgba(c.secondaryContainer));
     // Tooltips and snack bars.
     s += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 4px; padding: 4px 8px; }\n")
              .arg(rgba(c.inverseSurface), rgba(c.onInverseSurface));

@@ -17,6 +17,10 @@
 #include "library/bookhub/OverviewRules.h"
 #include "library/bookhub/PageOverview.h"
 #include "library/bookhub/SectionDetailView.h"
+#include "library/header/LibraryHeaderBar.h"
+#include <QLineEdit>
+#include "library/search/LibrarySearchBar.h"
+#include "app/hub/LibrarySearch.h"
 #include "data/log/Log.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
@@ -39,7 +43,6 @@
 namespace penmark::library {
 
 namespace {
-constexpr char32_t kBackIcon = 0xE5C4;
 constexpr char32_t kLoadFailedIcon = 0xE001;
 
 QStringList localPaths(const QMimeData* mime) {
@@ -60,35 +63,14 @@ BookHubScreen::BookHubScreen(state::Container& c, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // The header's slot: the way back and the sort and filter button; the
-    // search bar and the view switches join it with their screens.
-    m_header = new QWidget(this);
-    m_header->setObjectName(QStringLiteral("library_header"));
-    auto* header = new QHBoxLayout(m_header);
-    header->setContentsMargins(8, 8, 16, 8);
-    header->setSpacing(8);
-    m_back = new QToolButton(m_header);
-    m_back->setObjectName(QStringLiteral("header_back"));
-    ui::icons::setIcon(m_back, kBackIcon, 24, ui::ColorRole::onSurface);
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setCursor(Qt::PointingHandCursor);
-    header->addWidget(m_back);
-    header->addStretch(1);
-    m_sort = new hub::SortFilterButton(m_header);
-    m_sort->setPanelFactory(bookHubHooks().sortFilterPanel);
-    header->addWidget(m_sort);
+    // The header: the way back, the search bar, sorting, the view switch,
+    // the jump list and the view options.
+    m_header = new LibraryHeaderBar(c, [this](const QString& id) { openSection(id); }, [this] { closeSection(); },
+                                    this);
+    m_back = m_header->backButton();
+    m_sort = m_header->sortButton();
     column->addWidget(m_header);
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (openSectionId()) closeSection();
-        else m_c.read(state::globalSearchProvider).set({});
-    });
-    connect(m_sort, &hub::SortFilterButton::stateChanged, this, [this](const SortFilterState& s) {
-        const QString key = openSectionId().value_or(kOverviewSortKey);
-        auto& map = m_c.read(state::sectionSortFilterProvider);
-        state::SortFilterMap next = map.value();
-        next.insert(key, s);
-        map.set(next);
-    });
+    setSearchFocus(m_header->searchBar()->lineEdit());
 
     m_banner = new hub::MissingFilesBanner(this);
     m_banner->hide();
@@ -203,7 +185,7 @@ void BookHubScreen::followBookCounts() {
 
 void BookHubScreen::onHubReset() {
     if (openSectionId()) closeSection();
-    else if (!m_c.value(state::globalSearchProvider).isEmpty()) m_c.read(state::globalSearchProvider).set({});
+    else if (!m_c.value(state::globalSearchProvider).isEmpty()) clearGlobalSearch(m_c);
 }
 
 void BookHubScreen::refresh() {
@@ -227,23 +209,8 @@ void BookHubScreen::refresh() {
 }
 
 void BookHubScreen::refreshHeader() {
-    const std::optional<QString> id = openSectionId();
-    const bool searching = !m_c.value(state::globalSearchProvider).isEmpty();
-    m_back->setVisible(id || searching);
-    m_back->setToolTip(id ? QStringLiteral("Back to Overview") : QStringLiteral("Back to Sections"));
-    const QString key = id.value_or(kOverviewSortKey);
-    m_sort->setState(m_c.value(state::sectionSortFilterProvider).value(key, SortFilterState{}), id.has_value());
-    m_sort->setVisible(m_sort->hasPanel() && m_shows == Shows::sections);
-    if (m_sort->hasPanel()) {
-        // The tags on offer: the open section's, or every loaded book's.
-        QSet<QString> tags;
-        const ContentHubState& s = m_hub.state();
-        const QList<ContentItem> items = id ? sectionItems(s, *id) : collectContentItems(s);
-        for (const ContentItem& item : items)
-            for (const QString& tag : item.tags.value_or(QStringList())) tags.insert(tag);
-        m_sort->setTags(tags);
-    }
-    m_header->setVisible(m_back->isVisibleTo(m_header) || m_sort->isVisibleTo(m_header));
+    m_header->refresh();
+    m_header->setVisible(m_shows == Shows::sections);
 }
 
 grid::SelectionHolder& BookHubScreen::activeSelection() {

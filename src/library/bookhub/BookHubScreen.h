@@ -35,6 +35,7 @@ class EmptyState;
 // and folders dropped on it are imported.
 namespace penmark::library {
 
+class LibraryHeaderBar;
 class PageOverview;
 class SectionDetailView;
 
@@ -61,6 +62,7 @@ public:
     ui::EmptyState* loadFailure() const { return m_failed; }
     QToolButton* backButton() const { return m_back; }
     hub::SortFilterButton* sortFilterButton() const { return m_sort; }
+    LibraryHeaderBar* header() const { return m_header; }
     QWidget* actionsButton() const { return m_actions; }
     hub::OrganizingOverlay* organizingOverlay() const { return m_organizing; }
     // Where Ctrl+F puts the keyboard focus (the header's search field).
@@ -98,7 +100,7 @@ private:
     grid::SelectionHolder m_overviewSelection;
     grid::SelectionHolder m_sectionSelection;
 
-    QWidget* m_header;
+    LibraryHeaderBar* m_header;
     QToolButton* m_back;
     hub::SortFilterButton* m_sort;
     hub::MissingFilesBanner* m_banner;

@@ -16,6 +16,10 @@
 #include "library/bookhub/BookHubHooks.h"
 #include "library/bookhub/OverviewRules.h"
 #include "library/bookhub/SectionGrid.h"
+#include "library/allbooks/AllBooksView.h"
+#include "library/results/SearchResultsView.h"
+#include "library/grid/ContentGrid.h"
+#include "library/grid/GridSelection.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 
@@ -55,6 +59,11 @@ PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
     m_stack->addWidget(m_emptyLibrary);
     m_emptyPage = new hub::ContentHubEmptyState(this);
     m_stack->addWidget(m_emptyPage);
+    // Search terms, then the all-books mode, take the sections' place.
+    m_results = new SearchResultsView(c, holder, this);
+    m_stack->addWidget(m_results);
+    m_allBooks = new AllBooksView(c, holder, this);
+    m_stack->addWidget(m_allBooks);
 
     m_pageBar = new hub::PageNavigationBar(c, this);
     m_pageBar->setPageMenuAction(bookHubHooks().pageMenu);
@@ -125,6 +134,8 @@ PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
     connect(&c.read(state::hideEmptySectionsProvider), &state::HolderBase::changed, this, &PageOverview::refresh);
     connect(&c.read(state::hubPagesProvider), &state::HolderBase::changed, this, &PageOverview::refresh);
     connect(&c.read(state::currentPageIdProvider), &state::HolderBase::changed, this, &PageOverview::onPageChanged);
+    connect(&c.read(state::globalSearchProvider), &state::HolderBase::changed, this, &PageOverview::refresh);
+    connect(&c.read(state::libraryViewModeProvider), &state::HolderBase::changed, this, &PageOverview::refresh);
     connect(&c.read(state::sectionSortFilterStateProvider, kOverviewSortKey), &state::HolderBase::changed, this,
             &PageOverview::refresh);
     auto& cardSize = c.read(state::cardSizeProvider);
@@ -198,7 +209,15 @@ void PageOverview::refresh() {
 
     Shows shows = Shows::sections;
     const auto status = m_hub.loadStatus();
-    if (page.isEmpty() || status == ContentHubNotifier::LoadStatus::notLoaded ||
+    const bool ready = !page.isEmpty() && status != ContentHubNotifier::LoadStatus::notLoaded &&
+                       status != ContentHubNotifier::LoadStatus::loading && s.isLoaded;
+    if (ready && !m_c.value(state::globalSearchProvider).isEmpty()) {
+        shows = Shows::searchResults;
+        m_cards.clear();
+    } else if (ready && m_c.value(state::libraryViewModeProvider) == LibraryViewMode::flatBooks) {
+        shows = Shows::allBooks;
+        m_cards.clear();
+    } else if (page.isEmpty() || status == ContentHubNotifier::LoadStatus::notLoaded ||
         status == ContentHubNotifier::LoadStatus::loading || !s.isLoaded) {
         shows = Shows::loading;
         m_cards.clear();
@@ -215,13 +234,21 @@ void PageOverview::refresh() {
         m_grid->setSections(m_cards, restart);
         m_grid->setProperty("shownPage", page);
     }
-    QWidget* target = shows == Shows::loading        ? m_loading
+    QWidget* target = shows == Shows::searchResults  ? static_cast<QWidget*>(m_results)
+                      : shows == Shows::allBooks     ? static_cast<QWidget*>(m_allBooks)
+                      : shows == Shows::loading      ? m_loading
                       : shows == Shows::sections     ? static_cast<QWidget*>(m_grid)
                       : shows == Shows::emptyLibrary ? static_cast<QWidget*>(m_emptyLibrary)
                                                      : static_cast<QWidget*>(m_emptyPage);
     m_stack->setCurrentWidget(target);
+    // The view in place answers select all and leave in the overview's holder.
+    if (m_holder) {
+        if (shows == Shows::searchResults) m_results->contentGrid()->selection()->install();
+        else if (shows == Shows::allBooks) m_allBooks->contentGrid()->selection()->install();
+        else if (m_holder->actionsOwner != this) installSelectionActions();
+    }
     // The page bar stays wherever there are pages to go to.
-    m_pageBar->setVisible(shows != Shows::loading);
+    m_pageBar->setVisible(shows != Shows::loading && shows != Shows::searchResults && shows != Shows::allBooks);
     placePageBar();
 }
 

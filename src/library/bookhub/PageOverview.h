@@ -30,6 +30,8 @@ class ContentHubEmptyState;
 // section is open, so it comes back as it was left.
 namespace penmark::library {
 
+class AllBooksView;
+class SearchResultsView;
 class SectionGridView;
 
 class PageOverview : public QWidget {
@@ -38,7 +40,7 @@ public:
     // The grid neither scrolls nor pages until this long after the first frame.
     static constexpr int kSettleMs = 500;
 
-    enum class Shows { loading, sections, emptyLibrary, emptyPage };
+    enum class Shows { loading, sections, emptyLibrary, emptyPage, searchResults, allBooks };
 
     PageOverview(state::Container& c, grid::SelectionHolder& holder, std::function<void(const QString&)> openSection,
                  QWidget* parent = nullptr);
@@ -54,6 +56,8 @@ public:
     hub::EmptyLibraryPanel* emptyLibraryPanel() const { return m_emptyLibrary; }
     grid::SelectionBar* selectionBar() const { return m_bar.get(); }
     shell::BusyOverlay* busyOverlay() const { return m_busy; }
+    SearchResultsView* searchResults() const { return m_results; }
+    AllBooksView* allBooks() const { return m_allBooks; }
 
     // The section menu of a card, as its button or a secondary click opens
     // it: "Select", the page and delete entries once they exist, "Cancel".
@@ -83,6 +87,8 @@ private:
     SectionGridView* m_grid;
     hub::EmptyLibraryPanel* m_emptyLibrary;
     hub::ContentHubEmptyState* m_emptyPage;
+    SearchResultsView* m_results;
+    AllBooksView* m_allBooks;
     hub::PageNavigationBar* m_pageBar;
     shell::BusyOverlay* m_busy;
     std::unique_ptr<grid::SelectionBar> m_bar;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace penmark::state {
+class Container;
+}
+namespace penmark::grid {
+class SelectionHolder;
+}
+
+// The selection bar's actions on books chosen in a view that lists books of
+// many sections (the search results, the all-books list): change their
+// status, move them to a section, delete them after asking. Each acts on the
+// ids given, which the view takes from what it shows.
+namespace penmark::library {
+
+void changeStatusOfBooks(QWidget* view, state::Container& c, grid::SelectionHolder* holder, const QStringList& ids);
+void moveBooks(QWidget* view, state::Container& c, const QStringList& ids);
+// Asks "Delete N book(s)?" for exactly these books.
+void deleteBooks(QWidget* view, state::Container& c, grid::SelectionHolder* holder, const QStringList& ids);
+
+} // namespace penmark::library

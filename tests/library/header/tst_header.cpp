@@ -1,0 +1,176 @@
+// The library header over a real library: search tags, the results and the
+// all-books views, the sort panel, the view options and the card sizes.
+
+#include "../bookhub/BookHubRig.h"
+#include "app/hub/LibrarySearch.h"
+#include "app/hub/SortFilterRules.h"
+#include "app/state/DisplayPreferences.h"
+#include "hub/HubPanels.h"
+#include "hub/jump/JumpListModel.h"
+#include "hub/jump/JumpToSectionMenu.h"
+#include "hub/viewoptions/CardSizeControl.h"
+#include "hub/viewoptions/ViewOptionsButton.h"
+#include "hub/viewoptions/ViewOptionsMenu.h"
+#include "import/sortfilter/SortFilterPanel.h"
+#include "library/allbooks/AllBooksView.h"
+#include "library/grid/ContentGrid.h"
+#include "library/grid/GridSelection.h"
+#include "library/header/LibraryHeaderBar.h"
+#include "library/results/SearchResultsView.h"
+#include "library/search/LibrarySearchBar.h"
+#include "library/search/SuggestionPopup.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/MenuRow.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+using namespace penmark;
+using namespace penmark::test;
+
+namespace {
+// Two sections of two books each; one title carries "Dragon".
+void fill(HubLibrary& lib) {
+    lib.page(kDefaultPageId, 0);
+    lib.section("s1", "First", 0);
+    lib.section("s2", "Second", 1);
+    lib.book("a", {}, 100);
+    lib.book("b", {}, 5000, "onHold");
+    lib.book("c", {}, 200);
+    lib.book("d", {}, 0);
+    lib.db().execute("UPDATE content_metadatas SET title = 'The Dragon Keep' WHERE id = 'c'");
+    lib.db().execute("UPDATE content_metadatas SET tags = '[\"poetry\"]' WHERE id = 'a'");
+    lib.link("s1", "a", 0);
+    lib.link("s1", "b", 1);
+    lib.link("s2", "c", 0);
+    lib.link("s2", "d", 1);
+}
+library::LibraryHeaderBar* header(BookHubRig& rig) { return rig.screen->header(); }
+void type(BookHubRig& rig, const QString& text) {
+    QLineEdit* edit = header(rig)->searchBar()->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+} // namespace
+
+class TstHeader : public QObject {
+    Q_OBJECT
+private slots:
+    void searchMakesChipsAndFindsUnopenedSections() {
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start();
+        type(rig, "dragon");
+        library::LibrarySearchBar* bar = header(rig)->searchBar();
+        QCOMPARE(rig.c->value(state::globalSearchProvider), QStringList{"dragon"});
+        QVERIFY(bar->lineEdit()->text().isEmpty());
+        QVERIFY(bar->firstTagChip()->isVisible());
+        QVERIFY(!bar->moreTagsChip()->isVisible());
+        QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::searchResults);
+        library::SearchResultsView* results = rig.overview()->searchResults();
+        QTRY_VERIFY(results->showsGrid());
+        QCOMPARE(results->countLabel()->text(), QString("1 book found"));
+        QCOMPARE(results->contentGrid()->inputs().items.size(), 1);
+        QCOMPARE(results->contentGrid()->inputs().items.first().id, QString("c"));
+        QCOMPARE(header(rig)->backButton()->toolTip(), QString("Back to Sections"));
+
+        type(rig, "keep");
+        QTRY_VERIFY(bar->moreTagsChip()->isVisible());
+        QCOMPARE(bar->moreTagsChip()->accessibleName(), QString("+1"));
+
+        QTest::mouseClick(header(rig)->backButton(), Qt::LeftButton);
+        QVERIFY(rig.c->value(state::globalSearchProvider).isEmpty());
+        QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::sections);
+    }
+
+    void sortPanelRules() {
+        SortFilterState reported;
+        SortFilterState start;
+        start.ascending = false;
+        import::SortFilterPanel panel(start, [&](const SortFilterState& s) { reported = s; },
+                                      {"apple", "Zebra"}, true);
+        QCOMPARE(panel.tagsShown(), (QStringList{"Zebra", "apple"}));
+        QVERIFY(panel.clearAllRow()->isHidden());
+        QCOMPARE(panel.directionRow()->text(), QString("Descending"));
+        QTest::mouseClick(panel.directionRow(), Qt::LeftButton);
+        QCOMPARE(panel.directionRow()->text(), QString("Ascending"));
+        QVERIFY(reported.ascending);
+        QVERIFY(!panel.clearAllRow()->isHidden());
+        QTest::keyClicks(panel.minField(), "500");
+        QCOMPARE(reported.minWordCount, std::optional<qint64>(500));
+        QTest::keyClicks(panel.minField(), "a");
+        QCOMPARE(reported.minWordCount, std::nullopt);
+        QTest::mouseClick(panel.clearAllRow(), Qt::LeftButton);
+        QVERIFY(reported.isDefault());
+
+        import::SortFilterPanel noTags({}, {}, {}, true);
+        QVERIFY(noTags.noTagsLabel());
+        QCOMPARE(noTags.noTagsLabel()->text(), QString("No tags available"));
+        import::SortFilterPanel overview({}, {}, {"x"}, false);
+        QVERIFY(!overview.statusRow(WritingStatus::idea));
+        QVERIFY(!overview.minField());
+    }
+
+    void sectionSortSurvivesLeaving() {
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start();
+        rig.screen->openSection("s1");
+        hub::SortFilterButton* sort = header(rig)->sortButton();
+        QTRY_VERIFY(sort->isVisible());
+        QVERIFY(sort->filtersOffered());
+        QTest::mouseClick(sort, Qt::LeftButton);
+        QTRY_VERIFY(sort->popup());
+        auto* panel = sort->popup()->findChild<import::SortFilterPanel*>();
+        QVERIFY(panel);
+        QTest::mouseClick(panel->sortRow(SortField::title), Qt::LeftButton);
+        QVERIFY(sort->popup() && sort->popup()->isVisible()); // stays open
+        sort->popup()->close();
+        rig.screen->closeSection();
+        QVERIFY(!header(rig)->sortButton()->filtersOffered());
+        rig.screen->openSection("s1");
+        QCOMPARE(rig.c->read(state::sectionSortFilterStateProvider, QString("s1")).value().sortBy, SortField::title);
+        QCOMPARE(rig.c->read(state::sectionSortFilterStateProvider, kOverviewSortKey).value().sortBy,
+                 SortField::dateAdded);
+    }
+
+    void viewOptionsStayOpenAndPersist_data() {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("extensions") << int(state::DisplayFlag::hideExtensions) << "hide_extensions" << "Show Extensions";
+        QTest::newRow("empty") << int(state::DisplayFlag::hideEmptySections) << "hide_empty_sections"
+                               << "Show Empty Sections";
+        QTest::newRow("hover") << int(state::DisplayFlag::showHoverPreview) << "show_hover_preview"
+                               << "Show Hover Preview";
+    }
+    void viewOptionsStayOpenAndPersist() {
+        QFETCH(int, flag);
+        QFETCH(QString, key);
+        QFETCH(QString, after);
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start();
+        hub::ViewOptionsButton* button = header(rig)->viewOptionsButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(button->menu() && button->menu()->isVisible());
+        ui::MenuRow* row = button->menu()->row(state::DisplayFlag(flag));
+        const bool before = state::displayFlagHolder(*rig.c, state::DisplayFlag(flag)).value();
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(row->text(), state::displayFlagRowText(state::DisplayFlag(flag), !before));
+        if (flag == int(state::DisplayFlag::hideExtensions)) QCOMPARE(row->text(), after);
+        QVERIFY(button->menu() && button->menu()->isVisible());
+        QCOMPARE(rig.lib.text("SELECT value FROM app_settings WHERE key = ?", {key}),
+                 before ? QString("false") : QString("true"));
+        rig.restart();
+        QCOMPARE(state::displayFlagHolder(*rig.c, state::DisplayFlag(flag)).value(), !before);
+    }
+
+};
+
+QTEST_MAIN(TstHeader)
+#include "tst_header.moc"
