@@ -32,7 +32,7 @@ const QList<TermsSection>& privacyPolicySections() {
                         "on this device. The only request Penmark sends on its own is the check for a newer version, "
                         "which carries no data of yours.")},
         {QStringLiteral("4. Data Security"),
-         QStringLiteral("Your data is as safe as your device: Penmark does not encrypt it, so keep your device and "
+         QStringLiteral("Your data is as safe as your device: Penmark does not encrypt your library, so keep your device and "
                         "your account protected. An export package holds what you chose to put in it; share it "
                         "only with people you trust.")},
         {QStringLiteral("5. Your Rights (GDPR/CCPA)"),
