@@ -7,8 +7,9 @@ namespace penmark::editing {
 
 void registerPages() {
     shell::PageRegistry::instance().registerPage(
-        Destination::settings,
-        [](state::Container& c, QWidget* parent) -> QWidget* { return new SettingsScreen(c, parent); });
+        Destination::settings, [](state::Container& c, QWidget* parent) -> QWidget* {
+            return new SettingsScreen(c, parent);
+        });
 }
 
 } // namespace penmark::editing

@@ -10,10 +10,10 @@
 #include "data/settings/Settings.h"
 #include "ui/MessageDialog.h"
 
+#include <memory>
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <memory>
 
 // A library in a temporary data root with the settings store on it, a
 // container over it and a shown window to put a screen in: what the
@@ -67,7 +67,8 @@ public:
     // The message dialog on show, if any.
     static penmark::ui::MessageDialog* message() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<penmark::ui::MessageDialog*>(w); m && m->isVisible()) return m;
+            if (auto* m = qobject_cast<penmark::ui::MessageDialog*>(w); m && m->isVisible())
+                return m;
         return nullptr;
     }
     static void closeMessages() {

@@ -22,28 +22,38 @@ const QList<TermsSection>& privacyPolicySections() {
     static const QList<TermsSection> s{
         {QStringLiteral("Last Updated"), QStringLiteral("December 15, 2025")},
         {QStringLiteral("1. Information We Collect"),
-         QStringLiteral("Penmark collects no information about you. Your projects (manuscripts, documents and their "
-                        "details), how you use the application and your settings stay on your device.")},
+         QStringLiteral(
+             "Penmark collects no information about you. Your projects (manuscripts, documents and "
+             "their "
+             "details), how you use the application and your settings stay on your device.")},
         {QStringLiteral("2. How We Use Your Information"),
-         QStringLiteral("As nothing is collected, nothing is used for analytics or tracking, for marketing or "
-                        "profiling, or sold or shared with third parties.")},
+         QStringLiteral(
+             "As nothing is collected, nothing is used for analytics or tracking, for marketing or "
+             "profiling, or sold or shared with third parties.")},
         {QStringLiteral("3. Data Storage"),
-         QStringLiteral("Your library, settings, logs and automatic backups are stored in the application's folder "
-                        "on this device. The only request Penmark sends on its own is the check for a newer version, "
+         QStringLiteral("Your library, settings, logs and automatic backups are stored in the "
+                        "application's folder "
+                        "on this device. The only request Penmark sends on its own is the check "
+                        "for a newer version, "
                         "which carries no data of yours.")},
         {QStringLiteral("4. Data Security"),
-         QStringLiteral("Your data is as safe as your device: Penmark does not encrypt your library, so keep your device and "
-                        "your account protected. An export package holds what you chose to put in it; share it "
+         QStringLiteral("Your data is as safe as your device: Penmark does not encrypt your "
+                        "library, so keep your device and "
+                        "your account protected. An export package holds what you chose to put in "
+                        "it; share it "
                         "only with people you trust.")},
         {QStringLiteral("5. Your Rights (GDPR/CCPA)"),
-         QStringLiteral("You can see, export and delete everything Penmark keeps, as it all lies in files on your "
+         QStringLiteral("You can see, export and delete everything Penmark keeps, as it all lies "
+                        "in files on your "
                         "device. For questions, contact support.")},
         {QStringLiteral("6. Children's Privacy"),
-         QStringLiteral("Penmark is not meant for children under 13 and collects no personal information of "
-                        "anyone, children included.")},
+         QStringLiteral(
+             "Penmark is not meant for children under 13 and collects no personal information of "
+             "anyone, children included.")},
         {QStringLiteral("7. Changes to This Policy"),
-         QStringLiteral("This policy may change with a new version; significant changes are announced in the "
-                        "application.")},
+         QStringLiteral(
+             "This policy may change with a new version; significant changes are announced in the "
+             "application.")},
         {QStringLiteral("8. Contact Us"),
          QStringLiteral("Questions go to the support e-mail address shown in Settings.")},
     };
@@ -52,8 +62,9 @@ const QList<TermsSection>& privacyPolicySections() {
 
 TermsSection privacyPolicyNote() {
     return {QStringLiteral("Data Management"),
-            QStringLiteral("You can manage your data preferences in Settings > Storage & Files. This includes "
-                           "options to export your data, reset to defaults, or delete backup files.")};
+            QStringLiteral(
+                "You can manage your data preferences in Settings > Storage & Files. This includes "
+                "options to export your data, reset to defaults, or delete backup files.")};
 }
 
 const QList<TermsSection>& termsOfUseSections() {
@@ -61,20 +72,25 @@ const QList<TermsSection>& termsOfUseSections() {
         {QStringLiteral("Use of the Software"),
          QStringLiteral("You may install and use Penmark to organize your own writing projects.")},
         {QStringLiteral("Your Content"),
-         QStringLiteral("Your projects remain yours. Penmark claims no rights to what you write or import.")},
-        {QStringLiteral("Updates"),
-         QStringLiteral("Quirewood may provide updates, patches or new versions. Using the software after an update "
-                        "means accepting the terms that come with it.")},
+         QStringLiteral(
+             "Your projects remain yours. Penmark claims no rights to what you write or import.")},
+        {QStringLiteral("Updates"), QStringLiteral("Quirewood may provide updates, patches or new "
+                                                   "versions. Using the software after an update "
+                                                   "means accepting the terms that come with it.")},
         {QStringLiteral("Data Privacy"),
-         QStringLiteral("Your content and data stay on your device. Quirewood does not collect, transmit or store "
-                        "your creative work or personal information; the update check asks only for the newest "
+         QStringLiteral("Your content and data stay on your device. Quirewood does not collect, "
+                        "transmit or store "
+                        "your creative work or personal information; the update check asks only "
+                        "for the newest "
                         "version number.")},
         {QStringLiteral("Disclaimer of Warranty"),
-         QStringLiteral("The software is provided as is, without warranty of any kind. It is not warranted to be "
+         QStringLiteral("The software is provided as is, without warranty of any kind. It is not "
+                        "warranted to be "
                         "free of errors or to run without interruption.")},
         {QStringLiteral("Limitation of Liability"),
-         QStringLiteral("Quirewood is not liable for indirect, incidental, special, consequential or punitive "
-                        "damages arising from the use of the software.")},
+         QStringLiteral(
+             "Quirewood is not liable for indirect, incidental, special, consequential or punitive "
+             "damages arising from the use of the software.")},
     };
     return s;
 }
@@ -91,7 +107,8 @@ const QList<TermsSection>& openSourceComponents() {
         {QStringLiteral("Qt 6"), QStringLiteral("GNU Lesser General Public License v3")},
         {QStringLiteral("SQLite"), QStringLiteral("Public domain")},
         {QStringLiteral("SQLiteCpp"), QStringLiteral("MIT License")},
-        {QStringLiteral("QuaZip"), QStringLiteral("GNU Lesser General Public License v2.1 with static linking exception")},
+        {QStringLiteral("QuaZip"),
+         QStringLiteral("GNU Lesser General Public License v2.1 with static linking exception")},
         {QStringLiteral("zlib"), QStringLiteral("zlib License")},
         {QStringLiteral("QtKeychain"), QStringLiteral("BSD 3-Clause License")},
         {QStringLiteral("Material Icons font"), QStringLiteral("Apache License 2.0")},
@@ -144,8 +161,12 @@ QVBoxLayout* buildHelpPage(QWidget* page, const QString& title) {
     return cv;
 }
 
-void openPrivacyPolicy(QWidget* context) { shell::pushFullWindowPage(context, new PrivacyPolicyPage()); }
+void openPrivacyPolicy(QWidget* context) {
+    shell::pushFullWindowPage(context, new PrivacyPolicyPage());
+}
 
-void openLicenseTerms(QWidget* context) { shell::pushFullWindowPage(context, new LicenseTermsPage()); }
+void openLicenseTerms(QWidget* context) {
+    shell::pushFullWindowPage(context, new LicenseTermsPage());
+}
 
 } // namespace penmark::editing

@@ -19,10 +19,14 @@ using namespace ui;
 const QList<ShortcutRow>& keyboardShortcutRows() {
     static const QList<ShortcutRow> rows{
         {QStringLiteral("Content Hub"), QStringLiteral("Search"), QStringLiteral("Ctrl + F")},
-        {QStringLiteral("Content Hub"), QStringLiteral("Select All (in selection mode)"), QStringLiteral("Ctrl + A")},
-        {QStringLiteral("Content Hub"), QStringLiteral("Exit Selection Mode"), QStringLiteral("Escape")},
-        {QStringLiteral("Lightbox Editor"), QStringLiteral("Save Changes"), QStringLiteral("Ctrl + S")},
-        {QStringLiteral("Lightbox Editor"), QStringLiteral("Close / Cancel"), QStringLiteral("Escape")},
+        {QStringLiteral("Content Hub"), QStringLiteral("Select All (in selection mode)"),
+         QStringLiteral("Ctrl + A")},
+        {QStringLiteral("Content Hub"), QStringLiteral("Exit Selection Mode"),
+         QStringLiteral("Escape")},
+        {QStringLiteral("Lightbox Editor"), QStringLiteral("Save Changes"),
+         QStringLiteral("Ctrl + S")},
+        {QStringLiteral("Lightbox Editor"), QStringLiteral("Close / Cancel"),
+         QStringLiteral("Escape")},
     };
     return rows;
 }
@@ -44,7 +48,8 @@ void openKeyboardShortcuts(QWidget* context, std::function<void()> done) {
     close->setToolTip(QStringLiteral("Close"));
     close->setAccessibleName(QStringLiteral("Close"));
     icons::setIcon(close, glyphs::kClose, 20, ColorRole::onSurfaceVariant);
-    QObject::connect(close, &QToolButton::clicked, close, [close] { AdaptiveDialogPresenter::closeFrom(close); });
+    QObject::connect(close, &QToolButton::clicked, close,
+                     [close] { AdaptiveDialogPresenter::closeFrom(close); });
     head->addWidget(close);
     v->addLayout(head);
 
@@ -93,9 +98,12 @@ void openKeyboardShortcuts(QWidget* context, std::function<void()> done) {
 
     PresentOptions options;
     options.contentWidth = 480;
-    AdaptiveDialogPresenter::open({}, context, body, {}, [done](const std::optional<QVariant>&) {
-        if (done) done();
-    }, options);
+    AdaptiveDialogPresenter::open(
+        {}, context, body, {},
+        [done](const std::optional<QVariant>&) {
+            if (done) done();
+        },
+        options);
 }
 
 } // namespace penmark::editing

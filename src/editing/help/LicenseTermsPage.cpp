@@ -1,9 +1,9 @@
 #include "editing/help/LicenseTermsPage.h"
 
 #include "app/settings/SettingsActions.h"
+#include "BuildInfo.h"
 #include "editing/help/HelpPages.h"
 #include "editing/settings/SettingsIcons.h"
-#include "BuildInfo.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
@@ -40,14 +40,17 @@ void showOpenSourceLicenses(QWidget* context) {
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(0, 0, 0, 0);
     for (const TermsSection& c : openSourceComponents()) {
-        auto* l = new QLabel(QStringLiteral("<b>%1</b> — %2").arg(c.heading.toHtmlEscaped(), c.text.toHtmlEscaped()),
-                             body);
+        auto* l = new QLabel(
+            QStringLiteral("<b>%1</b> — %2").arg(c.heading.toHtmlEscaped(), c.text.toHtmlEscaped()),
+            body);
         l->setWordWrap(true);
         v->addWidget(l);
     }
     auto* close = new TextButton(QStringLiteral("Close"));
-    QObject::connect(close, &QPushButton::clicked, close, [close] { AdaptiveDialogPresenter::closeFrom(close); });
-    AdaptiveDialogPresenter::open(QStringLiteral("Open Source Licenses"), context, body, {close}, {});
+    QObject::connect(close, &QPushButton::clicked, close,
+                     [close] { AdaptiveDialogPresenter::closeFrom(close); });
+    AdaptiveDialogPresenter::open(QStringLiteral("Open Source Licenses"), context, body, {close},
+                                  {});
 }
 
 } // namespace
@@ -58,7 +61,8 @@ LicenseTermsPage::LicenseTermsPage(QWidget* parent) : QWidget(parent) {
     QWidget* page = v->parentWidget();
 
     v->addWidget(boldHeading(QStringLiteral("Software License"), page));
-    auto* licence = paragraph(softwareLicenseText(QString::fromUtf8(build::kVersion), QDate::currentDate().year()), page);
+    auto* licence = paragraph(
+        softwareLicenseText(QString::fromUtf8(build::kVersion), QDate::currentDate().year()), page);
     licence->setObjectName(QStringLiteral("software_license"));
     v->addWidget(licence);
     v->addSpacing(16);
@@ -89,9 +93,10 @@ LicenseTermsPage::LicenseTermsPage(QWidget* parent) : QWidget(parent) {
     auto* third = new CardFrame(page);
     auto* thv = new QVBoxLayout(third);
     thv->setContentsMargins(20, 16, 20, 16);
-    thv->addWidget(paragraph(QStringLiteral("This software uses open-source components. To view the licenses of "
-                                            "these components, tap the button below:"),
-                             third));
+    thv->addWidget(paragraph(
+        QStringLiteral("This software uses open-source components. To view the licenses of "
+                       "these components, tap the button below:"),
+        third));
     auto* view = new QPushButton(QStringLiteral("View Open Source Licenses"), third);
     view->setObjectName(QStringLiteral("view_open_source_licenses"));
     view->setProperty("variant", QStringLiteral("tonal"));
@@ -101,7 +106,8 @@ LicenseTermsPage::LicenseTermsPage(QWidget* parent) : QWidget(parent) {
     v->addWidget(third);
     v->addSpacing(16);
 
-    auto* contact = new QLabel("For questions about licensing, contact " + settings::supportEmail(), page);
+    auto* contact =
+        new QLabel("For questions about licensing, contact " + settings::supportEmail(), page);
     contact->setProperty("textStyle", QStringLiteral("bodySmall"));
     contact->setProperty("textRole", colorRoleName(ColorRole::muted));
     contact->setAlignment(Qt::AlignHCenter);

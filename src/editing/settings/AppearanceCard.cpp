@@ -34,7 +34,8 @@ AppearanceCard::AppearanceCard(state::Container& c, QWidget* parent) : QWidget(p
     title->setProperty("textStyle", QStringLiteral("titleMedium"));
     title->setProperty("textWeight", QStringLiteral("semibold"));
     head->addWidget(title, 1);
-    QPushButton* shortcuts = makeIconTextButton(QStringLiteral("Shortcuts"), glyphs::kKeyboard, card);
+    QPushButton* shortcuts =
+        makeIconTextButton(QStringLiteral("Shortcuts"), glyphs::kKeyboard, card);
     shortcuts->setObjectName(QStringLiteral("open_shortcuts"));
     connect(shortcuts, &QPushButton::clicked, this, &AppearanceCard::shortcutsRequested);
     head->addWidget(shortcuts);
@@ -68,14 +69,16 @@ AppearanceCard::AppearanceCard(state::Container& c, QWidget* parent) : QWidget(p
     sizeBox->setSpacing(4);
     auto* sizeHead = new QHBoxLayout();
     sizeHead->setSpacing(6);
-    sizeHead->addWidget(new icons::IconLabel(glyphs::kTextSize, 18, ColorRole::onSurfaceVariant, card));
+    sizeHead->addWidget(
+        new icons::IconLabel(glyphs::kTextSize, 18, ColorRole::onSurfaceVariant, card));
     auto* sizeLabel = new QLabel(QStringLiteral("Font Size"), card);
     sizeLabel->setProperty("textStyle", QStringLiteral("labelLarge"));
     sizeHead->addWidget(sizeLabel, 1);
     sizeBox->addLayout(sizeHead);
     m_fontSize = new QComboBox(card);
     m_fontSize->setObjectName(QStringLiteral("font_size"));
-    for (const settings::FontSizeEntry& e : settings::fontSizeEntries()) m_fontSize->addItem(e.label, e.value);
+    for (const settings::FontSizeEntry& e : settings::fontSizeEntries())
+        m_fontSize->addItem(e.label, e.value);
     connect(m_fontSize, &QComboBox::activated, this, [this](int index) {
         if (index < 0) return;
         settings::setFontScale(m_c, settings::fontScaleFor(m_fontSize->itemData(index).toString()));
@@ -90,7 +93,8 @@ AppearanceCard::AppearanceCard(state::Container& c, QWidget* parent) : QWidget(p
     auto* barTitle = new QLabel(QStringLiteral("Show Shortcuts Bar"), card);
     barTitle->setProperty("textStyle", QStringLiteral("bodyLarge"));
     barTexts->addWidget(barTitle);
-    auto* barSub = new QLabel(QStringLiteral("Display quick access shortcuts on the right side"), card);
+    auto* barSub =
+        new QLabel(QStringLiteral("Display quick access shortcuts on the right side"), card);
     barSub->setProperty("textStyle", QStringLiteral("bodySmall"));
     barSub->setProperty("textRole", colorRoleName(ColorRole::muted));
     barTexts->addWidget(barSub);
@@ -103,8 +107,10 @@ AppearanceCard::AppearanceCard(state::Container& c, QWidget* parent) : QWidget(p
     barRow->addWidget(m_shortcutsBar);
     v->addLayout(barRow);
 
-    connect(&c.read(state::themeModeProvider), &state::HolderBase::changed, this, &AppearanceCard::showValues);
-    connect(&c.read(state::fontScaleProvider), &state::HolderBase::changed, this, &AppearanceCard::showValues);
+    connect(&c.read(state::themeModeProvider), &state::HolderBase::changed, this,
+            &AppearanceCard::showValues);
+    connect(&c.read(state::fontScaleProvider), &state::HolderBase::changed, this,
+            &AppearanceCard::showValues);
     connect(&c.read(state::shortcutsBarVisibilityProvider), &state::HolderBase::changed, this,
             &AppearanceCard::showValues);
     showValues();
@@ -114,8 +120,8 @@ void AppearanceCard::showValues() {
     const int segment = themeSegment(shownThemeMode(m_c.read(state::themeModeProvider).value()));
     if (QAbstractButton* b = m_modes->button(segment)) b->setChecked(true);
     const QSignalBlocker block(m_fontSize);
-    m_fontSize->setCurrentIndex(
-        m_fontSize->findData(settings::fontSizeValueFor(m_c.read(state::fontScaleProvider).value())));
+    m_fontSize->setCurrentIndex(m_fontSize->findData(
+        settings::fontSizeValueFor(m_c.read(state::fontScaleProvider).value())));
     const QSignalBlocker blockBar(m_shortcutsBar);
     m_shortcutsBar->setChecked(m_c.read(state::shortcutsBarVisibilityProvider).value());
 }

@@ -20,7 +20,8 @@ namespace penmark::editing {
 
 using namespace ui;
 
-BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent) : QWidget(parent), m_c(c) {
+BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent)
+    : QWidget(parent), m_c(c) {
     setObjectName(QStringLiteral("backup_card"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -28,9 +29,10 @@ BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent) : Q
     QWidget* card = makeSettingsCard(QStringLiteral("Backup & Recovery"), &v, this);
     outer->addWidget(card);
 
-    auto* intro = new QLabel(QStringLiteral("Automatic backups protect your data and settings. Database and settings "
-                                            "are backed up together."),
-                             card);
+    auto* intro = new QLabel(
+        QStringLiteral("Automatic backups protect your data and settings. Database and settings "
+                       "are backed up together."),
+        card);
     intro->setWordWrap(true);
     intro->setProperty("textStyle", QStringLiteral("bodySmall"));
     intro->setProperty("textRole", colorRoleName(ColorRole::muted));
@@ -69,15 +71,18 @@ BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent) : Q
         connect(b, &QPushButton::clicked, this, signal);
         flow->addWidget(b);
     };
-    add(QStringLiteral("Manual Backup"), "manual_backup", &BackupRecoveryCard::manualBackupRequested);
+    add(QStringLiteral("Manual Backup"), "manual_backup",
+        &BackupRecoveryCard::manualBackupRequested);
     add(QStringLiteral("Export Data"), "export_data", &BackupRecoveryCard::exportRequested);
-    add(QStringLiteral("Recover from backup"), "recover_from_backup", &BackupRecoveryCard::recoverRequested);
+    add(QStringLiteral("Recover from backup"), "recover_from_backup",
+        &BackupRecoveryCard::recoverRequested);
     v->addWidget(buttons);
 
-    auto* notes = new QLabel(QStringLiteral("• Last 5 backups kept automatically\n"
-                                            "• Emergency backups created before recovery (kept forever)\n"
-                                            "• Validated checksums ensure backup integrity"),
-                             card);
+    auto* notes =
+        new QLabel(QStringLiteral("• Last 5 backups kept automatically\n"
+                                  "• Emergency backups created before recovery (kept forever)\n"
+                                  "• Validated checksums ensure backup integrity"),
+                   card);
     notes->setObjectName(QStringLiteral("backup_notes"));
     notes->setProperty("textStyle", QStringLiteral("bodySmall"));
     notes->setProperty("textRole", colorRoleName(ColorRole::muted));

@@ -65,8 +65,8 @@ QLabel* mutedText(const QString& text, QWidget* parent, const char* style = "bod
 }
 
 // An entry of the legal card: icon, title over subtitle, chevron.
-QWidget* legalEntry(const QString& title, const QString& subtitle, char32_t icon, std::function<void()> open,
-                    QWidget* parent) {
+QWidget* legalEntry(const QString& title, const QString& subtitle, char32_t icon,
+                    std::function<void()> open, QWidget* parent) {
     auto* entry = new ClickableSurface(parent);
     entry->setAccessibleName(title);
     entry->setText(title);
@@ -95,9 +95,10 @@ QWidget* makeAboutCard(QWidget* parent) {
     QVBoxLayout* v = nullptr;
     QWidget* card = makeSettingsCard(QStringLiteral("About Penmark"), &v, parent);
     card->setObjectName(QStringLiteral("about_card"));
-    v->addWidget(mutedText(QStringLiteral("Penmark is a streamlined writing companion designed to help organize, "
-                                          "manage, and refine your creative projects."),
-                           card));
+    v->addWidget(mutedText(
+        QStringLiteral("Penmark is a streamlined writing companion designed to help organize, "
+                       "manage, and refine your creative projects."),
+        card));
     auto* box = new QFrame(card);
     box->setProperty("surface", QStringLiteral("tinted"));
     box->setProperty("tone", QStringLiteral("info"));
@@ -115,7 +116,8 @@ QWidget* makeAboutCard(QWidget* parent) {
     return card;
 }
 
-QWidget* makeStorageCard(std::function<void()> openFolder, std::function<void()> reset, QWidget* parent) {
+QWidget* makeStorageCard(std::function<void()> openFolder, std::function<void()> reset,
+                         QWidget* parent) {
     QVBoxLayout* v = nullptr;
     QWidget* card = makeSettingsCard(QStringLiteral("Storage & Files"), &v, parent);
     card->setObjectName(QStringLiteral("storage_card"));
@@ -139,12 +141,14 @@ QWidget* makeStorageCard(std::function<void()> openFolder, std::function<void()>
     return card;
 }
 
-QWidget* makeLegalCard(std::function<void()> openPrivacy, std::function<void()> openLicensing, QWidget* parent) {
+QWidget* makeLegalCard(std::function<void()> openPrivacy, std::function<void()> openLicensing,
+                       QWidget* parent) {
     QVBoxLayout* v = nullptr;
     QWidget* card = makeSettingsCard(QStringLiteral("Legal"), &v, parent);
     card->setObjectName(QStringLiteral("legal_card"));
     v->setSpacing(4);
-    QWidget* privacy = legalEntry(QStringLiteral("Privacy Policy"), QStringLiteral("GDPR & CCPA compliance information"),
+    QWidget* privacy = legalEntry(QStringLiteral("Privacy Policy"),
+                                  QStringLiteral("GDPR & CCPA compliance information"),
                                   glyphs::kPrivacy, std::move(openPrivacy), card);
     privacy->setObjectName(QStringLiteral("legal_privacy"));
     v->addWidget(privacy);
@@ -152,16 +156,16 @@ QWidget* makeLegalCard(std::function<void()> openPrivacy, std::function<void()> 
     divider->setProperty("surface", QStringLiteral("divider"));
     divider->setFixedHeight(1);
     v->addWidget(divider);
-    QWidget* licensing =
-        legalEntry(QStringLiteral("Licensing & Terms"), QStringLiteral("View software license and legal information"),
-                   glyphs::kLicence, std::move(openLicensing), card);
+    QWidget* licensing = legalEntry(QStringLiteral("Licensing & Terms"),
+                                    QStringLiteral("View software license and legal information"),
+                                    glyphs::kLicence, std::move(openLicensing), card);
     licensing->setObjectName(QStringLiteral("legal_licensing"));
     v->addWidget(licensing);
     return card;
 }
 
-QWidget* makeFooterCard(const QString& copyright, const QString& websiteText, std::function<void()> openWebsite,
-                        QWidget* parent) {
+QWidget* makeFooterCard(const QString& copyright, const QString& websiteText,
+                        std::function<void()> openWebsite, QWidget* parent) {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("footer_card"));
     card->setProperty("surface", QStringLiteral("tinted"));

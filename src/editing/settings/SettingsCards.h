@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <functional>
+#include <QString>
 
 class QLabel;
 class QPushButton;
@@ -22,12 +22,13 @@ QPushButton* makeIconTextButton(const QString& text, char32_t icon, QWidget* par
 // "About Penmark": the description and the version line.
 QWidget* makeAboutCard(QWidget* parent = nullptr);
 // "Storage & Files": "Open settings folder" and "Reset settings".
-QWidget* makeStorageCard(std::function<void()> openFolder, std::function<void()> reset, QWidget* parent = nullptr);
+QWidget* makeStorageCard(std::function<void()> openFolder, std::function<void()> reset,
+                         QWidget* parent = nullptr);
 // "Legal": the privacy policy and the licensing entries.
 QWidget* makeLegalCard(std::function<void()> openPrivacy, std::function<void()> openLicensing,
                        QWidget* parent = nullptr);
 // The copyright line and the web site button.
-QWidget* makeFooterCard(const QString& copyright, const QString& websiteText, std::function<void()> openWebsite,
-                        QWidget* parent = nullptr);
+QWidget* makeFooterCard(const QString& copyright, const QString& websiteText,
+                        std::function<void()> openWebsite, QWidget* parent = nullptr);
 
 } // namespace penmark::editing

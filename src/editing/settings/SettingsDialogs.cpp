@@ -52,19 +52,23 @@ void askResetSettings(QWidget* context, std::function<void(bool)> done) {
     intro->setWordWrap(true);
     intro->setProperty("textRole", colorRoleName(ColorRole::secondary));
     v->addWidget(intro);
-    for (const QString& line : settings::resetBullets()) v->addWidget(bulletLine(line, body));
+    for (const QString& line : settings::resetBullets())
+        v->addWidget(bulletLine(line, body));
 
     auto* cancel = new TextButton(QStringLiteral("Cancel"));
-    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { confirmDialogResult(cancel, false); });
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { confirmDialogResult(cancel, false); });
     auto* reset = new FilledButton(QString::fromUtf8(settings::kResetButton));
-    QObject::connect(reset, &QPushButton::clicked, reset, [reset] { confirmDialogResult(reset, true); });
-    AdaptiveDialogPresenter::open(QString::fromUtf8(settings::kResetTitle), context, body, {cancel, reset},
-                                  [done](const std::optional<QVariant>& v) {
+    QObject::connect(reset, &QPushButton::clicked, reset,
+                     [reset] { confirmDialogResult(reset, true); });
+    AdaptiveDialogPresenter::open(QString::fromUtf8(settings::kResetTitle), context, body,
+                                  {cancel, reset}, [done](const std::optional<QVariant>& v) {
                                       if (done) done(v && v->toBool());
                                   });
 }
 
-void runResetFlow(QWidget* context, state::Container& c, std::function<bool(state::Container&)> reset) {
+void runResetFlow(QWidget* context, state::Container& c,
+                  std::function<bool(state::Container&)> reset) {
     QPointer<QWidget> page(context);
     askResetSettings(context, [page, &c, reset](bool yes) {
         if (!yes || !page) return;
@@ -84,7 +88,8 @@ void runResetFlow(QWidget* context, state::Container& c, std::function<bool(stat
     });
 }
 
-void askExportPrivacyNotice(QWidget* context, std::function<void(std::optional<ExportNoticeResult>)> done) {
+void askExportPrivacyNotice(QWidget* context,
+                            std::function<void(std::optional<ExportNoticeResult>)> done) {
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("export_notice"));
     auto* v = new QVBoxLayout(body);
@@ -93,7 +98,8 @@ void askExportPrivacyNotice(QWidget* context, std::function<void(std::optional<E
 
     auto* head = new QHBoxLayout();
     head->setSpacing(12);
-    head->addWidget(new icons::IconLabel(glyphs::kWarning, 24, ColorRole::warning, body), 0, Qt::AlignTop);
+    head->addWidget(new icons::IconLabel(glyphs::kWarning, 24, ColorRole::warning, body), 0,
+                    Qt::AlignTop);
     auto* text = new QLabel(exportNoticeText(), body);
     text->setObjectName(QStringLiteral("export_notice_text"));
     text->setWordWrap(true);
@@ -131,16 +137,20 @@ void askExportPrivacyNotice(QWidget* context, std::function<void(std::optional<E
     info->setProperty("tone", QStringLiteral("info"));
     auto* infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(12, 10, 12, 10);
-    infoRow->addWidget(new icons::IconLabel(glyphs::kInfo, 18, ColorRole::info, info), 0, Qt::AlignTop);
-    auto* infoText =
-        new QLabel(QStringLiteral("The export package remains on your device. Share only if necessary for support."), info);
+    infoRow->addWidget(new icons::IconLabel(glyphs::kInfo, 18, ColorRole::info, info), 0,
+                       Qt::AlignTop);
+    auto* infoText = new QLabel(
+        QStringLiteral(
+            "The export package remains on your device. Share only if necessary for support."),
+        info);
     infoText->setWordWrap(true);
     infoRow->addWidget(infoText, 1);
     v->addWidget(info);
 
     auto* cancel = new TextButton(QStringLiteral("Cancel"));
-    QObject::connect(cancel, &QPushButton::clicked, cancel,
-                     [cancel] { AdaptiveDialogPresenter::closeFrom(cancel, QVariant::fromValue(0)); });
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] {
+        AdaptiveDialogPresenter::closeFrom(cancel, QVariant::fromValue(0));
+    });
     auto* go = new FilledButton(QStringLiteral("Continue"));
     go->setObjectName(QStringLiteral("export_continue"));
     QObject::connect(go, &QPushButton::clicked, go, [go, box] {
@@ -149,22 +159,23 @@ void askExportPrivacyNotice(QWidget* context, std::function<void(std::optional<E
     PresentOptions options;
     options.dismissOnClickOutside = false;
     options.contentWidth = 500;
-    AdaptiveDialogPresenter::open(QStringLiteral("Export Privacy Notice"), context, body, {cancel, go},
-                                  [done](const std::optional<QVariant>& v) {
-                                      if (!done) return;
-                                      if (!v) return done(std::nullopt);
-                                      const int answer = v->toInt();
-                                      done(ExportNoticeResult{answer > 0, answer == 2});
-                                  },
-                                  options);
+    AdaptiveDialogPresenter::open(
+        QStringLiteral("Export Privacy Notice"), context, body, {cancel, go},
+        [done](const std::optional<QVariant>& v) {
+            if (!done) return;
+            if (!v) return done(std::nullopt);
+            const int answer = v->toInt();
+            done(ExportNoticeResult{answer > 0, answer == 2});
+        },
+        options);
 }
 
 void runExportFlow(QWidget* context) {
     QPointer<QWidget> page(context);
     askExportPrivacyNotice(context, [page](std::optional<ExportNoticeResult> answer) {
         const ExportNoticeResult r = answer.value_or(ExportNoticeResult{});
-        const dataexport::ExportResult result =
-            dataexport::performExportAllData(r.proceed, r.includeDatabase, page && isMounted(page), filePicker());
+        const dataexport::ExportResult result = dataexport::performExportAllData(
+            r.proceed, r.includeDatabase, page && isMounted(page), filePicker());
         const std::optional<dataexport::ExportReport> report = dataexport::exportReportFor(result);
         if (!report || !page) return;
         showMessageDialog(page, report->title, report->message,
@@ -176,7 +187,8 @@ void runManualBackupFlow(QWidget* context) {
     QPointer<QWidget> page(context);
     const settings::ManualBackupOutcome outcome = settings::runManualBackup();
     if (!page) return;
-    showMessageDialog(page, outcome.title, outcome.message, outcome.path ? MessageType::success : MessageType::error);
+    showMessageDialog(page, outcome.title, outcome.message,
+                      outcome.path ? MessageType::success : MessageType::error);
 }
 
 } // namespace penmark::editing

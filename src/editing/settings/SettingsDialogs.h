@@ -19,7 +19,8 @@ void askResetSettings(QWidget* context, std::function<void(bool)> done);
 // The question, then the reset and its answer ("Settings Reset" or "Reset
 // Failed") while the page is shown. reset does the work (the settings
 // action unless a test gives another).
-void runResetFlow(QWidget* context, state::Container& c, std::function<bool(state::Container&)> reset);
+void runResetFlow(QWidget* context, state::Container& c,
+                  std::function<bool(state::Container&)> reset);
 
 struct ExportNoticeResult {
     bool proceed = false;
@@ -27,7 +28,8 @@ struct ExportNoticeResult {
 };
 // "Export Privacy Notice": a click outside does not close it, Escape gives
 // none.
-void askExportPrivacyNotice(QWidget* context, std::function<void(std::optional<ExportNoticeResult>)> done);
+void askExportPrivacyNotice(QWidget* context,
+                            std::function<void(std::optional<ExportNoticeResult>)> done);
 // The notice, the export through the process's file picker, and its report.
 void runExportFlow(QWidget* context);
 

@@ -2,7 +2,9 @@
 
 namespace penmark::editing {
 
-QString settingsSectionTitle(const QString& title) { return title.toUpper(); }
+QString settingsSectionTitle(const QString& title) {
+    return title.toUpper();
+}
 
 ThemeMode shownThemeMode(const state::AsyncValue<ThemeMode>& mode) {
     return mode.hasData() ? mode.data() : ThemeMode::system;
@@ -10,21 +12,29 @@ ThemeMode shownThemeMode(const state::AsyncValue<ThemeMode>& mode) {
 
 int themeSegment(ThemeMode mode) {
     switch (mode) {
-    case ThemeMode::light: return 1;
-    case ThemeMode::dark: return 2;
-    default: return 0;
+    case ThemeMode::light:
+        return 1;
+    case ThemeMode::dark:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 ThemeMode themeForSegment(int segment) {
     switch (segment) {
-    case 1: return ThemeMode::light;
-    case 2: return ThemeMode::dark;
-    default: return ThemeMode::system;
+    case 1:
+        return ThemeMode::light;
+    case 2:
+        return ThemeMode::dark;
+    default:
+        return ThemeMode::system;
     }
 }
 
-bool supportCardHasTwoColumns(int width) { return width <= 0 || width >= 700; }
+bool supportCardHasTwoColumns(int width) {
+    return width <= 0 || width >= 700;
+}
 
 QString exportNoticeText() {
     return QStringLiteral("This export may contain:\n\n"
@@ -36,8 +46,9 @@ QString exportNoticeText() {
 }
 
 QString exportNoticeSubtitle(bool includeDatabase) {
-    return includeDatabase ? QStringLiteral("Full library metadata will be included in the export package.")
-                           : QStringLiteral("Only system logs and configuration will be exported.");
+    return includeDatabase
+               ? QStringLiteral("Full library metadata will be included in the export package.")
+               : QStringLiteral("Only system logs and configuration will be exported.");
 }
 
 } // namespace penmark::editing

@@ -67,7 +67,8 @@ SettingsScreen::SettingsScreen(state::Container& c, QWidget* parent, SettingsBin
 
     auto* header = new QHBoxLayout();
     header->setSpacing(16);
-    header->addWidget(new icons::IconLabel(glyphs::kSettingsHeader, 36, ColorRole::primary, column));
+    header->addWidget(
+        new icons::IconLabel(glyphs::kSettingsHeader, 36, ColorRole::primary, column));
     auto* titles = new QVBoxLayout();
     titles->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("Settings"), column);
@@ -85,12 +86,15 @@ SettingsScreen::SettingsScreen(state::Container& c, QWidget* parent, SettingsBin
 
     v->addWidget(makeSettingsSectionHeader(QStringLiteral("Personalization"), column));
     auto* appearance = new AppearanceCard(c, column);
-    connect(appearance, &AppearanceCard::shortcutsRequested, this, [this] { openKeyboardShortcuts(this); });
+    connect(appearance, &AppearanceCard::shortcutsRequested, this,
+            [this] { openKeyboardShortcuts(this); });
     v->addWidget(appearance);
     auto* backup = new BackupRecoveryCard(c, column);
-    connect(backup, &BackupRecoveryCard::manualBackupRequested, this, [this] { runManualBackupFlow(this); });
+    connect(backup, &BackupRecoveryCard::manualBackupRequested, this,
+            [this] { runManualBackupFlow(this); });
     connect(backup, &BackupRecoveryCard::exportRequested, this, [this] { runExportFlow(this); });
-    connect(backup, &BackupRecoveryCard::recoverRequested, this, [this] { import::openRecoverFromBackup(this); });
+    connect(backup, &BackupRecoveryCard::recoverRequested, this,
+            [this] { import::openRecoverFromBackup(this); });
     v->addWidget(backup);
 
     v->addWidget(makeSettingsSectionHeader(QStringLiteral("Storage"), column));
@@ -105,7 +109,8 @@ SettingsScreen::SettingsScreen(state::Container& c, QWidget* parent, SettingsBin
 
     v->addWidget(makeSettingsSectionHeader(QStringLiteral("Information"), column));
     v->addWidget(makeAboutCard(column));
-    auto* support = new SupportCard(settings::supportEmail(), settings::companyWebsiteText(), column);
+    auto* support =
+        new SupportCard(settings::supportEmail(), settings::companyWebsiteText(), column);
     connect(support, &SupportCard::copyEmailRequested, this, [this](const QString& email) {
         if (m_bindings.copyToClipboard) m_bindings.copyToClipboard(email);
     });
@@ -114,23 +119,33 @@ SettingsScreen::SettingsScreen(state::Container& c, QWidget* parent, SettingsBin
     };
     connect(support, &SupportCard::websiteRequested, this, website);
     connect(support, &SupportCard::viewLogsRequested, this, &SettingsScreen::openLogs);
-    connect(support, &SupportCard::checkForUpdatesRequested, this, &SettingsScreen::checkForUpdates);
+    connect(support, &SupportCard::checkForUpdatesRequested, this,
+            &SettingsScreen::checkForUpdates);
     v->addWidget(support);
-    v->addWidget(makeLegalCard([self] { if (self) openPrivacyPolicy(self); },
-                               [self] { if (self) openLicenseTerms(self); }, column));
-    v->addWidget(makeFooterCard(settings::companyCopyright(), settings::companyWebsiteText(), website, column));
+    v->addWidget(makeLegalCard(
+        [self] {
+            if (self) openPrivacyPolicy(self);
+        },
+        [self] {
+            if (self) openLicenseTerms(self);
+        },
+        column));
+    v->addWidget(makeFooterCard(settings::companyCopyright(), settings::companyWebsiteText(),
+                                website, column));
     v->addStretch(1);
 }
 
-void SettingsScreen::openLogs() { hub::showLogsDialogFlow(this); }
+void SettingsScreen::openLogs() {
+    hub::showLogsDialogFlow(this);
+}
 
 void SettingsScreen::checkForUpdates() {
     QPointer<SettingsScreen> self(this);
     update::checkForUpdatesFromSettings(m_c, [self](update::SettingsUpdateOutcome outcome) {
         if (!self) return;
         if (outcome.offer) {
-            import::showUpdateNotice(self, self->m_c.read(update::updateProvider).client(), *outcome.offer,
-                                     outcome.notes, update::isStoreInstall());
+            import::showUpdateNotice(self, self->m_c.read(update::updateProvider).client(),
+                                     *outcome.offer, outcome.notes, update::isStoreInstall());
             return;
         }
         showSnackBar(outcome.message, outcome.messageMs);

@@ -44,11 +44,12 @@ SupportCard::SupportCard(const QString& email, const QString& websiteText, QWidg
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(8);
     left->addWidget(heading(QStringLiteral("Data & Disclaimer"), data));
-    auto* disclaimer = new QLabel(
-        QStringLiteral("Penmark does not modify or delete your original project files. All user data remains stored "
-                       "locally. The app is provided as-is without warranty of data recovery in case of external "
-                       "modification or deletion."),
-        data);
+    auto* disclaimer = new QLabel(QStringLiteral("Penmark does not modify or delete your original "
+                                                 "project files. All user data remains stored "
+                                                 "locally. The app is provided as-is without "
+                                                 "warranty of data recovery in case of external "
+                                                 "modification or deletion."),
+                                  data);
     disclaimer->setWordWrap(true);
     disclaimer->setProperty("textRole", colorRoleName(ColorRole::secondary));
     left->addWidget(disclaimer);
@@ -89,7 +90,8 @@ SupportCard::SupportCard(const QString& email, const QString& websiteText, QWidg
     logs->setObjectName(QStringLiteral("view_logs"));
     connect(logs, &QPushButton::clicked, this, &SupportCard::viewLogsRequested);
     flow->addWidget(logs);
-    QPushButton* updates = makeIconTextButton(QStringLiteral("Check for Updates"), glyphs::kUpdate, actions);
+    QPushButton* updates =
+        makeIconTextButton(QStringLiteral("Check for Updates"), glyphs::kUpdate, actions);
     updates->setObjectName(QStringLiteral("check_for_updates"));
     connect(updates, &QPushButton::clicked, this, &SupportCard::checkForUpdatesRequested);
     flow->addWidget(updates);

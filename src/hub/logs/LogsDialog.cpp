@@ -16,7 +16,8 @@ using namespace ui;
 namespace {
 QPushButton* closeButton() {
     auto* close = new TextButton(QStringLiteral("Close"));
-    QObject::connect(close, &QPushButton::clicked, close, [close] { AdaptiveDialogPresenter::closeFrom(close); });
+    QObject::connect(close, &QPushButton::clicked, close,
+                     [close] { AdaptiveDialogPresenter::closeFrom(close); });
     return close;
 }
 } // namespace
@@ -41,7 +42,8 @@ void showLogsDialogFlow(QWidget* context) {
     v->addWidget(new LogsView(state, body));
     PresentOptions options;
     options.contentWidth = 700;
-    AdaptiveDialogPresenter::open(QStringLiteral("Logs"), context, body, {closeButton()}, {}, options);
+    AdaptiveDialogPresenter::open(QStringLiteral("Logs"), context, body, {closeButton()}, {},
+                                  options);
 }
 
 } // namespace penmark::hub

@@ -9,14 +9,20 @@
 
 namespace penmark::hub {
 
-LogsDialogState::LogsDialogState(QString folder, QStringList files, QString selected, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_files(std::move(files)), m_selected(std::move(selected)) {
+LogsDialogState::LogsDialogState(QString folder, QStringList files, QString selected,
+                                 QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_files(std::move(files)),
+      m_selected(std::move(selected)) {
     read();
 }
 
-QString LogsDialogState::displayText() const { return m_pretty ? prettyLogText(m_content) : m_content; }
+QString LogsDialogState::displayText() const {
+    return m_pretty ? prettyLogText(m_content) : m_content;
+}
 
-QList<TextRun> LogsDialogState::runs() const { return highlightMatches(displayText(), m_search); }
+QList<TextRun> LogsDialogState::runs() const {
+    return highlightMatches(displayText(), m_search);
+}
 
 LogViewerState LogsDialogState::actionState() const {
     LogViewerState s;

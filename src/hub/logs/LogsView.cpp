@@ -55,8 +55,10 @@ LogsView::LogsView(LogsDialogState* state, QWidget* parent) : QWidget(parent), m
     folder->setObjectName(QStringLiteral("log_open_folder"));
     chooser->addWidget(folder);
     v->addLayout(chooser);
-    connect(m_files, &QComboBox::activated, this, [this](int i) { m_state->select(m_files->itemText(i)); });
-    connect(folder, &QPushButton::clicked, this, [this] { openLogsFolder(m_state->actionState()); });
+    connect(m_files, &QComboBox::activated, this,
+            [this](int i) { m_state->select(m_files->itemText(i)); });
+    connect(folder, &QPushButton::clicked, this,
+            [this] { openLogsFolder(m_state->actionState()); });
 
     auto* bar = new QWidget(this);
     auto* flow = new FlowLayout(bar, 8, 4);
@@ -65,7 +67,8 @@ LogsView::LogsView(LogsDialogState* state, QWidget* parent) : QWidget(parent), m
     m_search->setPlaceholderText(QStringLiteral("Search in log"));
     m_search->setFixedWidth(200);
     flow->addWidget(m_search);
-    connect(m_search, &SearchField::textChanged, this, [this](const QString& t) { m_state->setSearchText(t); });
+    connect(m_search, &SearchField::textChanged, this,
+            [this](const QString& t) { m_state->setSearchText(t); });
     m_pretty = new QToolButton(bar);
     m_pretty->setObjectName(QStringLiteral("log_pretty"));
     m_pretty->setToolTip(QStringLiteral("Pretty JSON toggle"));
@@ -75,7 +78,8 @@ LogsView::LogsView(LogsDialogState* state, QWidget* parent) : QWidget(parent), m
     QPushButton* copy = iconText(QStringLiteral("Copy all"), kCopyIcon, bar);
     copy->setObjectName(QStringLiteral("log_copy"));
     flow->addWidget(copy);
-    connect(copy, &QPushButton::clicked, this, [this] { copyLogToClipboard(m_state->actionState()); });
+    connect(copy, &QPushButton::clicked, this,
+            [this] { copyLogToClipboard(m_state->actionState()); });
     auto* refresh = new QToolButton(bar);
     refresh->setObjectName(QStringLiteral("log_refresh"));
     refresh->setToolTip(QStringLiteral("Refresh log"));
@@ -117,7 +121,9 @@ LogsView::LogsView(LogsDialogState* state, QWidget* parent) : QWidget(parent), m
     showText();
 }
 
-bool LogsView::showsEmpty() const { return m_content->currentIndex() == 0; }
+bool LogsView::showsEmpty() const {
+    return m_content->currentIndex() == 0;
+}
 
 void LogsView::showSelection() {
     const QSignalBlocker block(m_files);
@@ -125,7 +131,8 @@ void LogsView::showSelection() {
 }
 
 void LogsView::showText() {
-    icons::setIcon(m_pretty, m_state->prettyJson() ? kPrettyOn : kPrettyOff, 20, ColorRole::onSurfaceVariant);
+    icons::setIcon(m_pretty, m_state->prettyJson() ? kPrettyOn : kPrettyOff, 20,
+                   ColorRole::onSurfaceVariant);
     if (m_state->content().isEmpty()) {
         m_content->setCurrentIndex(0);
         m_text->clear();

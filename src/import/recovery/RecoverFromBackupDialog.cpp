@@ -42,11 +42,13 @@ void askImportData(QWidget* context, std::function<void(bool)> done) {
     text->setWordWrap(true);
     text->setProperty("textRole", colorRoleName(ColorRole::secondary));
     auto* cancel = new TextButton(QStringLiteral("Cancel"));
-    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { confirmDialogResult(cancel, false); });
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { confirmDialogResult(cancel, false); });
     auto* go = new FilledButton(QString::fromUtf8(dataimport::kImportButton));
     QObject::connect(go, &QPushButton::clicked, go, [go] { confirmDialogResult(go, true); });
-    AdaptiveDialogPresenter::open(QString::fromUtf8(dataimport::kImportDataTitle), context, text, {cancel, go},
-                                  [done](const std::optional<QVariant>& v) { done(v && v->toBool()); });
+    AdaptiveDialogPresenter::open(
+        QString::fromUtf8(dataimport::kImportDataTitle), context, text, {cancel, go},
+        [done](const std::optional<QVariant>& v) { done(v && v->toBool()); });
 }
 
 QWidget* openProgress(QWidget* context) {
@@ -79,8 +81,9 @@ void showRestoreCompleted(QWidget* context) {
     PresentOptions options;
     options.dismissOnClickOutside = false;
     options.dismissOnEscape = false;
-    AdaptiveDialogPresenter::open(QString::fromUtf8(dataimport::kRestoreCompletedTitle), window, text, {ok},
-                                  [](const std::optional<QVariant>&) { dataimport::exitApplication(); }, options);
+    AdaptiveDialogPresenter::open(
+        QString::fromUtf8(dataimport::kRestoreCompletedTitle), window, text, {ok},
+        [](const std::optional<QVariant>&) { dataimport::exitApplication(); }, options);
 }
 
 } // namespace
@@ -93,7 +96,8 @@ bool restoreEnabled(int rows, std::optional<int> selected) {
     return rows > 0 && selected && *selected >= 0 && *selected < rows;
 }
 
-void restorePackage(QWidget* context, const QString& path, bool fromList, std::function<void(bool)> done) {
+void restorePackage(QWidget* context, const QString& path, bool fromList,
+                    std::function<void(bool)> done) {
     QPointer<QWidget> screen(context);
     QPointer<QWidget> progress(openProgress(context));
     // One turn of the event loop first, so "Importing..." is drawn before
@@ -129,7 +133,8 @@ void importDataFlow(QWidget* context) {
         if (!yes || !screen) return;
         if (!dataimport::isExportPackageName(path)) {
             showMessageDialog(screen, QString::fromUtf8(dataimport::kInvalidPackageTitle),
-                              QString::fromUtf8(dataimport::kInvalidPackageText), MessageType::error);
+                              QString::fromUtf8(dataimport::kInvalidPackageText),
+                              MessageType::error);
             return;
         }
         restorePackage(screen, path, false);
@@ -168,16 +173,20 @@ void openRecoverFromBackup(QWidget* context) {
     auto* choose = new TextButton(QStringLiteral("Choose backup…"));
     choose->setObjectName(QStringLiteral("choose_backup"));
     auto* cancel = new TextButton(QStringLiteral("Cancel"));
-    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { AdaptiveDialogPresenter::closeFrom(cancel); });
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { AdaptiveDialogPresenter::closeFrom(cancel); });
     auto* restore = new FilledButton(QStringLiteral("Restore"));
     restore->setObjectName(QStringLiteral("restore_backup"));
     restore->setEnabled(false);
 
     const QIcon mark = icons::icon(kSelectedIcon, 20, QColor::fromRgba(FixedColors::success));
-    QObject::connect(list, &QListWidget::currentRowChanged, restore, [list, restore, mark](int row) {
-        for (int i = 0; i < list->count(); ++i) list->item(i)->setIcon(i == row ? mark : QIcon());
-        restore->setEnabled(restoreEnabled(list->count(), row < 0 ? std::nullopt : std::optional<int>(row)));
-    });
+    QObject::connect(
+        list, &QListWidget::currentRowChanged, restore, [list, restore, mark](int row) {
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setIcon(i == row ? mark : QIcon());
+            restore->setEnabled(
+                restoreEnabled(list->count(), row < 0 ? std::nullopt : std::optional<int>(row)));
+        });
     QObject::connect(choose, &QPushButton::clicked, body, [body] { importDataFlow(body); });
     QObject::connect(restore, &QPushButton::clicked, body, [body, list] {
         QListWidgetItem* item = list->currentItem();
@@ -191,8 +200,8 @@ void openRecoverFromBackup(QWidget* context) {
     });
     PresentOptions options;
     options.contentWidth = 520;
-    AdaptiveDialogPresenter::open(QStringLiteral("Recover from Backup"), context, body, {choose, cancel, restore}, {},
-                                  options);
+    AdaptiveDialogPresenter::open(QStringLiteral("Recover from Backup"), context, body,
+                                  {choose, cancel, restore}, {}, options);
 }
 
 } // namespace penmark::import

@@ -2,9 +2,9 @@
 
 #include "app/export/DataExport.h"
 
-#include <QString>
 #include <functional>
 #include <optional>
+#include <QString>
 
 class QWidget;
 
@@ -32,6 +32,7 @@ void importDataFlow(QWidget* context);
 // application's window also when the screen that asked is gone) or "Import
 // Failed" with the list's or the chosen file's text. done gets whether it
 // succeeded.
-void restorePackage(QWidget* context, const QString& path, bool fromList, std::function<void(bool)> done = {});
+void restorePackage(QWidget* context, const QString& path, bool fromList,
+                    std::function<void(bool)> done = {});
 
 } // namespace penmark::import

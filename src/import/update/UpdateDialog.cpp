@@ -20,13 +20,13 @@ namespace penmark::import {
 using namespace ui;
 
 namespace {
-constexpr char32_t kUpdateIcon = 58934;   // the notice's large mark
+constexpr char32_t kUpdateIcon = 58934; // the notice's large mark
 constexpr char32_t kStoreIcon = 58890;
 constexpr char32_t kDownloadIcon = 57857;
 } // namespace
 
-UpdateNoticeTexts updateNoticeTexts(const update::UpdateManifest& manifest, const std::optional<QString>& notes,
-                                    bool storeInstall) {
+UpdateNoticeTexts updateNoticeTexts(const update::UpdateManifest& manifest,
+                                    const std::optional<QString>& notes, bool storeInstall) {
     UpdateNoticeTexts t;
     t.headline = update::updateAvailableHeadline(manifest);
     t.notes = notes;
@@ -36,8 +36,9 @@ UpdateNoticeTexts updateNoticeTexts(const update::UpdateManifest& manifest, cons
     return t;
 }
 
-void showUpdateNotice(QWidget* context, update::UpdateClient& client, const update::UpdateManifest& manifest,
-                      const std::optional<QString>& notes, bool storeInstall) {
+void showUpdateNotice(QWidget* context, update::UpdateClient& client,
+                      const update::UpdateManifest& manifest, const std::optional<QString>& notes,
+                      bool storeInstall) {
     const UpdateNoticeTexts t = updateNoticeTexts(manifest, notes, storeInstall);
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("update_notice"));
@@ -76,7 +77,8 @@ void showUpdateNotice(QWidget* context, update::UpdateClient& client, const upda
     v->addWidget(hint);
 
     auto* later = new TextButton(QStringLiteral("Later"));
-    QObject::connect(later, &QPushButton::clicked, later, [later] { AdaptiveDialogPresenter::closeFrom(later); });
+    QObject::connect(later, &QPushButton::clicked, later,
+                     [later] { AdaptiveDialogPresenter::closeFrom(later); });
     auto* go = new FilledButton(t.actionLabel);
     go->setObjectName(QStringLiteral("update_action"));
     icons::setIcon(go, storeInstall ? kStoreIcon : kDownloadIcon, 18, ColorRole::onPrimary);
@@ -101,7 +103,8 @@ void showUpdateNotice(QWidget* context, update::UpdateClient& client, const upda
             if (!net) return;
             update::downloadAndLaunchInstaller(*net, url, [page](update::InstallerOutcome outcome) {
                 if (outcome.error.isEmpty() || !page) return;
-                showMessageDialog(page, QStringLiteral("Update Failed"), outcome.error, MessageType::error);
+                showMessageDialog(page, QStringLiteral("Update Failed"), outcome.error,
+                                  MessageType::error);
             });
         },
         options);

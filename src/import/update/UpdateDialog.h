@@ -2,8 +2,8 @@
 
 #include "app/update/Version.h"
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 class QWidget;
 
@@ -20,15 +20,16 @@ struct UpdateNoticeTexts {
     std::optional<QString> notes; // under "What's New:"; none: the default sentence
     QString body;                 // the default sentence when there are no notes
     QString hint;
-    QString actionLabel;          // "Open Store" or "Download Update"
+    QString actionLabel; // "Open Store" or "Download Update"
 };
-UpdateNoticeTexts updateNoticeTexts(const update::UpdateManifest& manifest, const std::optional<QString>& notes,
-                                    bool storeInstall);
+UpdateNoticeTexts updateNoticeTexts(const update::UpdateManifest& manifest,
+                                    const std::optional<QString>& notes, bool storeInstall);
 
 // The notice over the context's window. "Download Update" fetches the
 // installer through the client and shows a failure; "Open Store" opens the
 // store's search page.
-void showUpdateNotice(QWidget* context, update::UpdateClient& client, const update::UpdateManifest& manifest,
-                      const std::optional<QString>& notes, bool storeInstall);
+void showUpdateNotice(QWidget* context, update::UpdateClient& client,
+                      const update::UpdateManifest& manifest, const std::optional<QString>& notes,
+                      bool storeInstall);
 
 } // namespace penmark::import

@@ -24,11 +24,14 @@ using namespace penmark::editing;
 
 namespace {
 
-std::optional<QString> row(const QString& key) { return readSettingRow(AppDatabase::instance(), key); }
+std::optional<QString> row(const QString& key) {
+    return readSettingRow(AppDatabase::instance(), key);
+}
 
 QStringList storedKeys() {
     QStringList out;
-    for (const SqlRow& r : AppDatabase::instance().query("SELECT key FROM app_settings ORDER BY key"))
+    for (const SqlRow& r :
+         AppDatabase::instance().query("SELECT key FROM app_settings ORDER BY key"))
         out << std::get<QString>(r.at(0));
     return out;
 }
@@ -67,7 +70,8 @@ class TestSettingsPage : public QObject {
         return s;
     }
     void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
 
 private slots:
@@ -113,7 +117,8 @@ private slots:
     void pageShowsItsSectionsAndVersion() {
         SettingsScreen* s = showScreen();
         QStringList headers;
-        for (QLabel* l : s->findChildren<QLabel*>("settings_section_header")) headers << l->text();
+        for (QLabel* l : s->findChildren<QLabel*>("settings_section_header"))
+            headers << l->text();
         QCOMPARE(headers, (QStringList{"PERSONALIZATION", "STORAGE", "INFORMATION"}));
         QCOMPARE(child<QLabel>(s, "about_version")->text(),
                  QStringLiteral("Version %1+%2").arg(build::kVersion).arg(build::kBuildNumber));
@@ -124,10 +129,14 @@ private slots:
     void storedThemeShowsItsSegment_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("7") << "7" << "theme_system";
-        QTest::newRow("-1") << "-1" << "theme_system";
-        QTest::newRow("2") << "2" << "theme_dark";
-        QTest::newRow("1") << "1" << "theme_light";
+        QTest::newRow("7") << "7"
+                           << "theme_system";
+        QTest::newRow("-1") << "-1"
+                            << "theme_system";
+        QTest::newRow("2") << "2"
+                           << "theme_dark";
+        QTest::newRow("1") << "1"
+                           << "theme_light";
     }
     void storedThemeShowsItsSegment() {
         QFETCH(QString, stored);
@@ -144,7 +153,8 @@ private slots:
         QCOMPARE(row("font_scale_v1"), std::optional<QString>("1.07"));
         QTest::mouseClick(child<QPushButton>(s, "theme_dark"), Qt::LeftButton);
         QCOMPARE(row("theme_mode_v1"), std::optional<QString>("2"));
-        QCOMPARE(m_rig->c->value(state::themeModeProvider).dataOr(), std::optional(ThemeMode::dark));
+        QCOMPARE(m_rig->c->value(state::themeModeProvider).dataOr(),
+                 std::optional(ThemeMode::dark));
         choose(child<QComboBox>(s, "backup_interval"), "Weekly");
         QCOMPARE(row("backup_interval_hours_v1"), std::optional<QString>("168"));
         child<QCheckBox>(s, "show_shortcuts_bar")->click();
@@ -152,9 +162,11 @@ private slots:
 
         m_rig->restart();
         s = showScreen();
-        QTRY_COMPARE(child<QComboBox>(s, "font_size")->currentText(), QStringLiteral("Medium (1.07x)"));
+        QTRY_COMPARE(child<QComboBox>(s, "font_size")->currentText(),
+                     QStringLiteral("Medium (1.07x)"));
         QTRY_VERIFY(child<QPushButton>(s, "theme_dark")->isChecked());
-        QTRY_COMPARE(child<QComboBox>(s, "backup_interval")->currentText(), QStringLiteral("Weekly"));
+        QTRY_COMPARE(child<QComboBox>(s, "backup_interval")->currentText(),
+                     QStringLiteral("Weekly"));
         QTRY_VERIFY(!child<QCheckBox>(s, "show_shortcuts_bar")->isChecked());
     }
 
@@ -162,7 +174,8 @@ private slots:
         Settings::write("backup_interval_hours_v1", 30);
         m_rig->restart();
         SettingsScreen* s = showScreen();
-        QTRY_COMPARE(child<QComboBox>(s, "backup_interval")->currentText(), QStringLiteral("Every 48 hours"));
+        QTRY_COMPARE(child<QComboBox>(s, "backup_interval")->currentText(),
+                     QStringLiteral("Every 48 hours"));
     }
 
     void resetAsksThenClearsAllButTheLinks() {
@@ -176,7 +189,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(s, "reset_settings"), Qt::LeftButton);
         QTRY_COMPARE(presentedTitle(), QStringLiteral("Reset settings"));
         QStringList bullets;
-        for (QLabel* l : presented()->findChildren<QLabel*>("settings_bullet")) bullets << l->text();
+        for (QLabel* l : presented()->findChildren<QLabel*>("settings_bullet"))
+            bullets << l->text();
         QCOMPARE(bullets, settings::resetBullets());
         presentedButton("Cancel")->click();
         QTRY_VERIFY(!presented());
@@ -187,10 +201,12 @@ private slots:
         presentedButton("Reset")->click();
         QTRY_VERIFY(SettingsRig::message());
         QCOMPARE(SettingsRig::message()->title(), QStringLiteral("Settings Reset"));
-        QCOMPARE(SettingsRig::message()->message(), QStringLiteral("Application settings have been cleared."));
+        QCOMPARE(SettingsRig::message()->message(),
+                 QStringLiteral("Application settings have been cleared."));
         QCOMPARE(storedKeys(), QStringList{kShortcutsBarItemsKey});
         QVERIFY(child<QPushButton>(s, "theme_system")->isChecked());
-        QCOMPARE(child<QComboBox>(s, "font_size")->currentText(), QStringLiteral("Small (Default)"));
+        QCOMPARE(child<QComboBox>(s, "font_size")->currentText(),
+                 QStringLiteral("Small (Default)"));
         SettingsRig::closeMessages();
 
         // The store opens again for the next change.
@@ -207,7 +223,8 @@ private slots:
         presentedButton("Reset")->click();
         QTRY_VERIFY(SettingsRig::message());
         QCOMPARE(SettingsRig::message()->title(), QStringLiteral("Reset Failed"));
-        QCOMPARE(SettingsRig::message()->message(), QStringLiteral("Could not reset settings. Please try again."));
+        QCOMPARE(SettingsRig::message()->message(),
+                 QStringLiteral("Could not reset settings. Please try again."));
         QCOMPARE(SettingsRig::message()->type(), MessageType::error);
     }
 
@@ -230,9 +247,11 @@ private slots:
         QTRY_COMPARE(presentedTitle(), QStringLiteral("Export Privacy Notice"));
         auto* box = presented()->findChild<QCheckBox*>("include_database");
         auto* subtitle = presented()->findChild<QLabel*>("include_database_subtitle");
-        QCOMPARE(subtitle->text(), QStringLiteral("Only system logs and configuration will be exported."));
+        QCOMPARE(subtitle->text(),
+                 QStringLiteral("Only system logs and configuration will be exported."));
         box->click();
-        QCOMPARE(subtitle->text(), QStringLiteral("Full library metadata will be included in the export package."));
+        QCOMPARE(subtitle->text(),
+                 QStringLiteral("Full library metadata will be included in the export package."));
         if (!tick) box->click();
         presentedButton("Continue")->click();
 
@@ -241,14 +260,19 @@ private slots:
         QCOMPARE(p->lastTitle, QStringLiteral("Save Backup"));
         QVERIFY(p->lastSuggestedName.startsWith("penmark_export_"));
         QVERIFY(p->lastSuggestedName.endsWith(".pmbackup"));
-        QCOMPARE(SettingsRig::message()->message(), "Successfully exported:\n" + p->lastSuggestedName);
+        QCOMPARE(SettingsRig::message()->message(),
+                 "Successfully exported:\n" + p->lastSuggestedName);
         const QString saved = target.path() + '/' + p->lastSuggestedName;
         QVERIFY(QFileInfo::exists(exportBackupsFolder() + '/' + p->lastSuggestedName));
         const QStringList entries = zipEntries(saved);
         QVERIFY(entries.contains(QStringLiteral("Data/covers/a.jpg")));
         QVERIFY(entries.contains(QString::fromLatin1(dataexport::kMarkerEntryName)));
         QCOMPARE(entries.contains(QStringLiteral("Data/penmark.db")), tick);
-        for (const QString& e : entries) QVERIFY2(!e.contains('\\'), qPrintable(e));
+        if (!tick)
+            for (const QString& e : entries)
+                QVERIFY2(!e.contains(QStringLiteral("penmark.db")), qPrintable(e));
+        for (const QString& e : entries)
+            QVERIFY2(!e.contains('\\'), qPrintable(e));
     }
 
     void exportNoticeCancelledDoesNothing() {
@@ -267,13 +291,15 @@ private slots:
 
     void manualBackupLeavesABackup() {
         SettingsScreen* s = showScreen();
-        const QStringList before = QDir(backupsFolder()).entryList({"backup_*.backup"}, QDir::Files);
+        const QStringList before =
+            QDir(backupsFolder()).entryList({"backup_*.backup"}, QDir::Files);
         QTest::mouseClick(child<QPushButton>(s, "manual_backup"), Qt::LeftButton);
         QTRY_VERIFY(SettingsRig::message());
         QCOMPARE(SettingsRig::message()->title(), QStringLiteral("Backup Created"));
         const QStringList after = QDir(backupsFolder()).entryList({"backup_*.backup"}, QDir::Files);
         QCOMPARE(after.size(), before.size() + 1);
-        const QSet<QString> added = QSet<QString>(after.begin(), after.end()) - QSet<QString>(before.begin(), before.end());
+        const QSet<QString> added =
+            QSet<QString>(after.begin(), after.end()) - QSet<QString>(before.begin(), before.end());
         QCOMPARE(added.size(), 1);
         QVERIFY(SettingsRig::message()->message().endsWith(*added.begin()));
     }
@@ -283,7 +309,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(s, "open_shortcuts"), Qt::LeftButton);
         QTRY_VERIFY(presented());
         QVERIFY(presented()->findChild<QWidget*>("keyboard_shortcuts"));
-        QTest::mouseClick(presented()->findChild<QAbstractButton*>("shortcuts_close"), Qt::LeftButton);
+        QTest::mouseClick(presented()->findChild<QAbstractButton*>("shortcuts_close"),
+                          Qt::LeftButton);
         QTRY_VERIFY(!presented());
 
         child<QAbstractButton>(s, "legal_privacy")->click();
@@ -293,8 +320,10 @@ private slots:
         QTRY_VERIFY(!shell::topFullWindowPage(s));
         child<QAbstractButton>(s, "legal_licensing")->click();
         QTRY_VERIFY(shell::topFullWindowPage(s));
-        QVERIFY(shell::topFullWindowPage(s)->findChild<QLabel*>("software_license")->text().contains(
-            QString::number(QDate::currentDate().year())));
+        QVERIFY(shell::topFullWindowPage(s)
+                    ->findChild<QLabel*>("software_license")
+                    ->text()
+                    .contains(QString::number(QDate::currentDate().year())));
     }
 
     void copyPassesTheShownAddress() {

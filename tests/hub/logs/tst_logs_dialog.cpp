@@ -1,6 +1,6 @@
 #include "support/Presented.h"
-#include "support/SnackBarRecorder.h"
 #include "support/SettingsRig.h"
+#include "support/SnackBarRecorder.h"
 
 #include "app/notices/Notices.h"
 #include "hub/logs/LogsDialog.h"
@@ -22,13 +22,20 @@ using namespace penmark::hub;
 
 namespace {
 
-QComboBox* files() { return presented() ? presented()->findChild<QComboBox*>("log_files") : nullptr; }
-QPlainTextEdit* text() { return presented()->findChild<QPlainTextEdit*>("log_text"); }
-LogsView* view() { return presented()->findChild<LogsView*>(); }
+QComboBox* files() {
+    return presented() ? presented()->findChild<QComboBox*>("log_files") : nullptr;
+}
+QPlainTextEdit* text() {
+    return presented()->findChild<QPlainTextEdit*>("log_text");
+}
+LogsView* view() {
+    return presented()->findChild<LogsView*>();
+}
 
 QStringList highlighted() {
     QStringList out;
-    for (const QTextEdit::ExtraSelection& s : text()->extraSelections()) out << s.cursor.selectedText();
+    for (const QTextEdit::ExtraSelection& s : text()->extraSelections())
+        out << s.cursor.selectedText();
     return out;
 }
 
@@ -92,13 +99,15 @@ private slots:
     }
 
     void listsOnlyDayFilesNewestFirst() {
-        for (const char* name : {"log_2024-03-08.log", "log_2024-03-09.log", "app.log", "log_2024-1-5.log",
-                                 "log_2024-03-09.log.export.log", "log_2024-03-09.logx"})
+        for (const char* name :
+             {"log_2024-03-08.log", "log_2024-03-09.log", "app.log", "log_2024-1-5.log",
+              "log_2024-03-09.log.export.log", "log_2024-03-09.logx"})
             writeTestFile(m_logs + '/' + name, QByteArray("in ") + name);
         writeTestFile(m_logs + "/old/log_2024-03-10.log", "sub");
         openLogs();
         QStringList offered;
-        for (int i = 0; i < files()->count(); ++i) offered << files()->itemText(i);
+        for (int i = 0; i < files()->count(); ++i)
+            offered << files()->itemText(i);
         QCOMPARE(offered, (QStringList{"log_2024-03-09.log", "log_2024-03-08.log"}));
         QCOMPARE(files()->currentText(), QStringLiteral("log_2024-03-09.log"));
         QTRY_COMPARE(text()->toPlainText(), QStringLiteral("in log_2024-03-09.log"));
@@ -135,7 +144,8 @@ private slots:
 
         presented()->findChild<QPushButton*>("log_clear")->click();
         QCOMPARE(questions.asked.value(0),
-                 QStringLiteral("Clear log | This will erase the contents of the selected log file. Are you sure? | Clear"));
+                 QStringLiteral("Clear log | This will erase the contents of the selected log "
+                                "file. Are you sure? | Clear"));
         QCOMPARE(QFileInfo(path).size(), qint64(5));
         QVERIFY(!view()->showsEmpty());
 

@@ -17,8 +17,12 @@ using namespace penmark::import;
 
 namespace {
 
-QListWidget* list() { return presented() ? presented()->findChild<QListWidget*>("backup_list") : nullptr; }
-QAbstractButton* restoreButton() { return presentedButton("Restore"); }
+QListWidget* list() {
+    return presented() ? presented()->findChild<QListWidget*>("backup_list") : nullptr;
+}
+QAbstractButton* restoreButton() {
+    return presentedButton("Restore");
+}
 
 // Waits for the presentation titled so, then presses its button.
 void answer(const QString& title, const QString& button) {
@@ -44,7 +48,8 @@ class TestRecoveryDialogs : public QObject {
     // A package the export makes, with its copy in Backups.
     QString exportPackage() {
         m_picker->saveFolder = m_elsewhere.path();
-        const dataexport::ExportResult r = dataexport::performExportAllData(true, true, true, *m_picker);
+        const dataexport::ExportResult r =
+            dataexport::performExportAllData(true, true, true, *m_picker);
         if (!r.success) qWarning("%s", qPrintable(r.message));
         return r.path;
     }
@@ -82,7 +87,8 @@ private slots:
         {
             QFile older(exportBackupsFolder() + "/small.pmbackup");
             QVERIFY(older.open(QIODevice::ReadWrite));
-            older.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            older.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime);
         }
         openList();
         QCOMPARE(list()->count(), 2);
@@ -108,7 +114,8 @@ private slots:
         QTRY_VERIFY(SettingsRig::message());
         QCOMPARE(SettingsRig::message()->title(), QStringLiteral("Invalid Export Package"));
         QCOMPARE(SettingsRig::message()->message(),
-                 QStringLiteral("Please select a valid Penmark backup file (penmark_export_*.pmbackup)."));
+                 QStringLiteral(
+                     "Please select a valid Penmark backup file (penmark_export_*.pmbackup)."));
     }
 
     void aFailedRestoreKeepsTheLibraryAndTheList() {
@@ -120,7 +127,8 @@ private slots:
         answer("Import Data", "Import");
         QTRY_VERIFY(SettingsRig::message());
         QCOMPARE(SettingsRig::message()->title(), QStringLiteral("Import Failed"));
-        QCOMPARE(SettingsRig::message()->message(), QString::fromUtf8(dataimport::kImportFailedListedText));
+        QCOMPARE(SettingsRig::message()->message(),
+                 QString::fromUtf8(dataimport::kImportFailedListedText));
         QCOMPARE(presented(), dialog);
         QCOMPARE(list()->currentRow(), 0);
         QVERIFY(AppDatabase::instance().isOpen());

@@ -37,18 +37,22 @@ public:
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     const QByteArray request = s->readAll();
-                    const QString path = QString::fromLatin1(request.split(' ').value(1)).section('?', 0, 0);
+                    const QString path =
+                        QString::fromLatin1(request.split(' ').value(1)).section('?', 0, 0);
                     const Answer a = answers.value(path, Answer{404, "not found"});
                     s->write("HTTP/1.1 " + QByteArray::number(a.status) +
                              " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                             QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
+                             QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                             a.body);
                     s->disconnectFromHost();
                 });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
         });
     }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+    }
     UpdateEndpoint endpoint() const {
         UpdateEndpoint e;
         e.base = QUrl(url({}));
@@ -63,7 +67,8 @@ private:
 };
 
 QByteArray manifest(const QString& version, const QString& exeUrl, const QString& notes = {}) {
-    QJsonObject o{{"version", version}, {"exe_url", exeUrl}, {"release_date", "2026-01-02T03:04:05Z"}};
+    QJsonObject o{
+        {"version", version}, {"exe_url", exeUrl}, {"release_date", "2026-01-02T03:04:05Z"}};
     if (!notes.isEmpty()) o.insert("release_notes", notes);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -77,11 +82,12 @@ class TestUpdateNotice : public QObject {
     std::unique_ptr<LocalServer> m_server;
 
     editing::SettingsScreen* screenRunning(const QString& version) {
-        m_rig->restart({state::overrideWith<UpdateNotifier>(updateProvider, [this, version](state::Container&) {
-            auto client = std::make_unique<UpdateClient>(m_server->endpoint());
-            client->setCurrentVersion(version);
-            return std::make_unique<UpdateNotifier>(std::move(client));
-        })});
+        m_rig->restart({state::overrideWith<UpdateNotifier>(
+            updateProvider, [this, version](state::Container&) {
+                auto client = std::make_unique<UpdateClient>(m_server->endpoint());
+                client->setCurrentVersion(version);
+                return std::make_unique<UpdateNotifier>(std::move(client));
+            })});
         return m_rig->show(new editing::SettingsScreen(*m_rig->c));
     }
 
@@ -104,21 +110,30 @@ private slots:
         QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("message"); // empty: the notice opens
-        QTest::newRow("nothing published") << 404 << "" << "1.0.0"
+        QTest::newRow("nothing published") << 404 << ""
+                                           << "1.0.0"
                                            << "Update check failed: No updates published yet";
-        QTest::newRow("server error") << 500 << "" << "1.0.0"
+        QTest::newRow("server error") << 500 << ""
+                                      << "1.0.0"
                                       << "Update check failed: Failed to fetch updates (HTTP 500)";
-        QTest::newRow("same version") << 200 << "1.2.3" << "1.2.3" << "You are running the latest version!";
-        QTest::newRow("newer") << 200 << "9.9.9" << "1.2.3" << "";
-        QTest::newRow("added build part") << 200 << "1.2.3+1" << "1.2.3" << "";
+        QTest::newRow("same version") << 200 << "1.2.3"
+                                      << "1.2.3"
+                                      << "You are running the latest version!";
+        QTest::newRow("newer") << 200 << "9.9.9"
+                               << "1.2.3"
+                               << "";
+        QTest::newRow("added build part") << 200 << "1.2.3+1"
+                                          << "1.2.3"
+                                          << "";
     }
     void checkFromSettingsTellsTheOutcome() {
         QFETCH(int, status);
         QFETCH(QString, remote);
         QFETCH(QString, running);
         QFETCH(QString, message);
-        m_server->answers.insert(kManifestPath,
-                                 {status, status == 200 ? manifest(remote, m_server->url("/Penmark-Setup.exe")) : "x"});
+        m_server->answers.insert(
+            kManifestPath,
+            {status, status == 200 ? manifest(remote, m_server->url("/Penmark-Setup.exe")) : "x"});
         SnackBarRecorder messages;
         editing::SettingsScreen* s = screenRunning(running);
         s->findChild<QPushButton*>("check_for_updates")->click();
@@ -139,14 +154,17 @@ private slots:
         UpdateManifest m;
         m.version = "9.9.9";
         const import::UpdateNoticeTexts plain = import::updateNoticeTexts(m, std::nullopt, false);
-        QCOMPARE(plain.body, QStringLiteral("A new version is available with improvements and bug fixes."));
-        QCOMPARE(plain.hint, QStringLiteral("Click \"Download Update\" to get the latest version."));
+        QCOMPARE(plain.body,
+                 QStringLiteral("A new version is available with improvements and bug fixes."));
+        QCOMPARE(plain.hint,
+                 QStringLiteral("Click \"Download Update\" to get the latest version."));
         const import::UpdateNoticeTexts store = import::updateNoticeTexts(m, QString(), true);
         QCOMPARE(store.notes, std::optional<QString>(QString()));
         QCOMPARE(store.actionLabel, QStringLiteral("Open Store"));
 
         UpdateClient client(m_server->endpoint());
-        import::showUpdateNotice(&m_rig->window, client, m, QStringLiteral("line one\nline two"), false);
+        import::showUpdateNotice(&m_rig->window, client, m, QStringLiteral("line one\nline two"),
+                                 false);
         QTRY_COMPARE(presentedTitle(), QStringLiteral("Update Available"));
         QCOMPARE(presented()->findChild<QPlainTextEdit*>("update_notes")->toPlainText(),
                  QStringLiteral("line one\nline two"));
