@@ -16,12 +16,22 @@ LogsDialogState::LogsDialogState(QString folder, QStringList files, QString sele
     read();
 }
 
-QString LogsDialogState::displayText() const {
-    return m_pretty ? prettyLogText(m_content) : m_content;
+void LogsDialogState::setContent(QString content) {
+    m_content = std::move(content);
+    updateDisplay();
 }
 
-QList<TextRun> LogsDialogState::runs() const {
-    return highlightMatches(displayText(), m_search);
+void LogsDialogState::updateDisplay() {
+    m_display = m_pretty ? prettyLogText(m_content) : m_content;
+    updateMatches();
+    emit contentChanged();
+}
+
+void LogsDialogState::updateMatches() {
+    m_matches.clear();
+    if (m_search.isEmpty() || m_display.isEmpty()) return;
+    for (const TextRun& run : highlightMatches(m_display, m_search))
+        if (run.highlighted) m_matches << run;
 }
 
 LogViewerState LogsDialogState::actionState() const {
@@ -45,34 +55,32 @@ void LogsDialogState::select(const QString& name) {
     if (name.isEmpty()) return;
     m_selected = name;
     emit selectionChanged();
-    m_content.clear();
-    emit contentChanged();
+    setContent({});
     read();
 }
 
 void LogsDialogState::refresh() {
-    m_content.clear();
-    emit contentChanged();
+    setContent({});
     read();
 }
 
 void LogsDialogState::togglePretty() {
     m_pretty = !m_pretty;
-    emit displayChanged();
+    updateDisplay();
 }
 
 void LogsDialogState::setSearchText(const QString& text) {
     if (text == m_search) return;
     m_search = text;
-    emit displayChanged();
+    updateMatches();
+    emit searchChanged();
 }
 
 void LogsDialogState::cleared() {
     // A newer read would bring back what was just emptied.
     ++m_generation;
     m_reading = false;
-    m_content.clear();
-    emit contentChanged();
+    setContent({});
 }
 
 void LogsDialogState::read() {
@@ -89,8 +97,7 @@ void LogsDialogState::read() {
         watcher->deleteLater();
         if (generation != m_generation) return;
         m_reading = false;
-        m_content = watcher->result();
-        emit contentChanged();
+        setContent(watcher->result());
         emit readFinished();
     });
     watcher->setFuture(readLogFileAsync(path));

@@ -24,9 +24,11 @@ public:
     const QString& searchText() const { return m_search; }
     bool isReading() const { return m_reading; }
 
-    // The text shown (pretty when switched on) and its runs around matches.
-    QString displayText() const;
-    QList<TextRun> runs() const;
+    // The text shown (pretty when switched on), made again only when the
+    // content or the pretty setting changes, and the matches of the search
+    // in it, in order.
+    const QString& displayText() const { return m_display; }
+    const QList<TextRun>& matches() const { return m_matches; }
     // What the file actions work on.
     LogViewerState actionState() const;
 
@@ -38,17 +40,24 @@ public:
 
 signals:
     void selectionChanged();
+    // The shown text changed (content or pretty setting).
     void contentChanged();
-    void displayChanged();
+    // Only the matches changed.
+    void searchChanged();
     void readFinished();
 
 private:
     void read();
+    void setContent(QString content);
+    void updateDisplay();
+    void updateMatches();
 
     QString m_folder;
     QStringList m_files;
     QString m_selected;
     QString m_content;
+    QString m_display;
+    QList<TextRun> m_matches;
     bool m_pretty = false;
     QString m_search;
     bool m_reading = false;

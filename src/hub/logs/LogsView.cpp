@@ -9,11 +9,13 @@
 #include "ui/widgets/FlowLayout.h"
 #include "ui/widgets/SearchField.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -115,7 +117,9 @@ LogsView::LogsView(LogsDialogState* state, QWidget* parent) : QWidget(parent), m
 
     connect(state, &LogsDialogState::selectionChanged, this, &LogsView::showSelection);
     connect(state, &LogsDialogState::contentChanged, this, &LogsView::showText);
-    connect(state, &LogsDialogState::displayChanged, this, &LogsView::showText);
+    connect(state, &LogsDialogState::searchChanged, this, &LogsView::showHighlights);
+    connect(m_text->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &LogsView::showHighlights);
     connect(&ThemeManager::instance(), &ThemeManager::changed, this, &LogsView::showHighlights);
     showSelection();
     showText();
@@ -138,23 +142,34 @@ void LogsView::showText() {
         m_text->clear();
         return;
     }
-    const QString shown = m_state->displayText();
-    if (m_text->toPlainText() != shown) m_text->setPlainText(shown);
+    m_text->setPlainText(m_state->displayText());
     m_content->setCurrentIndex(1);
     showHighlights();
 }
 
 void LogsView::showHighlights() {
     QList<QTextEdit::ExtraSelection> marks;
-    if (!m_state->searchText().isEmpty() && !m_state->content().isEmpty()) {
+    const QList<TextRun>& matches = m_state->matches();
+    if (!matches.isEmpty() && !showsEmpty()) {
+        // The visible range, a screen's worth more on either side.
+        const int first = m_text->cursorForPosition(QPoint(0, 0)).position();
+        const int last = m_text
+                             ->cursorForPosition(
+                                 QPoint(m_text->viewport()->width(), m_text->viewport()->height()))
+                             .position();
+        const qsizetype span = std::max<qsizetype>(last - first, 4096);
+        const qsizetype from = first - span;
+        const qsizetype to = last + span;
+        auto it = std::lower_bound(
+            matches.begin(), matches.end(), from,
+            [](const TextRun& r, qsizetype pos) { return r.start + r.length < pos; });
         QTextCharFormat format;
         format.setBackground(QColor::fromRgba(FixedColors::logHighlight));
-        for (const TextRun& run : m_state->runs()) {
-            if (!run.highlighted) continue;
+        for (; it != matches.end() && it->start <= to; ++it) {
             QTextEdit::ExtraSelection mark;
             mark.cursor = QTextCursor(m_text->document());
-            mark.cursor.setPosition(int(run.start));
-            mark.cursor.setPosition(int(run.start + run.length), QTextCursor::KeepAnchor);
+            mark.cursor.setPosition(int(it->start));
+            mark.cursor.setPosition(int(it->start + it->length), QTextCursor::KeepAnchor);
             mark.format = format;
             marks << mark;
         }

@@ -29,6 +29,8 @@ public:
 private:
     void showSelection();
     void showText();
+    // Marks the matches in and around the visible lines only, so a search
+    // for a common word in a large log stays quick; again on scrolling.
     void showHighlights();
     void askClear();
 

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
 
@@ -131,6 +133,23 @@ private slots:
         QCOMPARE(highlighted(), (QStringList{"ERROR", "Error"}));
         presented()->findChild<ui::SearchField*>("log_search")->setText("");
         QVERIFY(highlighted().isEmpty());
+    }
+
+    void aLargeLogMarksTheMatchesInView() {
+        QByteArray log;
+        for (int i = 0; i < 20000; ++i)
+            log += "line " + QByteArray::number(i) + " Error here\n";
+        writeTestFile(m_logs + "/log_2024-03-09.log", log);
+        openLogs();
+        QTRY_VERIFY(!view()->showsEmpty());
+        presented()->findChild<ui::SearchField*>("log_search")->setText("error");
+        const qsizetype marked = text()->extraSelections().size();
+        QVERIFY(marked > 0);
+        QVERIFY(marked < 20000);
+        QCOMPARE(highlighted().value(0), QStringLiteral("Error"));
+        text()->verticalScrollBar()->setValue(text()->verticalScrollBar()->maximum());
+        const QTextEdit::ExtraSelection lastMark = text()->extraSelections().last();
+        QCOMPARE(lastMark.cursor.block().text(), QStringLiteral("line 19999 Error here"));
     }
 
     void clearEmptiesTheFileAfterTheQuestion() {
