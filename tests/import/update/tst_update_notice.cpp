@@ -4,6 +4,7 @@
 
 #include "app/update/UpdateService.h"
 #include "editing/settings/SettingsScreen.h"
+#include "import/update/UpdateCheckerHost.h"
 #include "import/update/UpdateDialog.h"
 #include "platform/Desktop.h"
 
@@ -148,6 +149,38 @@ private slots:
                  "Version " + remote + " is now available!");
         QVERIFY(presentedButton("Download Update"));
         QVERIFY(messages.texts().isEmpty());
+    }
+
+    void startUpAnnouncesANewVersionOncePerRun() {
+        m_server->answers.insert(kManifestPath,
+                                 {200, manifest("9.9.9", m_server->url("/Penmark-Setup.exe"))});
+        screenRunning("1.0.0");
+        auto* host = new import::UpdateCheckerHost(*m_rig->c, &m_rig->window, 0);
+        QSignalSpy checked(host, &import::UpdateCheckerHost::checked);
+        QVERIFY(checked.wait(5000));
+        QCOMPARE(presentedTitle(), QStringLiteral("Update Available"));
+        QCOMPARE(host->announcedVersion(), QStringLiteral("9.9.9"));
+        presentedButton("Later")->click();
+        QTRY_VERIFY(!presented());
+
+        // A second host of the same run skips the check made minutes ago;
+        // the settings' check always asks and offers it again.
+        auto* again = new import::UpdateCheckerHost(*m_rig->c, &m_rig->window, 0);
+        QSignalSpy againChecked(again, &import::UpdateCheckerHost::checked);
+        QVERIFY(againChecked.wait(5000));
+        m_rig->screen->findChild<QPushButton*>("check_for_updates")->click();
+        QTRY_COMPARE(presentedTitle(), QStringLiteral("Update Available"));
+    }
+
+    void startUpShowsNoFailure() {
+        SnackBarRecorder messages;
+        screenRunning("1.0.0");
+        auto* host = new import::UpdateCheckerHost(*m_rig->c, &m_rig->window, 0);
+        QSignalSpy checked(host, &import::UpdateCheckerHost::checked);
+        QVERIFY(checked.wait(5000));
+        QVERIFY(!presented());
+        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(!SettingsRig::message());
     }
 
     void noticeShowsNotesOrTheDefaultSentence() {
