@@ -93,6 +93,9 @@ void openKeyboardShortcuts(QWidget* context, std::function<void()> done) {
     lv->addWidget(note);
     lv->addStretch(1);
     scroll->setWidget(list);
+    // The rows sit on the dialog's own colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
     scroll->setMinimumHeight(160);
     v->addWidget(scroll, 1);
 
