@@ -4,6 +4,7 @@
 #include "editing/EditingPages.h"
 #include "hub/HubPages.h"
 #include "import/ImportPages.h"
+#include "import/update/UpdateCheckerHost.h"
 #include "library/LibraryPages.h"
 #include "platform/Process.h"
 
@@ -26,6 +27,12 @@ int main(int argc, char** argv) {
     if (QCoreApplication::arguments().contains(QStringLiteral("--exit-after-first-frame")))
         QObject::connect(&startup, &penmark::Startup::firstFrame, &app, [] { QCoreApplication::exit(0); },
                          Qt::QueuedConnection);
+
+    // The start-up update check, once the window is drawn.
+    QObject::connect(&startup, &penmark::Startup::firstFrame, &app, [&startup] {
+        if (startup.container() && startup.root())
+            penmark::import::startUpdateCheckerHost(*startup.container(), startup.root());
+    });
 
     penmark::Startup::Outcome outcome = penmark::Startup::Outcome::failed;
     try {

@@ -514,6 +514,10 @@ QString AppTheme::styleSheet() const {
         "*[textFamily=\"mono\"] { font-family: \"monospace\"; }\n"
         "*[textSlant=\"italic\"] { font-style: italic; }\n");
     s += roleStyles(*this);
+    s += QStringLiteral("QPlainTextEdit[variant=\"log\"] { background: %1; color: %2; border: none; "
+                        "border-radius: 8px; font-family: \"monospace\"; selection-background-color: %3; }\n")
+             .arg(rgba(QColor::fromRgba(isDark() ? FixedColors::logBackgroundDark : FixedColors::logBackground)),
+                  rgba(QColor::fromRgba(FixedColors::logText)), rgba(QColor::fromRgba(FixedColors::logHighlight)));
     // Slim scroll bars.
     s += QStringLiteral(
              "QScrollArea { background: transparent; border: none; }\n"

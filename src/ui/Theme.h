@@ -55,6 +55,11 @@ struct FixedColors {
     static constexpr QRgb tooltip = 0xEB212121;        // the dark tooltip over covers
     static constexpr QRgb scrim = 0xFF000000;          // veils and shadows, at an opacity
     static constexpr QRgb onScrim = 0xFFFFFFFF;        // text and marks over a veil or a cover
+    // The log viewer reads light on dark in either theme.
+    static constexpr QRgb logBackground = 0xFF0F1720;
+    static constexpr QRgb logBackgroundDark = 0xFF000000;
+    static constexpr QRgb logText = 0xFFEEF2FF;
+    static constexpr QRgb logHighlight = 0xFF375A7F;
 };
 
 // The colours a widget can name: the scheme's roles and the fixed colours.
@@ -136,7 +141,8 @@ struct AppTheme {
     //     "outlined", with density "dense"; (QComboBox, QAbstractItemView) "bare";
     //     (QProgressBar) "linear"; (QLabel) "coverTooltip", "placeholder";
     //     (QMenu) "tall", its default item in its "tone" ("error",
-    //     "destructive"); (QListWidget) "choice".
+    //     "destructive"); (QListWidget) "choice"; (QPlainTextEdit) "log": light
+    //     monospace text on the log's dark box.
     QString styleSheet() const;
 };
 using ThemePtr = std::shared_ptr<const AppTheme>;
