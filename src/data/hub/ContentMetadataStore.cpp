@@ -98,6 +98,30 @@ ContentScan ContentMetadataStore::scan() const {
     return s;
 }
 
+qint64 ContentMetadataStore::readRowsAfter(qint64 after, int limit,
+                                          const std::function<void(ContentMetadata&&)>& onRow) const {
+    const TableDef& t = schema::contentMetadatas();
+    // The record's columns after the rowid, which tells where the next read
+    // starts: a seek on the rowid, never an OFFSET that reads the rows
+    // before it again.
+    static const QString sql = [&t] {
+        QStringList cols;
+        for (const ColumnDef& c : t.columns) cols << quoteIdentifier(c.name);
+        return "SELECT rowid, " + cols.join(", ") + " FROM " + quoteIdentifier(t.name) +
+               " WHERE rowid > ? ORDER BY rowid LIMIT ?";
+    }();
+    qint64 last = after;
+    database().forEachRow(sql, {after, qint64(limit)}, [&](const RowReader& r) {
+        last = r.integer(0);
+        try {
+            onRow(readRecordFrom<ContentMetadata>([&](int i) -> std::optional<SqlValue> { return r.value(i + 1); }));
+        } catch (const RowReadError& e) {
+            logWarn("row_read_skipped", {{"table", t.name}, {"error", e.message()}});
+        }
+    });
+    return last;
+}
+
 QList<std::pair<QString, QString>> ContentMetadataStore::liveDocPaths() const {
     QList<std::pair<QString, QString>> out;
     database().forEachRow("SELECT id, doc_path FROM content_metadatas WHERE deleted_at IS NULL ORDER BY rowid", {},

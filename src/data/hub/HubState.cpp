@@ -62,8 +62,12 @@ template <class V> QStringList keysInHubOrder(const ContentHubState& s, const QH
 QStringList loadedSectionOrder(const ContentHubState& s) { return keysInHubOrder(s, s.loadedSections); }
 
 QList<ContentItem> collectContentItems(const ContentHubState& s) {
+    const QStringList order = loadedSectionOrder(s);
+    qsizetype total = 0;
+    for (const QString& id : order) total += s.loadedSections.value(id).size();
     QList<ContentItem> out;
-    for (const QString& id : loadedSectionOrder(s)) out << s.loadedSections.value(id);
+    out.reserve(total);
+    for (const QString& id : order) out << s.loadedSections.value(id);
     return out;
 }
 
@@ -270,6 +274,7 @@ ContentItem rehomeItemOfDeletedSection(const ContentItem& item, const QSet<QStri
 
 void rebuildItemIndex(ItemIndex& index, const QList<ContentItem>& items) {
     index.clear();
+    index.reserve(items.size());
     for (const ContentItem& item : items) index.insert(item.id, {item.id, item.title});
 }
 
