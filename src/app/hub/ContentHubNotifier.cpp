@@ -122,7 +122,7 @@ void ContentHubNotifier::runLoad(int generation, bool quiet) {
         }
         m_tallies = result.tallies;
         publishHubState(result.state);
-        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+        rebuildItemIndex(m_itemIndex, m_state);
         setLoadStatus(LoadStatus::loaded);
         logDebugEvent("contenthub_loaded", {{"contents", collectContentItems(m_state).size()},
                                             {"sections", m_state.orderedSections.size()}});
@@ -402,7 +402,7 @@ qint64 ContentHubNotifier::deleteContents(const QStringList& ids) {
         throw PenmarkError(what + " could not be deleted: " + errorText(e));
     }
     removeContentsFromHub(doomed);
-    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    rebuildItemIndex(m_itemIndex, m_state);
     logInfo("content_pointers_deleted_bulk", {{"count", doomed.size()}, {"rows_deleted", deleted}});
     return deleted;
 }
@@ -410,15 +410,25 @@ qint64 ContentHubNotifier::deleteContents(const QStringList& ids) {
 // -------------------------------------------------------- sections' items
 
 QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
-    QList<ContentItem> items;
-    items.reserve(ids.size());
+    // Each row becomes its item as it is read; the items then take the
+    // order of the ids.
+    QHash<QString, ContentItem> byId;
+    byId.reserve(ids.size());
     const PortableFolders folders = PortableFolders::current();
-    for (const ContentMetadata& row : m_contents.getByIds(ids)) {
+    m_contents.readByIds(ids, [&](ContentMetadata&& row) {
         try {
-            items << metadataToContentItem(row, folders);
+            ContentItem item = metadataToContentItem(row, folders);
+            const QString id = item.id;
+            byId.emplace(id, std::move(item));
         } catch (const std::exception& e) {
             logWarn("Failed to load content " + row.id + ": " + errorText(e));
         }
+    });
+    QList<ContentItem> items;
+    items.reserve(byId.size());
+    for (const QString& id : ids) {
+        auto it = byId.constFind(id);
+        if (it != byId.constEnd()) items << *it;
     }
     return items;
 }
@@ -483,7 +493,7 @@ QFuture<void> ContentHubNotifier::loadAllSections() {
             }
         logDebugEvent("all_sections_loaded", {{"sections_loaded", pending.size()}, {"total_books", total}});
         publishHubState(next);
-        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+        rebuildItemIndex(m_itemIndex, m_state);
         checkMissingFilesOf(loaded->values());
         promise->finish();
     };
@@ -810,7 +820,7 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
         }
         job.end();
         publishHubState(withLoadedItemsFilled(removeSectionsFromState(m_state, plan.sections, m_tallies)));
-        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+        rebuildItemIndex(m_itemIndex, m_state);
         logInfo("sections_deleted", {{"section_count", plan.sections.size()}, {"books_deleted", 0}});
         return finishedCount(0);
     }
@@ -881,7 +891,7 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
                 next.missingFileIds.remove(id);
             }
             publishHubState(next);
-            rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+            rebuildItemIndex(m_itemIndex, m_state);
             logInfo("sections_deleted",
                     {{"section_count", plan.sections.size()}, {"books_deleted", run->deleted}});
             promise->addResult(run->deleted);
@@ -967,7 +977,7 @@ qint64 ContentHubNotifier::deletePageContents(const QString& pageId, PageDeleteM
             next.missingFileIds.remove(id);
         }
     publishHubState(next);
-    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    rebuildItemIndex(m_itemIndex, m_state);
     logInfo("page_deleted", {{"page_id", pageId}, {"sections", plan.pageSections.size()}, {"books_deleted", deleted}});
     return deleted;
 }

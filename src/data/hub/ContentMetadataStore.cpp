@@ -68,13 +68,12 @@ QList<ContentMetadata> ContentMetadataStore::listAll(bool includeDeleted) const 
 }
 
 QList<ContentMetadata> ContentMetadataStore::getByIds(const QStringList& ids) const {
-    AppDatabase& db = database();
     QHash<QString, ContentMetadata> byId;
     byId.reserve(ids.size());
-    for (const QStringList& chunk : chunked(ids))
-        for (ContentMetadata& row :
-             db.selectRows<ContentMetadata>("WHERE id IN (" + placeholders(chunk.size()) + ')', textParams(chunk)))
-            byId.insert(row.id, std::move(row));
+    readByIds(ids, [&](ContentMetadata&& row) {
+        const QString id = row.id;
+        byId.emplace(id, std::move(row));
+    });
     QList<ContentMetadata> out;
     out.reserve(byId.size());
     for (const QString& id : ids) {
@@ -82,6 +81,14 @@ QList<ContentMetadata> ContentMetadataStore::getByIds(const QStringList& ids) co
         if (it != byId.constEnd()) out << *it;
     }
     return out;
+}
+
+void ContentMetadataStore::readByIds(const QStringList& ids, const std::function<void(ContentMetadata&&)>& onRow) const {
+    AppDatabase& db = database();
+    for (const QStringList& chunk : chunked(ids))
+        for (ContentMetadata& row :
+             db.selectRows<ContentMetadata>("WHERE id IN (" + placeholders(chunk.size()) + ')', textParams(chunk)))
+            onRow(std::move(row));
 }
 
 ContentScan ContentMetadataStore::scan() const {

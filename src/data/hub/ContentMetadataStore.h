@@ -46,6 +46,9 @@ public:
 
     // The rows of the ids, in the order of the ids; missing ids are skipped.
     QList<ContentMetadata> getByIds(const QStringList& ids) const;
+    // The rows of the ids, in no set order, each handed to onRow once; a row
+    // that cannot become a record is skipped and logged.
+    void readByIds(const QStringList& ids, const std::function<void(ContentMetadata&&)>& onRow) const;
     ContentScan scan() const;
     // Every row (soft-deleted ones too) whose rowid is above after, in rowid
     // order, at most limit of them, each handed to onRow; a row that cannot

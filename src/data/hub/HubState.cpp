@@ -278,6 +278,16 @@ void rebuildItemIndex(ItemIndex& index, const QList<ContentItem>& items) {
     for (const ContentItem& item : items) index.insert(item.id, {item.id, item.title});
 }
 
+void rebuildItemIndex(ItemIndex& index, const ContentHubState& s) {
+    const QStringList order = loadedSectionOrder(s);
+    qsizetype total = 0;
+    for (const QString& id : order) total += s.loadedSections.value(id).size();
+    index.clear();
+    index.reserve(total);
+    for (const QString& id : order)
+        for (const ContentItem& item : s.loadedSections[id]) index.insert(item.id, {item.id, item.title});
+}
+
 // ---------------------------------------------------------------- removal
 
 std::pair<ContentHubState, QStringList> removeItemsFromState(const ContentHubState& s, const QStringList& ids,
