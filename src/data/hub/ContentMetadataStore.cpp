@@ -93,6 +93,13 @@ void ContentMetadataStore::readByIds(const QStringList& ids, const std::function
 
 ContentScan ContentMetadataStore::scan() const {
     ContentScan s;
+    // Sized once from the row count rather than grown a hundred thousand times.
+    const auto rows = database().scalar(QStringLiteral("SELECT COUNT(*) FROM content_metadatas"));
+    if (rows && std::holds_alternative<qint64>(*rows)) {
+        s.allIds.reserve(std::get<qint64>(*rows));
+        s.tallies.reserve(std::get<qint64>(*rows));
+        s.liveIds.reserve(std::get<qint64>(*rows));
+    }
     database().forEachRow(
         "SELECT id, word_count, status, deleted_at IS NULL FROM content_metadatas ORDER BY rowid", {},
         [&](const RowReader& r) {

@@ -3,6 +3,7 @@
 #include "data/db/Conversions.h"
 
 #include <algorithm>
+#include <array>
 
 namespace penmark {
 
@@ -132,12 +133,17 @@ QHash<QString, qint64> recountSections(const QHash<QString, qint64>& oldCounts, 
 SectionTally tallySection(const QStringList& ids, const ContentTallies& tallies) {
     SectionTally t;
     t.books = ids.size();
+    // Counted by the status's place first: a hash lookup per book would
+    // cost more than the rest of the tally.
+    std::array<qint64, kAllWritingStatuses.size()> perStatus{};
     for (const QString& id : ids) {
         auto it = tallies.constFind(id);
         if (it == tallies.constEnd()) continue;
         t.words += it->wordCount;
-        t.statuses[it->status] += 1;
+        ++perStatus[static_cast<size_t>(it->status)];
     }
+    for (size_t i = 0; i < perStatus.size(); ++i)
+        if (perStatus[i] != 0) t.statuses.insert(static_cast<WritingStatus>(i), perStatus[i]);
     return t;
 }
 
