@@ -409,13 +409,12 @@ qint64 ContentHubNotifier::deleteContents(const QStringList& ids) {
 
 // -------------------------------------------------------- sections' items
 
-QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
-    // Each row becomes its item as it is read; the items then take the
-    // order of the ids.
+namespace {
+// Rows made into items as they are read, by id.
+struct ItemsById {
     QHash<QString, ContentItem> byId;
-    byId.reserve(ids.size());
-    const PortableFolders folders = PortableFolders::current();
-    m_contents.readByIds(ids, [&](ContentMetadata&& row) {
+    PortableFolders folders = PortableFolders::current();
+    void add(const ContentMetadata& row) {
         try {
             ContentItem item = metadataToContentItem(row, folders);
             const QString id = item.id;
@@ -423,14 +422,36 @@ QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
         } catch (const std::exception& e) {
             logWarn("Failed to load content " + row.id + ": " + errorText(e));
         }
-    });
-    QList<ContentItem> items;
-    items.reserve(byId.size());
-    for (const QString& id : ids) {
-        auto it = byId.constFind(id);
-        if (it != byId.constEnd()) items << *it;
     }
-    return items;
+    // The items of the ids that were read, in the order of the ids.
+    QList<ContentItem> inOrderOf(const QStringList& ids) const {
+        QList<ContentItem> items;
+        items.reserve(ids.size());
+        for (const QString& id : ids) {
+            auto it = byId.constFind(id);
+            if (it != byId.constEnd()) items << *it;
+        }
+        return items;
+    }
+};
+} // namespace
+
+QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
+    ItemsById read;
+    read.byId.reserve(ids.size());
+    m_contents.readByIds(ids, [&](ContentMetadata&& row) { read.add(row); });
+    return read.inOrderOf(ids);
+}
+
+QList<ContentItem> ContentHubNotifier::loadSectionItems(const QString& sectionId, const QStringList& ids) const {
+    ItemsById read;
+    read.byId.reserve(ids.size());
+    m_contents.readLinkedTo(sectionId, [&](ContentMetadata&& row) { read.add(row); });
+    QStringList rest;
+    for (const QString& id : ids)
+        if (!read.byId.contains(id)) rest << id;
+    if (!rest.isEmpty()) m_contents.readByIds(rest, [&](ContentMetadata&& row) { read.add(row); });
+    return read.inOrderOf(ids);
 }
 
 void ContentHubNotifier::loadSection(const QString& sectionId) {
@@ -444,7 +465,7 @@ void ContentHubNotifier::loadSection(const QString& sectionId) {
         logDebugEvent("section_empty", {{"section_id", sectionId}});
         return;
     }
-    const QList<ContentItem> items = loadItems(ids);
+    const QList<ContentItem> items = loadSectionItems(sectionId, ids);
     logDebugEvent("section_loaded", {{"section_id", sectionId}, {"book_count", items.size()}});
     ContentHubState next = nextState(m_state);
     next.loadedSections.insert(sectionId, items);
@@ -509,7 +530,7 @@ QFuture<void> ContentHubNotifier::loadAllSections() {
                 const QStringList ids = m_state.sectionOrder.value(pending[i]);
                 if (ids.isEmpty()) return true;
                 try {
-                    loaded->insert(pending[i], loadItems(ids));
+                    loaded->insert(pending[i], loadSectionItems(pending[i], ids));
                 } catch (...) {
                     *failure = std::current_exception();
                     return false;

@@ -284,6 +284,9 @@ private:
     ContentHubState withLoadedItemsFilled(const ContentHubState& s) const;
     ContentHubState applyStatus(const ContentHubState& s, const QStringList& ids, ContentStatus status);
     void applyMissingFileCheck(const QSet<QString>& checked, const QSet<QString>& missing);
+    // A section's items in the order of its ids: the rows its links name in
+    // one query, the other ids (filed there by the load) by id.
+    QList<ContentItem> loadSectionItems(const QString& sectionId, const QStringList& ids) const;
     // One check in one worker over the items of all the lists.
     void checkMissingFilesOf(const QList<QList<ContentItem>>& lists);
 

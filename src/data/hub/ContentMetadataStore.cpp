@@ -91,6 +91,15 @@ void ContentMetadataStore::readByIds(const QStringList& ids, const std::function
             onRow(std::move(row));
 }
 
+void ContentMetadataStore::readLinkedTo(const QString& sectionKey,
+                                        const std::function<void(ContentMetadata&&)>& onRow) const {
+    // A key links a content id once, so no row comes twice.
+    for (ContentMetadata& row : database().selectRows<ContentMetadata>(
+             QStringLiteral("JOIN section_items si ON si.content_id = cm.id WHERE si.section_id = ?"), {sectionKey},
+             QStringLiteral("cm")))
+        onRow(std::move(row));
+}
+
 ContentScan ContentMetadataStore::scan() const {
     ContentScan s;
     // Sized once from the row count rather than grown a hundred thousand times.

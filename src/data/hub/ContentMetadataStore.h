@@ -49,6 +49,9 @@ public:
     // The rows of the ids, in no set order, each handed to onRow once; a row
     // that cannot become a record is skipped and logged.
     void readByIds(const QStringList& ids, const std::function<void(ContentMetadata&&)>& onRow) const;
+    // The rows that section_items links under the key, in no set order, in
+    // one query; each handed to onRow once.
+    void readLinkedTo(const QString& sectionKey, const std::function<void(ContentMetadata&&)>& onRow) const;
     ContentScan scan() const;
     // Every row (soft-deleted ones too) whose rowid is above after, in rowid
     // order, at most limit of them, each handed to onRow; a row that cannot

@@ -188,6 +188,15 @@ private slots:
         ContentHubNotifier hub(lib.db());
         loaded(hub);
         QSignalSpy checked(&hub, &ContentHubNotifier::missingFilesChecked);
+        // A link gone since the load: the section still shows the book, read by its id.
+        lib.db().execute("DELETE FROM section_items WHERE section_id = 's1' AND content_id = 'b'");
+        hub.loadSection("s1");
+        QStringList first;
+        for (const ContentItem& item : sectionItems(hub.state(), "s1")) first << item.id;
+        QCOMPARE(first, QStringList({"c", "a", "b"}));
+        QVERIFY(waitForCheck(hub, checked, 1));
+        QCOMPARE(hub.state().missingFileIds, QSet<QString>({"a"}));
+
         QVERIFY(finish(hub.loadAllSections()));
         for (const QString& section : hub.state().orderedSections) {
             QVERIFY(isSectionLoaded(hub.state(), section));
@@ -199,9 +208,9 @@ private slots:
         QCOMPARE(hub.findContentById("b")->docPath, dir + "/b.md");
         QVERIFY(hub.findContentById("gone")->deletedAt.has_value());
         QCOMPARE(hub.itemIndex().size(), extra + 5);
-        QVERIFY(waitForCheck(hub, checked, 1));
+        QVERIFY(waitForCheck(hub, checked, 2));
         QCoreApplication::processEvents();
-        QCOMPARE(checked.count(), 1);
+        QCOMPARE(checked.count(), 2);
         QCOMPARE(hub.state().missingFileIds, QSet<QString>({"a", "d"}));
     }
 };
