@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <limits>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace penmark {
@@ -121,7 +122,7 @@ void ContentHubNotifier::runLoad(int generation, bool quiet) {
         }
         m_tallies = result.tallies;
         publishHubState(result.state);
-        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+        rebuildItemIndex(m_itemIndex, m_state);
         setLoadStatus(LoadStatus::loaded);
         logDebugEvent("contenthub_loaded", {{"contents", collectContentItems(m_state).size()},
                                             {"sections", m_state.orderedSections.size()}});
@@ -401,25 +402,56 @@ qint64 ContentHubNotifier::deleteContents(const QStringList& ids) {
         throw PenmarkError(what + " could not be deleted: " + errorText(e));
     }
     removeContentsFromHub(doomed);
-    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    rebuildItemIndex(m_itemIndex, m_state);
     logInfo("content_pointers_deleted_bulk", {{"count", doomed.size()}, {"rows_deleted", deleted}});
     return deleted;
 }
 
 // -------------------------------------------------------- sections' items
 
-QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
-    QList<ContentItem> items;
-    items.reserve(ids.size());
-    const PortableFolders folders = PortableFolders::current();
-    for (const ContentMetadata& row : m_contents.getByIds(ids)) {
+namespace {
+// Rows made into items as they are read, by id.
+struct ItemsById {
+    QHash<QString, ContentItem> byId;
+    PortableFolders folders = PortableFolders::current();
+    void add(const ContentMetadata& row) {
         try {
-            items << metadataToContentItem(row, folders);
+            ContentItem item = metadataToContentItem(row, folders);
+            const QString id = item.id;
+            byId.emplace(id, std::move(item));
         } catch (const std::exception& e) {
             logWarn("Failed to load content " + row.id + ": " + errorText(e));
         }
     }
-    return items;
+    // The items of the ids that were read, in the order of the ids.
+    QList<ContentItem> inOrderOf(const QStringList& ids) const {
+        QList<ContentItem> items;
+        items.reserve(ids.size());
+        for (const QString& id : ids) {
+            auto it = byId.constFind(id);
+            if (it != byId.constEnd()) items << *it;
+        }
+        return items;
+    }
+};
+} // namespace
+
+QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
+    ItemsById read;
+    read.byId.reserve(ids.size());
+    m_contents.readByIds(ids, [&](ContentMetadata&& row) { read.add(row); });
+    return read.inOrderOf(ids);
+}
+
+QList<ContentItem> ContentHubNotifier::loadSectionItems(const QString& sectionId, const QStringList& ids) const {
+    ItemsById read;
+    read.byId.reserve(ids.size());
+    m_contents.readLinkedTo(sectionId, [&](ContentMetadata&& row) { read.add(row); });
+    QStringList rest;
+    for (const QString& id : ids)
+        if (!read.byId.contains(id)) rest << id;
+    if (!rest.isEmpty()) m_contents.readByIds(rest, [&](ContentMetadata&& row) { read.add(row); });
+    return read.inOrderOf(ids);
 }
 
 void ContentHubNotifier::loadSection(const QString& sectionId) {
@@ -433,7 +465,7 @@ void ContentHubNotifier::loadSection(const QString& sectionId) {
         logDebugEvent("section_empty", {{"section_id", sectionId}});
         return;
     }
-    const QList<ContentItem> items = loadItems(ids);
+    const QList<ContentItem> items = loadSectionItems(sectionId, ids);
     logDebugEvent("section_loaded", {{"section_id", sectionId}, {"book_count", items.size()}});
     ContentHubState next = nextState(m_state);
     next.loadedSections.insert(sectionId, items);
@@ -447,8 +479,12 @@ void ContentHubNotifier::loadSection(const QString& sectionId) {
 
 QFuture<void> ContentHubNotifier::loadAllSections() {
     QStringList pending;
+    qint64 wanted = 0;
     for (const QString& id : m_state.orderedSections)
-        if (!m_state.loadedSectionIds.contains(id)) pending << id;
+        if (!m_state.loadedSectionIds.contains(id)) {
+            pending << id;
+            wanted += m_state.sectionOrder.value(id).size();
+        }
     if (pending.isEmpty()) {
         logDebugEvent("all_sections_already_loaded");
         return finishedFuture();
@@ -458,42 +494,91 @@ QFuture<void> ContentHubNotifier::loadAllSections() {
     promise->start();
     auto loaded = std::make_shared<QHash<QString, QList<ContentItem>>>();
     auto failure = std::make_shared<std::exception_ptr>();
+    auto finish = [this, promise, loaded, failure, pending] {
+        if (*failure) {
+            promise->setException(*failure);
+            promise->finish();
+            return;
+        }
+        qint64 total = 0;
+        ContentHubState next = nextState(m_state);
+        for (auto it = loaded->begin(); it != loaded->end(); ++it) {
+            next.loadedSections.insert(it.key(), it.value());
+            total += it.value().size();
+        }
+        // Sections listed since stay unloaded; their ids are still read on their own.
+        for (const QString& id : m_state.orderedSections)
+            if (loaded->contains(id) || m_state.sectionOrder.value(id).isEmpty()) {
+                next.loadedSectionIds.insert(id);
+                if (!next.loadedSections.contains(id)) next.loadedSections.insert(id, {});
+            }
+        logDebugEvent("all_sections_loaded", {{"sections_loaded", pending.size()}, {"total_books", total}});
+        publishHubState(next);
+        rebuildItemIndex(m_itemIndex, m_state);
+        checkMissingFilesOf(loaded->values());
+        promise->finish();
+    };
+
+    // A few sections are read by their ids. When they hold most of the
+    // library, one pass over the table in blocks of rows costs far less than
+    // a lookup per id; each section's list is then made from the rows read,
+    // in its current order.
+    if (wanted * 2 < m_tallies.size()) {
+        runSteps(
+            this, pending.size(),
+            [this, pending, loaded, failure](int i) {
+                const QStringList ids = m_state.sectionOrder.value(pending[i]);
+                if (ids.isEmpty()) return true;
+                try {
+                    loaded->insert(pending[i], loadSectionItems(pending[i], ids));
+                } catch (...) {
+                    *failure = std::current_exception();
+                    return false;
+                }
+                return true;
+            },
+            finish);
+        return promise->future();
+    }
+    auto rows = std::make_shared<QHash<QString, ContentItem>>();
+    rows->reserve(m_tallies.size());
+    auto after = std::make_shared<qint64>(std::numeric_limits<qint64>::min());
+    const PortableFolders folders = PortableFolders::current();
     runSteps(
-        this, pending.size(),
-        [this, pending, loaded, failure](int i) {
-            const QStringList ids = m_state.sectionOrder.value(pending[i]);
-            if (ids.isEmpty()) return true;
+        this, std::numeric_limits<int>::max(),
+        [this, rows, after, failure, folders](int) {
+            int read = 0;
             try {
-                loaded->insert(pending[i], loadItems(ids));
+                *after = m_contents.readRowsAfter(*after, kRowsPerStep, [&](ContentMetadata&& row) {
+                    ++read;
+                    try {
+                        ContentItem item = metadataToContentItem(row, folders);
+                        const QString id = item.id;
+                        rows->emplace(id, std::move(item));
+                    } catch (const std::exception& e) {
+                        logWarn("Failed to load content " + row.id + ": " + errorText(e));
+                    }
+                });
             } catch (...) {
                 *failure = std::current_exception();
                 return false;
             }
-            return true;
+            return read == kRowsPerStep;
         },
-        [this, promise, loaded, failure, pending] {
-            if (*failure) {
-                promise->setException(*failure);
-                promise->finish();
-                return;
-            }
-            qint64 total = 0;
-            ContentHubState next = nextState(m_state);
-            for (auto it = loaded->begin(); it != loaded->end(); ++it) {
-                next.loadedSections.insert(it.key(), it.value());
-                total += it.value().size();
-            }
-            // Sections listed since stay unloaded; their ids are still read on their own.
-            for (const QString& id : m_state.orderedSections)
-                if (loaded->contains(id) || m_state.sectionOrder.value(id).isEmpty()) {
-                    next.loadedSectionIds.insert(id);
-                    if (!next.loadedSections.contains(id)) next.loadedSections.insert(id, {});
+        [this, rows, loaded, failure, pending, finish] {
+            if (!*failure)
+                for (const QString& section : pending) {
+                    const QStringList ids = m_state.sectionOrder.value(section);
+                    if (ids.isEmpty()) continue;
+                    QList<ContentItem> items;
+                    items.reserve(ids.size());
+                    for (const QString& id : ids) {
+                        auto it = rows->constFind(id);
+                        if (it != rows->constEnd()) items << *it;
+                    }
+                    loaded->insert(section, items);
                 }
-            logDebugEvent("all_sections_loaded", {{"sections_loaded", pending.size()}, {"total_books", total}});
-            publishHubState(next);
-            rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
-            for (auto it = loaded->cbegin(); it != loaded->cend(); ++it) checkMissingFiles(it.key());
-            promise->finish();
+            finish();
         });
     return promise->future();
 }
@@ -527,27 +612,34 @@ bool isLiveWithFile(const ContentItem& item) { return !item.deletedAt && !item.d
 } // namespace
 
 void ContentHubNotifier::checkMissingFiles(const QString& sectionId) {
-    // The list is shared with the state, not copied; the worker only reads it.
-    const QList<ContentItem> items = sectionItems(m_state, sectionId);
-    if (items.isEmpty()) {
+    checkMissingFilesOf({sectionItems(m_state, sectionId)});
+}
+
+void ContentHubNotifier::checkMissingFilesOf(const QList<QList<ContentItem>>& lists) {
+    // The lists are shared with the state, not copied; the worker only reads them.
+    qint64 count = 0;
+    for (const QList<ContentItem>& items : lists) count += items.size();
+    if (count == 0) {
         QTimer::singleShot(0, this, &ContentHubNotifier::missingFilesChecked);
         return;
     }
     // Asking the file system for thousands of files would hold the window
-    // still; a worker asks, and the answer comes back to this thread.
+    // still; a worker asks, and the answer comes back to this thread, once
+    // for all the lists.
     auto* watcher = new QFutureWatcher<FileCheck>(this);
     connect(watcher, &QFutureWatcher<FileCheck>::finished, this, [this, watcher] {
         const FileCheck result = watcher->result();
         watcher->deleteLater();
         applyMissingFileCheck(result.checked, result.missing);
     });
-    watcher->setFuture(QtConcurrent::run([items] {
+    watcher->setFuture(QtConcurrent::run([lists] {
         FileCheck r;
-        for (const ContentItem& item : items) {
-            if (!isLiveWithFile(item)) continue;
-            r.checked.insert(item.id);
-            if (!QFileInfo::exists(item.docPath)) r.missing.insert(item.id);
-        }
+        for (const QList<ContentItem>& items : lists)
+            for (const ContentItem& item : items) {
+                if (!isLiveWithFile(item) || r.checked.contains(item.id)) continue;
+                r.checked.insert(item.id);
+                if (!QFileInfo::exists(item.docPath)) r.missing.insert(item.id);
+            }
         return r;
     }));
 }
@@ -749,7 +841,7 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
         }
         job.end();
         publishHubState(withLoadedItemsFilled(removeSectionsFromState(m_state, plan.sections, m_tallies)));
-        rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+        rebuildItemIndex(m_itemIndex, m_state);
         logInfo("sections_deleted", {{"section_count", plan.sections.size()}, {"books_deleted", 0}});
         return finishedCount(0);
     }
@@ -820,7 +912,7 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
                 next.missingFileIds.remove(id);
             }
             publishHubState(next);
-            rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+            rebuildItemIndex(m_itemIndex, m_state);
             logInfo("sections_deleted",
                     {{"section_count", plan.sections.size()}, {"books_deleted", run->deleted}});
             promise->addResult(run->deleted);
@@ -906,7 +998,7 @@ qint64 ContentHubNotifier::deletePageContents(const QString& pageId, PageDeleteM
             next.missingFileIds.remove(id);
         }
     publishHubState(next);
-    rebuildItemIndex(m_itemIndex, collectContentItems(m_state));
+    rebuildItemIndex(m_itemIndex, m_state);
     logInfo("page_deleted", {{"page_id", pageId}, {"sections", plan.pageSections.size()}, {"books_deleted", deleted}});
     return deleted;
 }

@@ -69,6 +69,8 @@ public:
     static constexpr int kStatusChunk = 50;
     // Ids per move of a reorganisation.
     static constexpr int kReorganizeBatch = 50;
+    // Rows per turn of the event loop when loadAllSections reads the table.
+    static constexpr int kRowsPerStep = 5000;
 
     explicit ContentHubNotifier(AppDatabase& db, QObject* parent = nullptr);
 
@@ -282,6 +284,11 @@ private:
     ContentHubState withLoadedItemsFilled(const ContentHubState& s) const;
     ContentHubState applyStatus(const ContentHubState& s, const QStringList& ids, ContentStatus status);
     void applyMissingFileCheck(const QSet<QString>& checked, const QSet<QString>& missing);
+    // A section's items in the order of its ids: the rows its links name in
+    // one query, the other ids (filed there by the load) by id.
+    QList<ContentItem> loadSectionItems(const QString& sectionId, const QStringList& ids) const;
+    // One check in one worker over the items of all the lists.
+    void checkMissingFilesOf(const QList<QList<ContentItem>>& lists);
 
     AppDatabase& m_db;
     mutable state::LongJobs m_ownJobs;

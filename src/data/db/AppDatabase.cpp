@@ -130,6 +130,12 @@ QString RowReader::text(int i) const {
     return QString::fromUtf8(c.getText(), c.getBytes());
 }
 
+QByteArrayView RowReader::utf8(int i) const {
+    const SQLite::Column c = m_s.getColumn(i);
+    const char* text = c.getText();
+    return QByteArrayView(text, c.getBytes());
+}
+
 SqlValue RowReader::value(int i) const {
     const SQLite::Column c = m_s.getColumn(i);
     switch (c.getType()) {

@@ -46,6 +46,9 @@ public:
     qint64 integer(int i) const;
     double real(int i) const;
     QString text(int i) const;
+    // The column's text as stored, valid until the next row: for comparing
+    // without making a QString of every row.
+    QByteArrayView utf8(int i) const;
     SqlValue value(int i) const;
 
 private:

@@ -55,8 +55,38 @@ std::optional<QString> encodeTags(const std::optional<QStringList>& tags) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*tags)).toJson(QJsonDocument::Compact));
 }
 
+namespace {
+// The compact form encodeTags writes, ["a","b"], read without building a
+// JSON document: loading a library reads one list per book. Gives false for
+// anything else (spaces, escapes, control or surrogate characters, other
+// values), which the JSON parser then reads.
+bool readCompactTags(QStringView t, QStringList& out) {
+    if (t.size() < 2 || t.front() != u'[' || t.back() != u']') return false;
+    qsizetype i = 1;
+    const qsizetype end = t.size() - 1;
+    if (i == end) return true;
+    while (true) {
+        if (t[i] != u'"') return false;
+        const qsizetype start = ++i;
+        while (i < end && t[i] != u'"') {
+            const QChar c = t[i];
+            if (c == u'\\' || c.unicode() < 0x20 || c.isSurrogate()) return false;
+            ++i;
+        }
+        if (i == end) return false;
+        out.append(t.sliced(start, i - start).toString());
+        ++i;
+        if (i == end) return true;
+        if (t[i] != u',') return false;
+        ++i;
+    }
+}
+} // namespace
+
 std::optional<QStringList> decodeTags(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) return std::nullopt;
+    QStringList compact;
+    if (readCompactTags(*text, compact)) return compact;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;

@@ -264,8 +264,16 @@ HubLoad ContentHubLoader::loadSectionMetadataOnly(const QList<Section>& rows, co
     persistFiling(unfiled, kDefaultUngroupedId, "contenthub_unfiled_books_filed");
 
     s.sectionBookCounts = countBooksPerSection(s.sectionOrder);
-    s.sectionWordCounts = computeSectionWordCounts(s.sectionOrder, scan.tallies);
-    s.sectionStatusCounts = computeSectionStatusCounts(s.sectionOrder, scan.tallies);
+    // Words and statuses from one pass over each section's ids.
+    s.sectionWordCounts.clear();
+    s.sectionStatusCounts.clear();
+    s.sectionWordCounts.reserve(s.sectionOrder.size());
+    s.sectionStatusCounts.reserve(s.sectionOrder.size());
+    for (auto it = s.sectionOrder.cbegin(); it != s.sectionOrder.cend(); ++it) {
+        const SectionTally t = tallySection(it.value(), scan.tallies);
+        s.sectionWordCounts.insert(it.key(), t.words);
+        s.sectionStatusCounts.insert(it.key(), t.statuses);
+    }
     return {s, scan.tallies};
 }
 

@@ -68,13 +68,12 @@ QList<ContentMetadata> ContentMetadataStore::listAll(bool includeDeleted) const 
 }
 
 QList<ContentMetadata> ContentMetadataStore::getByIds(const QStringList& ids) const {
-    AppDatabase& db = database();
     QHash<QString, ContentMetadata> byId;
     byId.reserve(ids.size());
-    for (const QStringList& chunk : chunked(ids))
-        for (ContentMetadata& row :
-             db.selectRows<ContentMetadata>("WHERE id IN (" + placeholders(chunk.size()) + ')', textParams(chunk)))
-            byId.insert(row.id, std::move(row));
+    readByIds(ids, [&](ContentMetadata&& row) {
+        const QString id = row.id;
+        byId.emplace(id, std::move(row));
+    });
     QList<ContentMetadata> out;
     out.reserve(byId.size());
     for (const QString& id : ids) {
@@ -84,8 +83,32 @@ QList<ContentMetadata> ContentMetadataStore::getByIds(const QStringList& ids) co
     return out;
 }
 
+void ContentMetadataStore::readByIds(const QStringList& ids, const std::function<void(ContentMetadata&&)>& onRow) const {
+    AppDatabase& db = database();
+    for (const QStringList& chunk : chunked(ids))
+        for (ContentMetadata& row :
+             db.selectRows<ContentMetadata>("WHERE id IN (" + placeholders(chunk.size()) + ')', textParams(chunk)))
+            onRow(std::move(row));
+}
+
+void ContentMetadataStore::readLinkedTo(const QString& sectionKey,
+                                        const std::function<void(ContentMetadata&&)>& onRow) const {
+    // A key links a content id once, so no row comes twice.
+    for (ContentMetadata& row : database().selectRows<ContentMetadata>(
+             QStringLiteral("JOIN section_items si ON si.content_id = cm.id WHERE si.section_id = ?"), {sectionKey},
+             QStringLiteral("cm")))
+        onRow(std::move(row));
+}
+
 ContentScan ContentMetadataStore::scan() const {
     ContentScan s;
+    // Sized once from the row count rather than grown a hundred thousand times.
+    const auto rows = database().scalar(QStringLiteral("SELECT COUNT(*) FROM content_metadatas"));
+    if (rows && std::holds_alternative<qint64>(*rows)) {
+        s.allIds.reserve(std::get<qint64>(*rows));
+        s.tallies.reserve(std::get<qint64>(*rows));
+        s.liveIds.reserve(std::get<qint64>(*rows));
+    }
     database().forEachRow(
         "SELECT id, word_count, status, deleted_at IS NULL FROM content_metadatas ORDER BY rowid", {},
         [&](const RowReader& r) {
@@ -96,6 +119,30 @@ ContentScan ContentMetadataStore::scan() const {
                                   writingStatusFromKey(r.isNull(2) ? std::nullopt : std::optional(r.text(2)))});
         });
     return s;
+}
+
+qint64 ContentMetadataStore::readRowsAfter(qint64 after, int limit,
+                                          const std::function<void(ContentMetadata&&)>& onRow) const {
+    const TableDef& t = schema::contentMetadatas();
+    // The record's columns after the rowid, which tells where the next read
+    // starts: a seek on the rowid, never an OFFSET that reads the rows
+    // before it again.
+    static const QString sql = [&t] {
+        QStringList cols;
+        for (const ColumnDef& c : t.columns) cols << quoteIdentifier(c.name);
+        return "SELECT rowid, " + cols.join(", ") + " FROM " + quoteIdentifier(t.name) +
+               " WHERE rowid > ? ORDER BY rowid LIMIT ?";
+    }();
+    qint64 last = after;
+    database().forEachRow(sql, {after, qint64(limit)}, [&](const RowReader& r) {
+        last = r.integer(0);
+        try {
+            onRow(readRecordFrom<ContentMetadata>([&](int i) -> std::optional<SqlValue> { return r.value(i + 1); }));
+        } catch (const RowReadError& e) {
+            logWarn("row_read_skipped", {{"table", t.name}, {"error", e.message()}});
+        }
+    });
+    return last;
 }
 
 QList<std::pair<QString, QString>> ContentMetadataStore::liveDocPaths() const {

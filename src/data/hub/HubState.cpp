@@ -3,6 +3,7 @@
 #include "data/db/Conversions.h"
 
 #include <algorithm>
+#include <array>
 
 namespace penmark {
 
@@ -62,8 +63,12 @@ template <class V> QStringList keysInHubOrder(const ContentHubState& s, const QH
 QStringList loadedSectionOrder(const ContentHubState& s) { return keysInHubOrder(s, s.loadedSections); }
 
 QList<ContentItem> collectContentItems(const ContentHubState& s) {
+    const QStringList order = loadedSectionOrder(s);
+    qsizetype total = 0;
+    for (const QString& id : order) total += s.loadedSections.value(id).size();
     QList<ContentItem> out;
-    for (const QString& id : loadedSectionOrder(s)) out << s.loadedSections.value(id);
+    out.reserve(total);
+    for (const QString& id : order) out << s.loadedSections.value(id);
     return out;
 }
 
@@ -128,12 +133,17 @@ QHash<QString, qint64> recountSections(const QHash<QString, qint64>& oldCounts, 
 SectionTally tallySection(const QStringList& ids, const ContentTallies& tallies) {
     SectionTally t;
     t.books = ids.size();
+    // Counted by the status's place first: a hash lookup per book would
+    // cost more than the rest of the tally.
+    std::array<qint64, kAllWritingStatuses.size()> perStatus{};
     for (const QString& id : ids) {
         auto it = tallies.constFind(id);
         if (it == tallies.constEnd()) continue;
         t.words += it->wordCount;
-        t.statuses[it->status] += 1;
+        ++perStatus[static_cast<size_t>(it->status)];
     }
+    for (size_t i = 0; i < perStatus.size(); ++i)
+        if (perStatus[i] != 0) t.statuses.insert(static_cast<WritingStatus>(i), perStatus[i]);
     return t;
 }
 
@@ -270,7 +280,18 @@ ContentItem rehomeItemOfDeletedSection(const ContentItem& item, const QSet<QStri
 
 void rebuildItemIndex(ItemIndex& index, const QList<ContentItem>& items) {
     index.clear();
+    index.reserve(items.size());
     for (const ContentItem& item : items) index.insert(item.id, {item.id, item.title});
+}
+
+void rebuildItemIndex(ItemIndex& index, const ContentHubState& s) {
+    const QStringList order = loadedSectionOrder(s);
+    qsizetype total = 0;
+    for (const QString& id : order) total += s.loadedSections.value(id).size();
+    index.clear();
+    index.reserve(total);
+    for (const QString& id : order)
+        for (const ContentItem& item : s.loadedSections[id]) index.insert(item.id, {item.id, item.title});
 }
 
 // ---------------------------------------------------------------- removal

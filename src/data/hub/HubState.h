@@ -128,6 +128,8 @@ struct ItemIndexEntry {
 using ItemIndex = QHash<QString, ItemIndexEntry>;
 // Empties the index, then adds every item; a later item with an id wins.
 void rebuildItemIndex(ItemIndex& index, const QList<ContentItem>& items);
+// The same over every loaded item of the state, without collecting them first.
+void rebuildItemIndex(ItemIndex& index, const ContentHubState& s);
 
 // ---------------------------------------------------------------- removal
 

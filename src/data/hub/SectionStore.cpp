@@ -20,14 +20,15 @@ QList<Section> SectionStore::loadSectionRows() const {
 
 IdListMap SectionStore::loadLinks() const {
     IdListMap links;
-    QString currentKey;
+    // The rows come by key: a key's text is made once per run of its rows.
+    QByteArray currentKey;
     QStringList* current = nullptr;
     m_db.forEachRow("SELECT section_id, content_id FROM section_items ORDER BY section_id, position, rowid", {},
                     [&](const RowReader& r) {
-                        const QString key = r.text(0);
+                        const QByteArrayView key = r.utf8(0);
                         if (!current || key != currentKey) {
-                            currentKey = key;
-                            current = &links[key];
+                            currentKey = key.toByteArray();
+                            current = &links[QString::fromUtf8(key)];
                         }
                         current->append(r.text(1));
                     });

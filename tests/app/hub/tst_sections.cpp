@@ -155,6 +155,64 @@ private slots:
         QCOMPARE(lib.count("SELECT COUNT(*) FROM section_items WHERE content_id IN ('b', 'c')"), 0);
         QCOMPARE(lib.count("SELECT COUNT(*) FROM content_metadatas"), 3);
     }
+
+    // Every section at once, more rows than one step reads: each list in its
+    // section's order (a book two sections list in both, a soft-deleted one
+    // too), and one check that finds the gone files of all of them.
+    void allSectionsLoadInOnePassAndOneCheck() {
+        HubLibrary lib;
+        lib.page(kDefaultPageId, 0);
+        lib.section("s1", "One", 0);
+        lib.section("s2", "Two", 1);
+        QTemporaryDir files;
+        const QString dir = files.path();
+        for (const char* id : {"a", "b", "c", "d"}) {
+            writeTestFile(dir + '/' + id + ".md");
+            lib.book(id, dir + '/' + id + ".md");
+        }
+        lib.book("gone", dir + "/gone.md", 0, "empty", true);
+        lib.link("s1", "c", 0);
+        lib.link("s1", "a", 1);
+        lib.link("s1", "b", 2);
+        lib.link("s2", "d", 0);
+        lib.link("s2", "a", 1);
+        lib.link("s2", "gone", 2);
+        // Unlisted rows: the load files them under the ungrouped section.
+        const int extra = ContentHubNotifier::kRowsPerStep + 3;
+        lib.db().transaction([&] {
+            for (int i = 0; i < extra; ++i) lib.book(QStringLiteral("x%1").arg(i));
+        });
+        QFile::remove(dir + "/a.md");
+        QFile::remove(dir + "/d.md");
+
+        ContentHubNotifier hub(lib.db());
+        loaded(hub);
+        QSignalSpy checked(&hub, &ContentHubNotifier::missingFilesChecked);
+        // A link gone since the load: the section still shows the book, read by its id.
+        lib.db().execute("DELETE FROM section_items WHERE section_id = 's1' AND content_id = 'b'");
+        hub.loadSection("s1");
+        QStringList first;
+        for (const ContentItem& item : sectionItems(hub.state(), "s1")) first << item.id;
+        QCOMPARE(first, QStringList({"c", "a", "b"}));
+        QVERIFY(waitForCheck(hub, checked, 1));
+        QCOMPARE(hub.state().missingFileIds, QSet<QString>({"a"}));
+
+        QVERIFY(finish(hub.loadAllSections()));
+        for (const QString& section : hub.state().orderedSections) {
+            QVERIFY(isSectionLoaded(hub.state(), section));
+            QStringList ids;
+            for (const ContentItem& item : sectionItems(hub.state(), section)) ids << item.id;
+            QCOMPARE(ids, hub.state().sectionOrder.value(section));
+        }
+        QCOMPARE(sectionItems(hub.state(), kDefaultUngroupedId).size(), extra);
+        QCOMPARE(hub.findContentById("b")->docPath, dir + "/b.md");
+        QVERIFY(hub.findContentById("gone")->deletedAt.has_value());
+        QCOMPARE(hub.itemIndex().size(), extra + 5);
+        QVERIFY(waitForCheck(hub, checked, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(checked.count(), 2);
+        QCOMPARE(hub.state().missingFileIds, QSet<QString>({"a", "d"}));
+    }
 };
 
 QTEST_MAIN(HubSectionsTest)

@@ -280,6 +280,36 @@ private slots:
         QCOMPARE(rows[2].tags, std::nullopt);
     }
 
+    // Stored tag lists: the compact form is read on its own, any other
+    // text as JSON; what is not a list of strings reads as no tags.
+    void storedTagsRead_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<std::optional<QStringList>>("tags");
+        using Tags = std::optional<QStringList>;
+        QTest::newRow("compact") << "[\"dragon\",\"sea\"]" << Tags(QStringList{"dragon", "sea"});
+        QTest::newRow("empty list") << "[]" << Tags(QStringList{});
+        QTest::newRow("empty tag") << "[\"\"]" << Tags(QStringList{""});
+        QTest::newRow("spaces") << "[ \"a\" , \"b\" ]" << Tags(QStringList{"a", "b"});
+        QTest::newRow("escapes") << "[\"say \\\"hi\\\"\",\"a\\\\b\",\"\\u00e9\"]"
+                                 << Tags(QStringList{"say \"hi\"", "a\\b", QString::fromUtf8("\u00e9")});
+        QTest::newRow("non-latin") << QString::fromUtf8("[\"\u00e9t\u00e9\",\"\U0001F409\"]")
+                                   << Tags(QStringList{QString::fromUtf8("\u00e9t\u00e9"), QString::fromUtf8("\U0001F409")});
+        QTest::newRow("comma, ']' and '[' inside") << "[\"a,b\",\"]\",\"[\"]" << Tags(QStringList{"a,b", "]", "["});
+        QTest::newRow("trailing comma") << "[\"a\",]" << Tags();
+        QTest::newRow("no comma") << "[\"a\"\"b\"]" << Tags();
+        QTest::newRow("unclosed") << "[\"a" << Tags();
+        QTest::newRow("number") << "[\"a\",1]" << Tags();
+        QTest::newRow("object") << "{\"a\":1}" << Tags();
+        QTest::newRow("plain word") << "fantasy" << Tags();
+    }
+    void storedTagsRead() {
+        QFETCH(QString, stored);
+        QFETCH(std::optional<QStringList>, tags);
+        QCOMPARE(decodeTags(stored), tags);
+        // What the library writes reads back unchanged.
+        if (tags && !tags->isEmpty()) QCOMPARE(decodeTags(encodeTags(tags)), tags);
+    }
+
     void unreadableRowsAreSkippedNotFatal() {
         TempDataRoot root;
         AppDatabase db(root.path() + "/skip.db");
