@@ -1,5 +1,6 @@
 #include "app/notices/Notices.h"
 
+#include "data/db/Errors.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 
@@ -109,6 +110,8 @@ void setNoticePresenter(NoticePresenter* presenter) { currentPresenter() = prese
 bool isMounted(const QWidget* context) {
     return context && context->window() && context->window()->isVisible();
 }
+
+QString failureText(const std::exception& e) { return errorText(e); }
 
 QDialog* buildNoticeDialog(QWidget* parent, const QString& message, const QString& title, NoticeKind kind) {
     QLayout* buttons = nullptr;

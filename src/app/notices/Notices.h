@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <QString>
 #include <functional>
 
@@ -32,6 +33,9 @@ void setNoticePresenter(NoticePresenter* presenter);
 // Whether the screen that started a flow is still shown; the notices do
 // nothing for a screen that is gone.
 bool isMounted(const QWidget* context);
+// The text a failure shows the writer: a library error's own message, else
+// what the exception says.
+QString failureText(const std::exception& e);
 
 void showNoticeDialog(QWidget* context, const QString& message, const QString& title, NoticeKind kind);
 void showSuccessNotice(QWidget* context, const QString& message);

@@ -15,11 +15,6 @@ using namespace hubtexts;
 
 namespace {
 
-QString messageOf(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const PenmarkError*>(&e)) return p->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool shown(const QPointer<QWidget>& screen) { return screen && isMounted(screen); }
 
 } // namespace
@@ -43,7 +38,7 @@ void createPageFlow(QWidget* screenWidget, state::Container& c) {
         try {
             HubPageService::of(c).createPage(*name);
         } catch (const std::exception& e) {
-            if (shown(screen)) showMessage(screen, kCreatePageFailed + messageOf(e));
+            if (shown(screen)) showMessage(screen, kCreatePageFailed + failureText(e));
             return;
         }
         if (shown(screen)) showSuccessNotice(screen, pageCreatedNotice(*name));
@@ -58,7 +53,7 @@ void renamePageFlow(QWidget* screenWidget, state::Container& c, const HubPageMod
         try {
             HubPageService::of(c).renamePage(id, *name);
         } catch (const std::exception& e) {
-            if (shown(screen)) showMessage(screen, kRenamePageFailed + messageOf(e));
+            if (shown(screen)) showMessage(screen, kRenamePageFailed + failureText(e));
             return;
         }
         if (shown(screen)) showSuccessNotice(screen, pageRenamedNotice(*name));
@@ -75,7 +70,7 @@ void deletePageFlow(QWidget* screenWidget, state::Container& c, const HubPageMod
         // that no other page lists.
         texts = deletePageTexts(page.title, counts.sections, counts.sections >= 1 ? counts.books : counts.exclusiveBooks);
     } catch (const std::exception& e) {
-        showMessage(screen, kDeletePageFailed + messageOf(e));
+        showMessage(screen, kDeletePageFailed + failureText(e));
         return;
     }
     askDeletePage(screen, texts, [screen, &c, page](const std::optional<QString>& mode) {
@@ -83,7 +78,7 @@ void deletePageFlow(QWidget* screenWidget, state::Container& c, const HubPageMod
         try {
             HubPageService::of(c).deletePage(page.id, *mode);
         } catch (const std::exception& e) {
-            if (shown(screen)) showMessage(screen, kDeletePageFailed + messageOf(e));
+            if (shown(screen)) showMessage(screen, kDeletePageFailed + failureText(e));
             return;
         }
         if (shown(screen)) showSuccessNotice(screen, pageDeletedNotice(page.title));

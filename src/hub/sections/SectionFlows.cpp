@@ -18,11 +18,6 @@ using namespace hubtexts;
 
 namespace {
 
-QString messageOf(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const PenmarkError*>(&e)) return p->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool shown(const QPointer<QWidget>& screen) { return screen && isMounted(screen); }
 
 QStringList withoutUngrouped(const QStringList& ids) {
@@ -53,7 +48,7 @@ void runDeletion(const QPointer<QWidget>& screen, state::Container& c, const QSt
     running
         .then(qApp, [done](qint64) { report(done, true); })
         .onFailed(qApp, [screen, done](const std::exception& e) {
-            if (shown(screen)) showMessage(screen, messageOf(e));
+            if (shown(screen)) showMessage(screen, failureText(e));
             report(done, false);
         });
 }
@@ -98,7 +93,7 @@ void moveSectionToPageFlow(QWidget* screenWidget, state::Container& c, const QSt
         for (const HubPageModel& page : service.pages().pages)
             if (page.id != current) others << page;
     } catch (const std::exception& e) {
-        showMessage(screen, kMoveSectionFailed + messageOf(e));
+        showMessage(screen, kMoveSectionFailed + failureText(e));
         return;
     }
     if (others.isEmpty()) {
@@ -114,7 +109,7 @@ void moveSectionToPageFlow(QWidget* screenWidget, state::Container& c, const QSt
                            try {
                                HubPageService::of(c).moveSectionToPage(sectionId, *pageId);
                            } catch (const std::exception& e) {
-                               if (shown(screen)) showMessage(screen, kMoveSectionFailed + messageOf(e));
+                               if (shown(screen)) showMessage(screen, kMoveSectionFailed + failureText(e));
                                return;
                            }
                            if (shown(screen)) showSuccessNotice(screen, sectionMovedNotice(pageTitle));
@@ -134,7 +129,7 @@ void moveSectionsToPageFlow(QWidget* screenWidget, state::Container& c, const QS
     try {
         pages = HubPageService::of(c).pages().pages;
     } catch (const std::exception& e) {
-        showMessage(screen, kMoveSectionsFailed + messageOf(e));
+        showMessage(screen, kMoveSectionsFailed + failureText(e));
         return report(done, false);
     }
     if (pages.size() < 2) {
@@ -151,7 +146,7 @@ void moveSectionsToPageFlow(QWidget* screenWidget, state::Container& c, const QS
                            try {
                                moved = HubPageService::of(c).moveSectionsToPage(movable, *pageId);
                            } catch (const std::exception& e) {
-                               if (shown(screen)) showMessage(screen, kMoveSectionsFailed + messageOf(e));
+                               if (shown(screen)) showMessage(screen, kMoveSectionsFailed + failureText(e));
                                return report(done, false);
                            }
                            if (shown(screen)) showSuccessNotice(screen, sectionsMovedNotice(moved, pageTitle));
