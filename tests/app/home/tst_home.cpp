@@ -1,3 +1,4 @@
+#include "HubStates.h"
 #include "TestLibrary.h"
 
 #include "app/home/HomeStats.h"
@@ -29,17 +30,7 @@ struct Book {
 ContentHubState hubState(const QList<std::pair<QString, QStringList>>& sections, const QList<Book>& books) {
     ContentTallies tallies;
     for (const Book& b : books) tallies.insert(b.id, {b.words, b.status});
-    ContentHubState s = emptyLibraryState();
-    s.orderedSections.clear();
-    s.sectionOrder.clear();
-    for (const auto& [id, ids] : sections) {
-        s.orderedSections << id;
-        s.sectionOrder.insert(id, ids);
-    }
-    s.sectionBookCounts = countBooksPerSection(s.sectionOrder);
-    s.sectionWordCounts = computeSectionWordCounts(s.sectionOrder, tallies);
-    s.sectionStatusCounts = computeSectionStatusCounts(s.sectionOrder, tallies);
-    return s;
+    return test::stateOfSections(sections, tallies);
 }
 
 using Counts = QList<qint64>; // by WritingStatus

@@ -1,3 +1,4 @@
+#include "HubStates.h"
 #include "SnackBarRecorder.h"
 #include "TestLibrary.h"
 
@@ -38,16 +39,7 @@ ContentHubState loadedState(const QList<std::pair<QString, QStringList>>& sectio
                             const QHash<QString, std::pair<qint64, WritingStatus>>& books) {
     ContentTallies tallies;
     for (auto it = books.begin(); it != books.end(); ++it) tallies.insert(it.key(), {it->first, it->second});
-    ContentHubState s = emptyLibraryState();
-    s.orderedSections.clear();
-    s.sectionOrder.clear();
-    for (const auto& [id, ids] : sections) {
-        s.orderedSections << id;
-        s.sectionOrder.insert(id, ids);
-    }
-    s.sectionBookCounts = countBooksPerSection(s.sectionOrder);
-    s.sectionWordCounts = computeSectionWordCounts(s.sectionOrder, tallies);
-    s.sectionStatusCounts = computeSectionStatusCounts(s.sectionOrder, tallies);
+    ContentHubState s = test::stateOfSections(sections, tallies);
     s.isLoaded = true;
     return s;
 }
