@@ -89,6 +89,10 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     chip->setSpacing(2);
     m_firstLabel = new ui::ElidedLabel(QString(), m_firstChip);
     m_firstLabel->setMaximumWidth(kChipTextWidth);
+    // The chip keeps its text's width (up to the cap) while the field beside
+    // it gives way; a preferred width would let the row squeeze a short tag.
+    m_firstLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_firstChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_firstLabel->setProperty("textRole", QStringLiteral("onSecondaryContainer"));
     m_firstLabel->setProperty("textStyle", QStringLiteral("labelMedium"));
     chip->addWidget(m_firstLabel);

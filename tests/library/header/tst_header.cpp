@@ -20,6 +20,7 @@
 #include "library/results/SearchResultsView.h"
 #include "library/search/LibrarySearchBar.h"
 #include "library/search/SuggestionPopup.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/MenuRow.h"
 
@@ -78,6 +79,8 @@ private slots:
         QCOMPARE(rig.c->value(state::globalSearchProvider), QStringList{"dragon"});
         QVERIFY(bar->lineEdit()->text().isEmpty());
         QVERIFY(bar->firstTagChip()->isVisible());
+        // A short tag shows whole.
+        QTRY_VERIFY(!static_cast<ui::ElidedLabel*>(bar->firstTagLabel())->isElided());
         QVERIFY(!bar->moreTagsChip()->isVisible());
         QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::searchResults);
         library::SearchResultsView* results = rig.overview()->searchResults();
