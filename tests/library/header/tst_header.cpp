@@ -234,6 +234,21 @@ private slots:
         QCOMPARE(state::displayFlagHolder(*rig.c, state::DisplayFlag(flag)).value(), !before);
     }
 
+    void viewOptionsCloseOnEscape() {
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start();
+        hub::ViewOptionsButton* button = header(rig)->viewOptionsButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(button->menu() && button->menu()->isVisible());
+        // From the slider as from the menu itself.
+        QSlider* slider = button->menu()->findChild<QSlider*>();
+        QVERIFY(slider);
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Escape);
+        QTRY_VERIFY(!button->menu());
+    }
+
     void cardSizeSliders() {
         BookHubRig rig;
         fill(rig.lib);
