@@ -3,6 +3,7 @@
 #include "hub/viewoptions/CardSizeControl.h"
 #include "ui/widgets/MenuRow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -70,5 +71,15 @@ void ViewOptionsMenu::mousePressEvent(QMouseEvent* event) {
 }
 
 void ViewOptionsMenu::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void ViewOptionsMenu::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches here from a row or a slider that does not take it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
 
 } // namespace penmark::hub

@@ -161,6 +161,16 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
         m_look.hideExtensions = hideExt.value();
         m_model->refreshAll();
     });
+    // Asked for here, not at the first hover: the holder reads the stored
+    // choice a step after it is made, and a holder made only at the first
+    // hover would show that hover's tip with the default, and a restart
+    // would seem to have dropped the choice.
+    auto& tips = m_c.read(state::showTooltipsProvider);
+    connect(&tips, &state::HolderBase::changed, this, [this, &tips] {
+        if (tips.value()) return;
+        m_tooltipTimer.stop();
+        hideTooltip();
+    });
     connect(&CoverPictures::shared(), &CoverPictures::pictureChanged, this, [this](const QString& id) {
         const int row = m_model->rowOf(id);
         m_view->updateRow(row);

@@ -129,6 +129,7 @@ void SearchResultsView::refresh() {
     in.items = results;
     in.orderedSectionIds = s.orderedSections;
     in.cardSize = m_c.value(state::bookCardSizeProvider);
+    in.insets = QMargins(24, 0, 24, 24); // as the section view's grid
     m_grid->updateContentGrid(in);
     m_count->setText(m_search.countText());
     m_stack->setCurrentWidget(m_found);

@@ -1,7 +1,9 @@
 #include "library/search/LibrarySearchBar.h"
 
+#include "app/hub/HubProviders.h"
 #include "app/hub/LibraryCatalog.h"
 #include "app/hub/LibrarySearch.h"
+#include "app/hub/Steps.h"
 #include "app/state/Providers.h"
 #include "library/search/SearchTagsDialog.h"
 #include "library/search/SuggestionPopup.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 namespace penmark::library {
 
@@ -86,6 +89,10 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     chip->setSpacing(2);
     m_firstLabel = new ui::ElidedLabel(QString(), m_firstChip);
     m_firstLabel->setMaximumWidth(kChipTextWidth);
+    // The chip keeps its text's width (up to the cap) while the field beside
+    // it gives way; a preferred width would let the row squeeze a short tag.
+    m_firstLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_firstChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_firstLabel->setProperty("textRole", QStringLiteral("onSecondaryContainer"));
     m_firstLabel->setProperty("textStyle", QStringLiteral("labelMedium"));
     chip->addWidget(m_firstLabel);
@@ -180,7 +187,33 @@ void LibrarySearchBar::refreshSuggestions() {
         m_popup->hide();
         return;
     }
+    // Outside a section the suggestions come from every book, and the
+    // overview has none loaded yet: the list fills in once they are.
+    if (!m_sectionId) loadAllForSuggestions();
     m_popup->showFor(m_field, m_c.read(state::libraryCatalogProvider).suggestions(text, field, m_sectionId));
+}
+
+void LibrarySearchBar::loadAllForSuggestions() {
+    ContentHubNotifier& hub = m_c.read(state::contentHubProvider);
+    if (m_loadingAll || hub.loadStatus() != ContentHubNotifier::LoadStatus::loaded ||
+        m_loadFailedAt == hub.stateVersion())
+        return;
+    const ContentHubState& s = hub.state();
+    const bool allLoaded = std::all_of(s.orderedSections.cbegin(), s.orderedSections.cend(),
+                                       [&s](const QString& id) { return s.loadedSectionIds.contains(id); });
+    if (allLoaded) return;
+    m_loadingAll = true;
+    whenFinished<void>(this, hub.loadAllSections(), [this](const QFuture<void>& f) {
+        m_loadingAll = false;
+        try {
+            QFuture<void>(f).waitForFinished();
+        } catch (...) {
+            // The loaded books still suggest; another try waits for the
+            // hub to change.
+            m_loadFailedAt = m_c.read(state::contentHubProvider).stateVersion();
+        }
+        if (m_popup->isVisible() || m_field->lineEdit()->hasFocus()) refreshSuggestions();
+    });
 }
 
 bool LibrarySearchBar::eventFilter(QObject* watched, QEvent* event) {

@@ -58,9 +58,12 @@ private:
     void refreshTags();
     void refreshField();
     void refreshSuggestions();
+    void loadAllForSuggestions();
 
     state::Container& m_c;
     std::optional<QString> m_sectionId;
+    bool m_loadingAll = false;
+    qint64 m_loadFailedAt = -1;
     ui::SearchField* m_field;
     QToolButton* m_fieldButton;
     QMenu* m_fieldMenu;

@@ -1,8 +1,10 @@
 #include "ui/widgets/ElidedLabel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
+#include <cmath>
 
 namespace penmark::ui {
 
@@ -21,7 +23,10 @@ void ElidedLabel::setText(const QString& text) {
 
 QSize ElidedLabel::sizeHint() const {
     const QMargins m = contentsMargins();
-    return {fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * margin(),
+    // Rounded up: the whole-pixel advance can fall short of the fractional
+    // width the elision measures, and cut a text at the width it asked for.
+    const int textWidth = int(std::ceil(QFontMetricsF(font(), this).horizontalAdvance(text())));
+    return {textWidth + m.left() + m.right() + 2 * margin(),
             fontMetrics().height() + m.top() + m.bottom() + 2 * margin()};
 }
 

@@ -5,6 +5,7 @@
 #include "app/hub/LibrarySearch.h"
 #include "app/hub/SortFilterRules.h"
 #include "app/state/DisplayPreferences.h"
+#include "data/settings/Settings.h"
 #include "hub/HubPanels.h"
 #include "hub/jump/JumpListModel.h"
 #include "hub/jump/JumpToSectionMenu.h"
@@ -19,6 +20,7 @@
 #include "library/results/SearchResultsView.h"
 #include "library/search/LibrarySearchBar.h"
 #include "library/search/SuggestionPopup.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/MenuRow.h"
 
@@ -48,6 +50,14 @@ void fill(HubLibrary& lib) {
     lib.link("s2", "c", 0);
     lib.link("s2", "d", 1);
 }
+// The preferences kept through Settings go to the rig's library file.
+struct SettingsOnLibrary {
+    explicit SettingsOnLibrary(AppDatabase& db) {
+        Settings::close();
+        Settings::init(&db);
+    }
+    ~SettingsOnLibrary() { Settings::close(); }
+};
 library::LibraryHeaderBar* header(BookHubRig& rig) { return rig.screen->header(); }
 void type(BookHubRig& rig, const QString& text) {
     QLineEdit* edit = header(rig)->searchBar()->lineEdit();
@@ -69,6 +79,8 @@ private slots:
         QCOMPARE(rig.c->value(state::globalSearchProvider), QStringList{"dragon"});
         QVERIFY(bar->lineEdit()->text().isEmpty());
         QVERIFY(bar->firstTagChip()->isVisible());
+        // A short tag shows whole.
+        QTRY_VERIFY(!static_cast<ui::ElidedLabel*>(bar->firstTagLabel())->isElided());
         QVERIFY(!bar->moreTagsChip()->isVisible());
         QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::searchResults);
         library::SearchResultsView* results = rig.overview()->searchResults();
@@ -85,6 +97,25 @@ private slots:
         QTest::mouseClick(header(rig)->backButton(), Qt::LeftButton);
         QVERIFY(rig.c->value(state::globalSearchProvider).isEmpty());
         QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::sections);
+    }
+
+    void suggestionsFollowTheField() {
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start();
+        // On the overview no section is loaded: the list waits for them all.
+        library::LibrarySearchBar* bar = header(rig)->searchBar();
+        bar->lineEdit()->setFocus();
+        QTest::keyClicks(bar->lineEdit(), "Dra");
+        QTRY_COMPARE(bar->suggestions()->texts(), (QStringList{"The Dragon Keep", "Drafting"}));
+        QVERIFY(bar->addTagButton()->isVisible());
+        QTest::keyClick(bar->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(bar->lineEdit(), Qt::Key_Return);
+        QCOMPARE(rig.c->value(state::globalSearchProvider), QStringList{"The Dragon Keep"});
+        clearGlobalSearch(*rig.c);
+        rig.c->read(state::searchFieldProvider).set(SearchField::summary);
+        QTest::keyClicks(bar->lineEdit(), "Dra");
+        QVERIFY(!bar->suggestions()->isVisible());
     }
 
     void sortPanelRules() {
@@ -138,6 +169,39 @@ private slots:
                  SortField::dateAdded);
     }
 
+    void allBooksViewActsOnWhatItShows() {
+        BookHubRig rig;
+        fill(rig.lib);
+        const SettingsOnLibrary settings(rig.lib.db());
+        rig.start();
+        QToolButton* sw = header(rig)->viewSwitch();
+        QCOMPARE(sw->toolTip(), QString("Show all books"));
+        QTest::mouseClick(sw, Qt::LeftButton);
+        QCOMPARE(sw->toolTip(), QString("Show sections"));
+        QCOMPARE(rig.lib.text("SELECT value FROM app_settings WHERE key = 'library_view_mode'"), QString("flatBooks"));
+        QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::allBooks);
+        library::AllBooksView* all = rig.overview()->allBooks();
+        QTRY_COMPARE(all->books().size(), 4);
+
+        // A filter on: select all takes the books shown only.
+        SortFilterState s;
+        s.maxWordCount = 150;
+        storeSectionSortFilterState(*rig.c, kOverviewSortKey, s);
+        QTRY_COMPARE(all->books().size(), 2); // a (100) and d (0)
+        rig.overview()->allBooks()->contentGrid()->selection()->longPress(all->books().first().id);
+        QTRY_VERIFY(rig.screen->overviewSelection().selectionMode());
+        QVERIFY(rig.screen->overviewSelection().selectAll);
+        rig.screen->overviewSelection().selectAll();
+        QTRY_COMPARE(all->selectedShownIds().size(), 2);
+
+        s.maxWordCount = -1;
+        storeSectionSortFilterState(*rig.c, kOverviewSortKey, s);
+        QTRY_COMPARE(all->emptyState()->heading()->text(), QString("No books match your filters"));
+
+        QTest::mouseClick(sw, Qt::LeftButton);
+        QCOMPARE(rig.lib.text("SELECT value FROM app_settings WHERE key = 'library_view_mode'"), QString("sections"));
+    }
+
     void viewOptionsStayOpenAndPersist_data() {
         QTest::addColumn<int>("flag");
         QTest::addColumn<QString>("key");
@@ -145,6 +209,7 @@ private slots:
         QTest::newRow("extensions") << int(state::DisplayFlag::hideExtensions) << "hide_extensions" << "Show Extensions";
         QTest::newRow("empty") << int(state::DisplayFlag::hideEmptySections) << "hide_empty_sections"
                                << "Show Empty Sections";
+        QTest::newRow("tooltips") << int(state::DisplayFlag::showTooltips) << "show_tooltips" << "Show Tooltips";
         QTest::newRow("hover") << int(state::DisplayFlag::showHoverPreview) << "show_hover_preview"
                                << "Show Hover Preview";
     }
@@ -161,8 +226,7 @@ private slots:
         ui::MenuRow* row = button->menu()->row(state::DisplayFlag(flag));
         const bool before = state::displayFlagHolder(*rig.c, state::DisplayFlag(flag)).value();
         QTest::mouseClick(row, Qt::LeftButton);
-        QCOMPARE(row->text(), state::displayFlagRowText(state::DisplayFlag(flag), !before));
-        if (flag == int(state::DisplayFlag::hideExtensions)) QCOMPARE(row->text(), after);
+        QCOMPARE(row->text(), after);
         QVERIFY(button->menu() && button->menu()->isVisible());
         QCOMPARE(rig.lib.text("SELECT value FROM app_settings WHERE key = ?", {key}),
                  before ? QString("false") : QString("true"));
@@ -170,6 +234,65 @@ private slots:
         QCOMPARE(state::displayFlagHolder(*rig.c, state::DisplayFlag(flag)).value(), !before);
     }
 
+    void viewOptionsCloseOnEscape() {
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start();
+        hub::ViewOptionsButton* button = header(rig)->viewOptionsButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(button->menu() && button->menu()->isVisible());
+        // From the slider as from the menu itself.
+        QSlider* slider = button->menu()->findChild<QSlider*>();
+        QVERIFY(slider);
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Escape);
+        QTRY_VERIFY(!button->menu());
+    }
+
+    void cardSizeSliders() {
+        BookHubRig rig;
+        fill(rig.lib);
+        const SettingsOnLibrary settings(rig.lib.db());
+        rig.start();
+        hub::CardSizeControl book(*rig.c, state::CardKind::book);
+        hub::CardSizeControl section(*rig.c, state::CardKind::section);
+        book.slider()->setValue(book.slider()->maximum());
+        QCOMPARE(book.sizeLabel()->text(), QString("600px"));
+        book.slider()->setValue(0);
+        QCOMPARE(book.sizeLabel()->text(), QString("200px"));
+        section.slider()->setValue(section.slider()->maximum());
+        QTest::mouseClick(section.resetButton(), Qt::LeftButton);
+        QCOMPARE(section.sizeLabel()->text(), QString("380px"));
+        QTest::mouseClick(book.resetButton(), Qt::LeftButton);
+        QCOMPARE(book.sizeLabel()->text(), QString("260px"));
+        book.slider()->setValue(1);
+        QCOMPARE(rig.lib.text("SELECT value FROM app_settings WHERE key = 'hub_book_card_size_v1'").toDouble(), 220.0);
+        QCOMPARE(rig.lib.text("SELECT value FROM app_settings WHERE key = 'hub_card_size_v2'").toDouble(), 380.0);
+    }
+
+    void jumpListOffersThePageAndFollowsCounts() {
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start();
+        hub::JumpToSectionMenu* jump = header(rig)->jumpMenu();
+        QAbstractItemModelTester tester(jump->model());
+        QTest::mouseClick(jump, Qt::LeftButton);
+        QTRY_VERIFY(jump->popup());
+        // The page's own sections as its overview shows them, its empty
+        // "Ungrouped" among them while empty sections show.
+        QStringList titles;
+        for (int row = 0; row < jump->model()->rowCount(); ++row)
+            titles << jump->model()->index(row, 0).data().toString();
+        QCOMPARE(titles, (QStringList{"First", "Second", "Ungrouped"}));
+        state::toggleDisplayFlag(*rig.c, state::DisplayFlag::hideEmptySections);
+        rig.hub().loadSection("s2");
+        rig.hub().deleteContents({"c", "d"});
+        QTRY_COMPARE(jump->model()->rowCount(), 1);
+        QTest::mouseClick(jump->listView()->viewport(), Qt::LeftButton, {},
+                          jump->listView()->visualRect(jump->model()->index(0, 0)).center());
+        QCOMPARE(rig.screen->openSectionId(), std::optional<QString>("s1"));
+        QTRY_VERIFY(!jump->popup());
+    }
 };
 
 QTEST_MAIN(TstHeader)
