@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/QuickActionCard.h"
+
 #include <QFrame>
 #include <QList>
 #include <QScrollArea>
@@ -10,8 +12,7 @@ class QLabel;
 
 namespace penmark::ui {
 class EmptyState;
-class QuickActionCard;
-} // namespace penmark::ui
+}
 
 // What the Book Hub shows while the library holds nothing: an invitation to
 // import, two import cards and four tips.
