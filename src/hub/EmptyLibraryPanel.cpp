@@ -4,6 +4,7 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/QuickActionCard.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -18,37 +19,6 @@ constexpr char32_t kImportDocumentsIcon = 0xF478;
 constexpr char32_t kImportFolderIcon = 0xF091;
 constexpr char32_t kTipsIcon = 0xF0681;
 } // namespace
-
-// ------------------------------------------------------------------ card
-
-QuickActionCard::QuickActionCard(char32_t icon, const QString& title, const QString& subtitle, QWidget* parent)
-    : ClickableSurface(parent) {
-    setObjectName(QStringLiteral("quick_action_card"));
-    setAccessibleName(title);
-    setAccessibleDescription(subtitle);
-    // Hovered and focused look alike, so the keyboard shows where it is.
-    setProperty("surface", QStringLiteral("actionCard"));
-    // Inside the 1 px border of the card's rule.
-    setContentsMargins(1, 1, 1, 1);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(8);
-    column->addWidget(new icons::IconLabel(icon, 32, ColorRole::primary, this), 0, Qt::AlignLeft);
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("quick_action_title"));
-    m_title->setProperty("textStyle", QStringLiteral("titleMedium"));
-    m_title->setProperty("textWeight", QStringLiteral("semibold"));
-    column->addWidget(m_title);
-    m_subtitle = new QLabel(subtitle, this);
-    m_subtitle->setObjectName(QStringLiteral("quick_action_subtitle"));
-    m_subtitle->setWordWrap(true);
-    m_subtitle->setProperty("textStyle", QStringLiteral("bodyMedium"));
-    m_subtitle->setProperty("textRole", colorRoleName(ColorRole::onSurfaceVariant));
-    column->addWidget(m_subtitle);
-}
-
-QString QuickActionCard::title() const { return m_title->text(); }
-QString QuickActionCard::subtitle() const { return m_subtitle->text(); }
 
 // ----------------------------------------------------------------- panel
 
@@ -68,11 +38,18 @@ EmptyLibraryPanel::EmptyLibraryPanel(QWidget* parent) : QScrollArea(parent) {
     m_cardRow = new QBoxLayout(QBoxLayout::LeftToRight, m_cardBox);
     m_cardRow->setContentsMargins(0, 0, 0, 0);
     m_cardRow->setSpacing(16);
-    m_cards << new QuickActionCard(kImportDocumentsIcon, QStringLiteral("Import Documents"),
-                                   QStringLiteral("Select individual files to add"), m_cardBox)
-            << new QuickActionCard(kImportFolderIcon, QStringLiteral("Import Folder"),
-                                   QStringLiteral("Scan entire folders at once"), m_cardBox);
-    for (QuickActionCard* card : m_cards) {
+    const QList<std::tuple<char32_t, QString, QString>> cards = {
+        {kImportDocumentsIcon, QStringLiteral("Import Documents"), QStringLiteral("Select individual files to add")},
+        {kImportFolderIcon, QStringLiteral("Import Folder"), QStringLiteral("Scan entire folders at once")}};
+    for (const auto& [icon, title, subtitle] : cards) {
+        auto* card = new QuickActionCard(icon, title, subtitle, QuickActionCard::roomyLook(), m_cardBox);
+        // Both cards lead to the same choice: the title names it, the
+        // subtitle only explains.
+        card->setAccessibleName(title);
+        card->setAccessibleDescription(subtitle);
+        m_cards << card;
+    }
+    for (QuickActionCard* card : std::as_const(m_cards)) {
         m_cardRow->addWidget(card, 1);
         connect(card, &QuickActionCard::clicked, this, &EmptyLibraryPanel::importRequested);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/ClickableSurface.h"
+#include "ui/widgets/QuickActionCard.h"
 
 #include <QFrame>
 #include <QList>
@@ -18,19 +18,6 @@ class EmptyState;
 // import, two import cards and four tips.
 namespace penmark::hub {
 
-// A clickable card with an icon, a title and a subtitle.
-class QuickActionCard : public ui::ClickableSurface {
-    Q_OBJECT
-public:
-    QuickActionCard(char32_t icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
-    QString title() const;
-    QString subtitle() const;
-
-private:
-    QLabel* m_title;
-    QLabel* m_subtitle;
-};
-
 class EmptyLibraryPanel : public QScrollArea {
     Q_OBJECT
 public:
@@ -38,7 +25,7 @@ public:
     static constexpr int kSideBySideWidth = 520;
 
     explicit EmptyLibraryPanel(QWidget* parent = nullptr);
-    QList<QuickActionCard*> importCards() const { return m_cards; }
+    QList<ui::QuickActionCard*> importCards() const { return m_cards; }
     ui::EmptyState* state() const { return m_state; }
     // Whether the two cards stand one above the other.
     bool cardsStacked() const;
@@ -54,7 +41,7 @@ protected:
 private:
     void placeCards();
     ui::EmptyState* m_state;
-    QList<QuickActionCard*> m_cards;
+    QList<ui::QuickActionCard*> m_cards;
     QBoxLayout* m_cardRow;
     QWidget* m_cardBox;
     QWidget* m_tipsBox;

@@ -56,6 +56,7 @@ QString colorRoleName(ColorRole role) {
     case ColorRole::noticeError: return QStringLiteral("noticeError");
     case ColorRole::onScrim: return QStringLiteral("onScrim");
     case ColorRole::subdued: return QStringLiteral("subdued");
+    case ColorRole::gold: return QStringLiteral("gold");
     }
     return QStringLiteral("onSurface");
 }
@@ -170,6 +171,7 @@ QColor AppTheme::color(ColorRole role) const {
     case ColorRole::noticeError: return QColor::fromRgba(FixedColors::noticeError);
     case ColorRole::onScrim: return QColor::fromRgba(FixedColors::onScrim);
     case ColorRole::subdued: return withOpacity(c.onSurfaceVariant, 0.8);
+    case ColorRole::gold: return QColor::fromRgba(FixedColors::gold);
     }
     return c.onSurface;
 }
@@ -194,7 +196,7 @@ constexpr ColorRole kAllColorRoles[] = {
     ColorRole::error, ColorRole::onErrorContainer, ColorRole::onInverseSurface, ColorRole::muted, ColorRole::faint,
     ColorRole::success, ColorRole::destructive, ColorRole::warning, ColorRole::info, ColorRole::neutral,
     ColorRole::neutralLight, ColorRole::noticeSuccess, ColorRole::noticeWarning, ColorRole::noticeError,
-    ColorRole::onScrim, ColorRole::subdued};
+    ColorRole::onScrim, ColorRole::subdued, ColorRole::gold};
 } // namespace
 
 const TextStyle& AppTheme::textStyle(const QString& name) const {
@@ -333,13 +335,15 @@ QString roleStyles(const AppTheme& theme) {
              .arg(rgba(withOpacity(c.onSurface, 0.08)), rgba(c.outlineVariant), rgba(c.primary),
                   rgba(withOpacity(c.primary, 0.9)));
     // Tinted boxes: a fixed colour at 10%, with its border at 30%.
-    for (ColorRole role : {ColorRole::info, ColorRole::success, ColorRole::warning, ColorRole::destructive}) {
+    for (ColorRole role :
+         {ColorRole::info, ColorRole::success, ColorRole::warning, ColorRole::destructive, ColorRole::gold}) {
         const QColor color = theme.color(role);
         s += QStringLiteral(
                  "QFrame[surface=\"tinted\"][tone=\"%1\"] { background: %2; border-radius: 8px; }\n"
                  "QFrame[surface=\"tinted\"][tone=\"%1\"][bordered=\"true\"] { border: 1px solid %3; }\n")
                  .arg(colorRoleName(role), rgba(withOpacity(color, 0.10)), rgba(withOpacity(color, 0.30)));
     }
+    s += QStringLiteral("QFrame[surface=\"tinted\"][corners=\"large\"] { border-radius: 12px; }\n");
     // The library's and the hub's pieces: the empty library's action cards
     // as clickable surfaces (hovered and keyboard-focused look alike), the
     // grid's tooltip at its narrower padding, the book menus' 48 px entries

@@ -47,6 +47,7 @@ struct FixedColors {
     static constexpr QRgb destructive = 0xFFF44336;    // the delete red
     static constexpr QRgb warning = 0xFFFF9800;
     static constexpr QRgb info = 0xFF2196F3;           // also the sections' default accent
+    static constexpr QRgb gold = 0xFFFFD700;           // the welcome and the maker's footer
     static constexpr QRgb neutral = 0xFF9E9E9E;        // skipped, nothing to show
     static constexpr QRgb neutralLight = 0xFFBDBDBD;   // no status, no key
     static constexpr QRgb noticeSuccess = 0xFF2E7D32;
@@ -74,7 +75,8 @@ enum class ColorRole {
     faint,
     success, destructive, warning, info, neutral, neutralLight, noticeSuccess, noticeWarning, noticeError, onScrim,
     // onSurfaceVariant at 80%: the note under a list that is growing.
-    subdued
+    subdued,
+    gold
 };
 QString colorRoleName(ColorRole role);
 
@@ -133,8 +135,9 @@ struct AppTheme {
     //   surface (QFrame, QWidget with WA_StyledBackground): "card", "raised",
     //     "dialog", "search", "snackbar", "screen", "floatingBar", "divider",
     //     "bottomBar", "outlinedBox", "outlinedBoxSmall", "hubBox", "tinted"
-    //     (with tone "info", "success", "warning", "destructive"; "bordered"
-    //     = "true" adds the tinted border), "tagChip", "tagChipOutlined",
+    //     (with tone "info", "success", "warning", "destructive", "gold";
+    //     "bordered" = "true" adds the tinted border; corners = "large"
+    //     rounds at 12), "tagChip", "tagChipOutlined",
     //     "tips", "sheet", "pill", "sheetEntry" (with entryEnabled), "outlineDivider";
     //   variant (QPushButton): "filled", "outlined", "text", "chip", "tonal",
     //     "compactChip", "fab"; (QToolButton) "overlay"; (QLineEdit, QPlainTextEdit)

@@ -18,6 +18,7 @@
 #include "hub/StatusChart.h"
 #include "hub/StatusPie.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/QuickActionCard.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -443,10 +444,10 @@ private slots:
         QCOMPARE(panel.importCards().size(), 2);
         QCOMPARE(panel.importCards()[0]->title(), QString("Import Documents"));
         QCOMPARE(panel.importCards()[1]->title(), QString("Import Folder"));
-        QCOMPARE(panel.importCards()[1]->subtitle(), QString("Scan entire folders at once"));
+        QCOMPARE(panel.importCards()[1]->description(), QString("Scan entire folders at once"));
         QCOMPARE(panel.tips().size(), 4);
         QTRY_VERIFY(!panel.cardsStacked());
-        for (QuickActionCard* card : panel.importCards()) QTest::mouseClick(card, Qt::LeftButton);
+        for (ui::QuickActionCard* card : panel.importCards()) QTest::mouseClick(card, Qt::LeftButton);
         QCOMPARE(asked.count(), 2);
         // A narrow window stacks the cards.
         panel.resize(420, 700);
@@ -477,7 +478,7 @@ private slots:
 
         const QList<QWidget*> chain = test::tabChain(&window);
         QList<QWidget*> targets;
-        for (QuickActionCard* card : panel->importCards()) targets << card;
+        for (ui::QuickActionCard* card : panel->importCards()) targets << card;
         for (PageDot* dot : bar->dots()) targets << dot;
         targets << bar->nextButton();
         for (QWidget* w : targets) {
@@ -488,7 +489,7 @@ private slots:
         QCOMPARE(test::accessibleName(bar->nextButton()), QString("Next Page"));
         QCOMPARE(test::accessibleName(bar->dots()[1]), bar->dots()[1]->page().title);
 
-        for (QuickActionCard* card : panel->importCards()) {
+        for (ui::QuickActionCard* card : panel->importCards()) {
             card->setFocus(Qt::TabFocusReason);
             QTest::keyClick(card, Qt::Key(key));
         }

@@ -169,7 +169,8 @@ QWidget* makeFooterCard(const QString& copyright, const QString& websiteText,
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("footer_card"));
     card->setProperty("surface", QStringLiteral("tinted"));
-    card->setProperty("tone", QStringLiteral("warning"));
+    card->setProperty("tone", colorRoleName(ColorRole::gold));
+    card->setProperty("corners", QStringLiteral("large"));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(20, 12, 12, 12);
     row->setSpacing(12);

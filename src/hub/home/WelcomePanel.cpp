@@ -20,9 +20,8 @@ WelcomePanel::WelcomePanel(std::function<void()> viewTutorial, QWidget* parent) 
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("welcome_card"));
-    // The warm tint of the greeting.
     card->setProperty("surface", QStringLiteral("tinted"));
-    card->setProperty("tone", QStringLiteral("warning"));
+    card->setProperty("tone", ui::colorRoleName(ui::ColorRole::gold));
     auto* inside = new QHBoxLayout(card);
     inside->setContentsMargins(20, 20, 20, 20);
     inside->setSpacing(16);

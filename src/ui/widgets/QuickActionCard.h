@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Theme.h"
 #include "ui/widgets/ClickableSurface.h"
 
 #include <QString>
@@ -17,7 +18,22 @@ class QuickActionCard : public ClickableSurface {
 public:
     static constexpr int kIconSize = 36;
 
+    // Sizes and the description's style: a tile of a row of actions, or a
+    // roomier card standing alone.
+    struct Look {
+        int iconSize = kIconSize;
+        int padding = 16;
+        int iconGap = 12;
+        int titleGap = 8;
+        const char* descriptionStyle = "bodySmall";
+        ColorRole descriptionRole = ColorRole::muted;
+    };
+    static Look tileLook() { return {}; }
+    static Look roomyLook() { return {32, 21, 8, 8, "bodyMedium", ColorRole::onSurfaceVariant}; }
+
     QuickActionCard(char32_t icon, const QString& title, const QString& description, QWidget* parent = nullptr);
+    QuickActionCard(char32_t icon, const QString& title, const QString& description, const Look& look,
+                    QWidget* parent = nullptr);
 
     // A fixed width, or none (<= 0) to follow the layout.
     void setTileWidth(int width);

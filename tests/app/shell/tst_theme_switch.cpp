@@ -10,6 +10,7 @@
 #include "import/review/ImportReviewScreen.h"
 #include "library/bookhub/BookHubRig.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/QuickActionCard.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -86,7 +87,7 @@ private slots:
         empty.start({1280, 800});
         hub::EmptyLibraryPanel* emptyPanel = empty.screen->emptyLibraryPanel();
         QTRY_VERIFY(emptyPanel->isVisible());
-        hub::QuickActionCard* card = emptyPanel->importCards().value(0);
+        ui::QuickActionCard* card = emptyPanel->importCards().value(0);
         QVERIFY(card);
 
         import::ImportReviewScreen review({QStringLiteral("/tmp/a.md"), QStringLiteral("/tmp/b.docx")});
@@ -137,7 +138,7 @@ private slots:
             {"import card", card, ColorRole::onSurface, {}, &ui::ColorScheme::surfaceContainerLow,
              QPoint(card->width() - 8, card->height() / 2)},
             {"import card title", card->findChild<QLabel*>("quick_action_title"), ColorRole::onSurface, "titleMedium"},
-            {"import card subtitle", card->findChild<QLabel*>("quick_action_subtitle"), ColorRole::onSurfaceVariant,
+            {"import card subtitle", card->findChild<QLabel*>("quick_action_description"), ColorRole::onSurfaceVariant,
              "bodyMedium"},
             {"tips title", emptyPanel->findChild<QLabel*>("quick_tips_title"), ColorRole::onSurface, "titleSmall"},
         };

@@ -1,16 +1,25 @@
 #include "Presented.h"
 #include "TestLibrary.h"
 
+#include "app/shell/AppRoot.h"
+#include "app/shell/HomeEntries.h"
 #include "app/shortcuts/Shortcuts.h"
 #include "app/state/Providers.h"
+#include "data/db/AppDatabase.h"
 #include "data/settings/Settings.h"
+#include "editing/EditingPages.h"
+#include "import/shortcutform/ShortcutFormDialog.h"
+#include "library/LibraryPages.h"
 #include "library/onboarding/OnboardingStepPage.h"
 #include "library/onboarding/OnboardingTutorial.h"
 #include "library/shortcuts/ShortcutListModel.h"
 #include "library/shortcuts/ShortcutsBar.h"
 #include "library/shortcuts/ShortcutsEditorDialog.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,10 +30,27 @@
 using namespace penmark;
 using namespace penmark::library;
 
+namespace {
+
+QStringList tooltips(const ShortcutsBar& bar) {
+    QStringList out;
+    for (QToolButton* b : bar.slotButtons()) out << b->toolTip();
+    return out;
+}
+
+QImage glyphImage(const QToolButton* b) { return b->icon().pixmap(b->iconSize()).toImage(); }
+
+} // namespace
+
 class TestBar : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        library::registerPages();
+        editing::registerPages();
+    }
+
     void stripWithDefaultsAndSlotsByHeight() {
         TestLibrary lib;
         state::Container c({state::overrideDatabase(lib.db())});
@@ -95,6 +121,82 @@ private slots:
         presentedButton("Save")->click();
         QTRY_VERIFY(presented()->findChild<ShortcutsEditorContent*>());
         QVERIFY(presentedTitle() == "Edit Shortcuts" || window.findChild<QDialog*>());
+    }
+
+    // "Add Shortcut" in the editor, then "Save": the library read afresh
+    // gives a bar with the new shortcut last, drawn with the icon chosen.
+    void aShortcutAddedInTheEditorIsOnTheBarAfterARestart() {
+        TestLibrary lib;
+        QImage chosen;
+        {
+            state::Container c({state::overrideDatabase(lib.db())});
+            QWidget window;
+            window.resize(1000, 800);
+            auto* row = new QHBoxLayout(&window);
+            row->addStretch(1);
+            auto* bar = new ShortcutsBar(c, &window);
+            row->addWidget(bar);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(!bar->isLoading());
+            bar->editButton()->click();
+            QTRY_COMPARE(presentedTitle(), QString("Edit Shortcuts"));
+            presented()->findChild<ShortcutsEditorContent*>()->addButton()->click();
+            QTRY_COMPARE(presentedTitle(), QString("Add Shortcut"));
+            auto* form = presented()->findChild<import::ShortcutFormContent*>();
+            form->labelField()->setText("Back Issues");
+            form->urlField()->setText("https://back.example.org");
+            form->setIconCodePoint(0xE5C4);
+            presentedButton("Save")->click();
+            QTRY_COMPARE(presentedTitle(), QString("Edit Shortcuts"));
+            presentedButton("Save")->click();
+            QTRY_VERIFY(!presented());
+            QTRY_COMPARE(tooltips(*bar).size(), 6);
+            QCOMPARE(tooltips(*bar).last(), QString("Back Issues"));
+            chosen = glyphImage(bar->slotButtons().last());
+        }
+        // Another connection to the same file, as a new start opens it.
+        AppDatabase reopened(lib.root().path() + "/library.db");
+        state::Container c({state::overrideDatabase(reopened)});
+        ShortcutsBar bar(c);
+        bar.resize(56, 800);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QTRY_VERIFY(!bar.isLoading());
+        QCOMPARE(tooltips(bar), QStringList({"Google", "Documentation", "GitHub", "Notes", "Email", "Back Issues"}));
+        QCOMPARE(c.read(shortcuts::shortcutsManagerProvider).shortcuts().last().icon.codePoint, qint64(0xE5C4));
+        QCOMPARE(glyphImage(bar.slotButtons().last()), chosen);
+    }
+
+    // The switch in Settings takes the strip away and brings it back; the
+    // page shown stays the same one, only wider.
+    void theSettingsSwitchHidesTheBarAndKeepsThePage() {
+        TestLibrary lib;
+        state::Container c({state::overrideDatabase(lib.db())});
+        shell::AppRoot root;
+        root.resize(1280, 800);
+        root.bind(c);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(shell::runHomeAction(c, QStringLiteral("settings")));
+        QTRY_COMPARE(root.shell()->currentPage()->objectName(), QString("settings-page"));
+        QTRY_VERIFY(root.shell()->isShortcutsBarShown());
+        auto* bar = root.findChild<ShortcutsBar*>();
+        QVERIFY(bar && bar->isVisible());
+        QPointer<QWidget> page = root.shell()->currentPage();
+        const int width = page->width();
+
+        auto* toggle = page->findChild<QCheckBox*>("show_shortcuts_bar");
+        QVERIFY(toggle && toggle->isChecked());
+        toggle->click();
+        QTRY_VERIFY(!root.shell()->isShortcutsBarShown());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(root.shell()->currentPage(), page.data());
+        QTRY_VERIFY(page->width() > width);
+
+        toggle->click();
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(root.shell()->currentPage(), page.data());
     }
 
     void tutorialSteps() {
