@@ -21,6 +21,7 @@
 #include "TestLibrary.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/MessageDialog.h"
+#include "ui/ThemeManager.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -107,6 +108,8 @@ class LightboxTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     void opensWithNeighboursStepsAndAsksBeforeClosing() {
         LightboxRig rig;
         BookLightbox* box = rig.open(1);
@@ -253,6 +256,7 @@ private Q_SLOTS:
         QTRY_VERIFY2(isRed(middle()), qPrintable(middle().name()));
         // Half way through the fade the cover shows too, dimmed.
         box->setReveal(0.5);
+        QTRY_VERIFY(tile->showsPicture()); // made for the smaller size
         QVERIFY2(middle().red() > 90 && middle().red() > 2 * middle().green(),
                  qPrintable(middle().name()));
         box->setReveal(1.0);
@@ -349,6 +353,24 @@ private Q_SLOTS:
         panel.setValues(v);
         QTest::keyClicks(panel.wordsField(), "12ab3x4567890123");
         QCOMPARE(panel.wordsField()->text(), QString("123456789"));
+        // Nine digits and the hint fit without scrolling, at any font scale.
+        for (double scale : {1.0, 1.6}) {
+            ui::ThemeManager::instance().apply(ThemeMode::light, scale);
+            QCoreApplication::processEvents();
+            QLineEdit* field = panel.wordsField();
+            QVERIFY(field->width() >= 70);
+            for (const QString& text : {QString("999999999"), field->placeholderText()}) {
+                field->setText(text);
+                field->end(false);
+                QVERIFY2(
+                    field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >=
+                        field->fontMetrics().horizontalAdvance(text),
+                    qPrintable(
+                        QString("%1 at %2: %3 wide").arg(text).arg(scale).arg(field->width())));
+            }
+        }
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.0);
+        panel.wordsField()->setText("123456789");
         QVERIFY(panel.summaryField()->isVisible());
         QCOMPARE(panel.summaryField()->placeholderText(), QString("Add a summary here..."));
         std::optional<ContentStatus> chosen;
