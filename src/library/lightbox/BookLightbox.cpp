@@ -19,6 +19,7 @@
 #include "ui/MessageDialog.h"
 #include "ui/ThemeManager.h"
 
+#include <algorithm>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ namespace {
 constexpr char32_t kPrevGlyph = 0xE5CB; // chevron left
 constexpr char32_t kNextGlyph = 0xE5CC; // chevron right
 constexpr int kWindowMargin = 24;
+constexpr int kArrowEdge = 8; // the least room between an arrow and the window's edge
 
 QEasingCurve bezier(double x1, double y1, double x2, double y2) {
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -442,8 +444,12 @@ void BookLightbox::placeCard() {
     const int cardW = std::min(kMaxCardWidth, width() - 48);
     const int left = (width() - cardW) / 2;
     const int y = full.center().y() - kArrowSize / 2;
-    m_prev->move(left - kArrowOutside, y);
-    m_next->move(left + cardW + kArrowOutside - kArrowSize, y);
+    // A window too narrow for them there keeps them at its edges, over the
+    // card's border, rather than outside the screen.
+    const int lowest = kArrowEdge;
+    const int highest = std::max(lowest, width() - kArrowEdge - kArrowSize);
+    m_prev->move(std::clamp(left - kArrowOutside, lowest, highest), y);
+    m_next->move(std::clamp(left + cardW + kArrowOutside - kArrowSize, lowest, highest), y);
     m_prev->raise();
     m_next->raise();
 }

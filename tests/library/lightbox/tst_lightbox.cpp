@@ -122,6 +122,15 @@ private Q_SLOTS:
         QCOMPARE(box->cardRect().size(), QSize(1000, 700));
         QCOMPARE(box->previousButton()->x(), box->cardRect().left() - 70);
         QCOMPARE(box->nextButton()->geometry().right() + 1, box->cardRect().right() + 1 + 70);
+        // A window of 1000 has no room 70 outside the card: the arrows keep to
+        // its edges.
+        rig.grid.window->resize(1000, 700);
+        QTRY_COMPARE(box->width(), 1000);
+        QCOMPARE(box->previousButton()->x(), 8);
+        QCOMPARE(box->nextButton()->geometry().right() + 1, 1000 - 8);
+        QCOMPARE(box->previousButton()->y() + 28, box->cardRect().center().y());
+        rig.grid.window->resize(1280, 800);
+        QTRY_COMPARE(box->previousButton()->x(), box->cardRect().left() - 70);
 
         rig.key(Qt::Key_Right);
         QCOMPARE(box->current().id, QString("b002"));
