@@ -286,8 +286,12 @@ bool BookLightbox::save() {
     const ContentItem edited = editedItem(m_current, edits());
     logInfo("_performSave: current.coverPath = " +
             m_current.coverPath.value_or(QStringLiteral("null")));
-    logInfo("_performSave: editedCover?.path = " +
-            m_cover->shownCover().value_or(QStringLiteral("null")));
+    const QString finalCover = m_cover->shownCover().value_or(QStringLiteral("null"));
+    logInfo("_performSave: editedCover?.path = " + finalCover);
+    // Nothing in the lightbox clears a cover (that is the card's "Remove
+    // Cover"), so the line always reads false.
+    logInfo(QStringLiteral("_performSave: coverCleared = false"));
+    logInfo("_performSave: final coverPath will be = " + finalCover);
     ContentItem saved;
     try {
         saved = m_cover->save(m_c.read(state::contentHubProvider), edited);
