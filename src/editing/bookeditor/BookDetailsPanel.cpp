@@ -15,17 +15,20 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace penmark::editing {
 
 namespace {
 
-constexpr char32_t kGroupGlyph = 0xE2C7;  // folder
-constexpr char32_t kWordsGlyph = 0xE262;  // text fields
-constexpr char32_t kArrowGlyph = 0xE5C5;  // drop-down arrow
+constexpr char32_t kGroupGlyph = 0xE2C7; // folder
+constexpr char32_t kWordsGlyph = 0xE262; // text fields
+constexpr char32_t kArrowGlyph = 0xE5C5; // drop-down arrow
 constexpr int kSummaryLimit = 10000;
 constexpr int kWordsDigits = 9;
+constexpr int kWordsFieldWidth = 70;
 
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -34,7 +37,9 @@ QLabel* heading(const QString& text, QWidget* parent) {
     return label;
 }
 
-bool isUngroupedKey(const QString& key) { return key.startsWith(QStringLiteral("__ungrouped__")); }
+bool isUngroupedKey(const QString& key) {
+    return key.startsWith(QStringLiteral("__ungrouped__"));
+}
 
 } // namespace
 
@@ -75,12 +80,14 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     auto* wordsRow = new QHBoxLayout(wordsBox);
     wordsRow->setContentsMargins(10, 4, 10, 4);
     wordsRow->setSpacing(6);
-    wordsRow->addWidget(new ui::icons::IconLabel(kWordsGlyph, 18, ui::ColorRole::onSurfaceVariant, wordsBox));
+    wordsRow->addWidget(
+        new ui::icons::IconLabel(kWordsGlyph, 18, ui::ColorRole::onSurfaceVariant, wordsBox));
     m_words = new QLineEdit(wordsBox);
     m_words->setObjectName(QStringLiteral("words_field"));
-    m_words->setFixedWidth(70);
     m_words->setPlaceholderText(QStringLiteral("Words"));
     m_words->setProperty("variant", QStringLiteral("bare"));
+    m_words->installEventFilter(this);
+    fitWordsField();
     // Digits only, and no more than a count can hold: a tenth digit is
     // refused as it is typed instead of clearing the count on save.
     m_words->setValidator(new QRegularExpressionValidator(
@@ -158,6 +165,36 @@ void BookDetailsPanel::setValues(const BookDetailsValues& values) {
     redraw();
 }
 
+// 70 wide, or wider when the font in force needs more for nine digits or
+// the hint, so neither is ever cut.
+void BookDetailsPanel::fitWordsField() {
+    const QFontMetrics fm(m_words->font());
+    const int text = std::max(fm.horizontalAdvance(QString(kWordsDigits, QChar('8'))),
+                              fm.horizontalAdvance(m_words->placeholderText()));
+    QStyleOptionFrame option;
+    option.initFrom(m_words);
+    option.rect = QRect(0, 0, 1000, m_words->height());
+    option.lineWidth =
+        m_words->hasFrame()
+            ? m_words->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_words)
+            : 0;
+    const QRect inner =
+        m_words->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_words);
+    const QMargins margins = m_words->textMargins();
+    // The line edit keeps two pixels on each side of its text, and one more
+    // for the cursor.
+    const int chrome = 1000 - inner.width() + margins.left() + margins.right() + 2 * 2 + 1;
+    m_words->setFixedWidth(std::max(kWordsFieldWidth, text + chrome));
+}
+
+bool BookDetailsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_words &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+         event->type() == QEvent::Polish))
+        fitWordsField();
+    return QWidget::eventFilter(watched, event);
+}
+
 void BookDetailsPanel::loadTextFields(const QString& summary, const QString& words) {
     m_loading = true;
     m_summaryEdit->setPlainText(summary);
@@ -165,8 +202,12 @@ void BookDetailsPanel::loadTextFields(const QString& summary, const QString& wor
     m_loading = false;
 }
 
-QString BookDetailsPanel::summaryText() const { return m_summaryEdit->toPlainText(); }
-QString BookDetailsPanel::wordsText() const { return m_words->text(); }
+QString BookDetailsPanel::summaryText() const {
+    return m_summaryEdit->toPlainText();
+}
+QString BookDetailsPanel::wordsText() const {
+    return m_words->text();
+}
 
 void BookDetailsPanel::redraw() {
     const BookDetailsValues& v = m_values;

@@ -3,9 +3,9 @@
 #include "data/records/LibraryRecords.h"
 #include "data/records/ResultRecords.h"
 
-#include <QWidget>
 #include <functional>
 #include <optional>
+#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -74,22 +74,27 @@ public:
     QPlainTextEdit* summaryField() const { return m_summaryEdit; }
     SummaryBrowser* summaryView() const { return m_summaryView; }
     QLabel* noSummaryLabel() const { return m_noSummary; }
-    import::BookTagsPanel* tagsPanel() const { return m_tags; }
+    import::BookTagsPanel* tagsPanel() const { return m_tags;
+}
+
+protected : bool
+            eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void redraw();
+void fitWordsField();
+void redraw();
 
-    BookDetailsValues m_values;
-    bool m_loading = false;
-    QPushButton* m_group;
-    StatusDropdown* m_status;
-    QLineEdit* m_words;
-    QStackedWidget* m_summary;
-    SummaryBrowser* m_summaryView;
-    QLabel* m_noSummary;
-    QPlainTextEdit* m_summaryEdit;
-    QLabel* m_counter;
-    import::BookTagsPanel* m_tags;
-};
+BookDetailsValues m_values;
+bool m_loading = false;
+QPushButton* m_group;
+StatusDropdown* m_status;
+QLineEdit* m_words;
+QStackedWidget* m_summary;
+SummaryBrowser* m_summaryView;
+QLabel* m_noSummary;
+QPlainTextEdit* m_summaryEdit;
+QLabel* m_counter;
+import::BookTagsPanel* m_tags;
+}; // namespace penmark::editing
 
 } // namespace penmark::editing

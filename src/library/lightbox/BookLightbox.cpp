@@ -19,6 +19,7 @@
 #include "ui/MessageDialog.h"
 #include "ui/ThemeManager.h"
 
+#include <algorithm>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ namespace {
 constexpr char32_t kPrevGlyph = 0xE5CB; // chevron left
 constexpr char32_t kNextGlyph = 0xE5CC; // chevron right
 constexpr int kWindowMargin = 24;
+constexpr int kArrowEdge = 8; // the least room between an arrow and the window's edge
 
 QEasingCurve bezier(double x1, double y1, double x2, double y2) {
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -73,10 +75,19 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     QPointer<BookLightbox> self(this);
-    m_header = new grid::BookDetailsHeader(
-        {[self] { if (self) self->enterEditMode(); }, [self] { if (self) self->cancelEdits(); },
-         [self] { if (self) self->save(); }, [self] { if (self) self->requestClose(); }},
-        m_card);
+    m_header = new grid::BookDetailsHeader({[self] {
+                                                if (self) self->enterEditMode();
+                                            },
+                                            [self] {
+                                                if (self) self->cancelEdits();
+                                            },
+                                            [self] {
+                                                if (self) self->save();
+                                            },
+                                            [self] {
+                                                if (self) self->requestClose();
+                                            }},
+                                           m_card);
     connect(m_header->titleField(), &QLineEdit::textEdited, this, [] {});
     column->addWidget(m_header);
 
@@ -95,9 +106,10 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     connect(m_coverColumn, &LightboxCoverColumn::chooseCover, this, [this] {
         if (m_editing && m_cover->pick(filePicker())) redraw();
     });
-    connect(m_coverColumn, &LightboxCoverColumn::coverDropped, this, [this](const QStringList& paths) {
-        if (m_editing && m_cover->drop(paths)) redraw();
-    });
+    connect(m_coverColumn, &LightboxCoverColumn::coverDropped, this,
+            [this](const QStringList& paths) {
+                if (m_editing && m_cover->drop(paths)) redraw();
+            });
     connect(m_coverColumn, &LightboxCoverColumn::chooseDocument, this, [this] {
         if (!m_editing) return;
         if (auto path = pickSingleFile(filePicker(), QStringLiteral("Select Document"))) {
@@ -136,15 +148,17 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
                                         pages ? state::pageTitlesById(*pages) : TextMap()};
         const QString key = m_series.value_or(QString());
         const QString currentKey =
-            key.isEmpty() ? grid::currentSectionOf(m_current.copyWith({.series = std::nullopt})) : key;
-        grid::chooseFromList(chip, QStringLiteral("Move to Section"), grid::sectionChoices(context, currentKey),
-                             QStringLiteral("Move"), [self](const std::optional<QString>& chosen) {
-                                 if (!self || !chosen || !self->m_editing) return;
-                                 self->m_series = chosen->startsWith(QStringLiteral("__ungrouped__"))
-                                                      ? std::nullopt
-                                                      : std::optional<QString>(*chosen);
-                                 self->redraw();
-                             });
+            key.isEmpty() ? grid::currentSectionOf(m_current.copyWith({.series = std::nullopt}))
+                          : key;
+        grid::chooseFromList(
+            chip, QStringLiteral("Move to Section"), grid::sectionChoices(context, currentKey),
+            QStringLiteral("Move"), [self](const std::optional<QString>& chosen) {
+                if (!self || !chosen || !self->m_editing) return;
+                self->m_series = chosen->startsWith(QStringLiteral("__ungrouped__"))
+                                     ? std::nullopt
+                                     : std::optional<QString>(*chosen);
+                self->redraw();
+            });
     };
 
     m_prev = arrow(kPrevGlyph, QStringLiteral("lightbox_previous"), this);
@@ -160,17 +174,21 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
 
     // The keys work only while the lightbox holds the focus; a question
     // over it takes the focus and with it the keys.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr,
+                              Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &BookLightbox::requestClose);
-    m_save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    m_save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this, nullptr, nullptr,
+                           Qt::WidgetWithChildrenShortcut);
     connect(m_save, &QShortcut::activated, this, [this] {
         if (m_editing) save();
     });
-    m_left = new QShortcut(QKeySequence(Qt::Key_Left), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    m_left = new QShortcut(QKeySequence(Qt::Key_Left), this, nullptr, nullptr,
+                           Qt::WidgetWithChildrenShortcut);
     connect(m_left, &QShortcut::activated, this, [this] {
         if (auto p = previous(); p && !m_editing) navigate(*p);
     });
-    m_right = new QShortcut(QKeySequence(Qt::Key_Right), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    m_right = new QShortcut(QKeySequence(Qt::Key_Right), this, nullptr, nullptr,
+                            Qt::WidgetWithChildrenShortcut);
     connect(m_right, &QShortcut::activated, this, [this] {
         if (auto n = next(); n && !m_editing) navigate(*n);
     });
@@ -178,7 +196,8 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     m_revealAnimation = new QPropertyAnimation(this, "reveal", this);
     m_revealAnimation->setDuration(kRevealMs);
     m_revealAnimation->setEasingCurve(bezier(0, 0, 0.58, 1.0));
-    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, qOverload<>(&QWidget::update));
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this,
+            qOverload<>(&QWidget::update));
 
     m_editing = startEditing;
     loadFields();
@@ -192,8 +211,12 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
 
 BookLightbox::~BookLightbox() = default;
 
-std::optional<ContentItem> BookLightbox::previous() const { return m_list.previous(m_current.id); }
-std::optional<ContentItem> BookLightbox::next() const { return m_list.next(m_current.id); }
+std::optional<ContentItem> BookLightbox::previous() const {
+    return m_list.previous(m_current.id);
+}
+std::optional<ContentItem> BookLightbox::next() const {
+    return m_list.next(m_current.id);
+}
 
 void BookLightbox::loadFields() {
     const LightboxEdits e = editsFrom(m_current);
@@ -230,7 +253,8 @@ void BookLightbox::redraw() {
     v.tags = m_tags;
     v.sectionTitles = s.sectionTitles;
     m_details->setValues(v);
-    const ContentItem docItem = m_chosenDocument ? m_current.copyWith({.docPath = *m_chosenDocument}) : m_current;
+    const ContentItem docItem =
+        m_chosenDocument ? m_current.copyWith({.docPath = *m_chosenDocument}) : m_current;
     m_coverColumn->setInputs(m_editing, docItem, m_cover->shownCover());
     m_prev->setEnabled(!m_editing && previous().has_value());
     m_next->setEnabled(!m_editing && next().has_value());
@@ -260,14 +284,21 @@ void BookLightbox::cancelEdits() {
 bool BookLightbox::save() {
     if (!m_editing) return false;
     const ContentItem edited = editedItem(m_current, edits());
-    logInfo("_performSave: current.coverPath = " + m_current.coverPath.value_or(QStringLiteral("null")));
-    logInfo("_performSave: editedCover?.path = " + m_cover->shownCover().value_or(QStringLiteral("null")));
+    logInfo("_performSave: current.coverPath = " +
+            m_current.coverPath.value_or(QStringLiteral("null")));
+    const QString finalCover = m_cover->shownCover().value_or(QStringLiteral("null"));
+    logInfo("_performSave: editedCover?.path = " + finalCover);
+    // Nothing in the lightbox clears a cover (that is the card's "Remove
+    // Cover"), so the line always reads false.
+    logInfo(QStringLiteral("_performSave: coverCleared = false"));
+    logInfo("_performSave: final coverPath will be = " + finalCover);
     ContentItem saved;
     try {
         saved = m_cover->save(m_c.read(state::contentHubProvider), edited);
     } catch (const std::exception& e) {
         // The row stays as it was; the edits stay here for another try.
-        ui::showMessageDialog(this, QStringLiteral("Save failed"), QString::fromUtf8(e.what()), MessageType::error);
+        ui::showMessageDialog(this, QStringLiteral("Save failed"), QString::fromUtf8(e.what()),
+                              MessageType::error);
         return false;
     }
     m_current = saved;
@@ -289,14 +320,18 @@ void BookLightbox::requestClose() {
     }
     QPointer<BookLightbox> self(this);
     switch (closeQuestion(m_editing, confirm)) {
-    case CloseQuestion::none: finish(); return;
+    case CloseQuestion::none:
+        finish();
+        return;
     case CloseQuestion::confirmClose:
         m_asking = true;
         askCloseLightbox(this, [self](std::optional<bool> answer) {
             if (!self) return;
             self->m_asking = false;
-            if (afterConfirmClose(answer) == CloseStep::close) self->finish();
-            else self->setFocus();
+            if (afterConfirmClose(answer) == CloseStep::close)
+                self->finish();
+            else
+                self->setFocus();
         });
         return;
     case CloseQuestion::unsavedChanges:
@@ -332,8 +367,10 @@ void BookLightbox::finish() {
     connect(m_revealAnimation, &QPropertyAnimation::finished, this, [self] {
         if (!self) return;
         emit self->closed();
-        if (auto* host = shell::OverlayHost::of(self); host && host->current() == self) host->hide(self);
-        else self->deleteLater();
+        if (auto* host = shell::OverlayHost::of(self); host && host->current() == self)
+            host->hide(self);
+        else
+            self->deleteLater();
     });
     m_revealAnimation->start();
 }
@@ -370,11 +407,17 @@ void BookLightbox::setReveal(double reveal) {
     update();
 }
 
-// The card fades through an opacity effect only while it moves: an effect
-// left on it would hold the cover's own shadow effect inside a second one.
+// The card fades through an opacity effect, put on only while it moves. Qt
+// draws nothing of a widget whose effect sits inside another effect's
+// source: the cover's shadow inside the fade left an empty cover area. So
+// while the card fades the effects inside it are off (the cover shows,
+// without its shadow), and they come back once it stands still.
 void BookLightbox::applyFade() {
     const double opacity = m_reveal * m_crossFade;
-    if (opacity >= 1.0) {
+    const bool fading = opacity < 1.0;
+    for (QWidget* w : m_card->findChildren<QWidget*>())
+        if (QGraphicsEffect* inner = w->graphicsEffect()) inner->setEnabled(!fading);
+    if (!fading) {
         if (m_card->graphicsEffect()) m_card->setGraphicsEffect(nullptr);
         return;
     }
@@ -398,13 +441,19 @@ void BookLightbox::placeCard() {
     const double grow = QEasingCurve(bezier(0.215, 0.61, 0.355, 1.0)).valueForProgress(m_reveal);
     const double scale = 0.95 + 0.05 * grow;
     const QSize size(qRound(full.width() * scale), qRound(full.height() * scale));
-    m_card->setGeometry(QRect(QPoint(0, 0), size).translated(full.center() - QPoint(size.width() / 2, size.height() / 2)));
+    m_card->setGeometry(
+        QRect(QPoint(0, 0), size)
+            .translated(full.center() - QPoint(size.width() / 2, size.height() / 2)));
     // The arrows: 70 outside a card as wide as the window less 48, at most 1000.
     const int cardW = std::min(kMaxCardWidth, width() - 48);
     const int left = (width() - cardW) / 2;
     const int y = full.center().y() - kArrowSize / 2;
-    m_prev->move(left - kArrowOutside, y);
-    m_next->move(left + cardW + kArrowOutside - kArrowSize, y);
+    // A window too narrow for them there keeps them at its edges, over the
+    // card's border, rather than outside the screen.
+    const int lowest = kArrowEdge;
+    const int highest = std::max(lowest, width() - kArrowEdge - kArrowSize);
+    m_prev->move(std::clamp(left - kArrowOutside, lowest, highest), y);
+    m_next->move(std::clamp(left + cardW + kArrowOutside - kArrowSize, lowest, highest), y);
     m_prev->raise();
     m_next->raise();
 }
@@ -413,7 +462,9 @@ QSize BookLightbox::sizeHint() const {
     return parentWidget() ? parentWidget()->size() : QSize(kMaxCardWidth, kMaxCardHeight);
 }
 
-int BookLightbox::heightForWidth(int) const { return sizeHint().height(); }
+int BookLightbox::heightForWidth(int) const {
+    return sizeHint().height();
+}
 
 void BookLightbox::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -422,16 +473,20 @@ void BookLightbox::paintEvent(QPaintEvent*) {
 
 void BookLightbox::mousePressEvent(QMouseEvent* event) {
     // A press on the backdrop (the card and the arrows take their own).
-    if (event->button() == Qt::LeftButton && !m_card->geometry().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton &&
+        !m_card->geometry().contains(event->position().toPoint()))
         requestClose();
     event->accept();
 }
 
-void BookLightbox::resizeEvent(QResizeEvent*) { placeCard(); }
+void BookLightbox::resizeEvent(QResizeEvent*) {
+    placeCard();
+}
 
 void BookLightbox::watchDoubleClicks(QWidget* root) {
     root->installEventFilter(this);
-    for (QWidget* w : root->findChildren<QWidget*>()) w->installEventFilter(this);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 bool BookLightbox::eventFilter(QObject* watched, QEvent* event) {
@@ -452,13 +507,15 @@ BookLightbox* openBookLightbox(QWidget* context, state::Container& c, const Cont
     return box;
 }
 
-QFuture<void> editContentInLightbox(QWidget* screen, state::Container& c, const ContentMetadata& row,
+QFuture<void> editContentInLightbox(QWidget* screen, state::Container& c,
+                                    const ContentMetadata& row,
                                     const std::function<bool()>& isMounted) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
     std::optional<ContentItem> item;
-    if (!isMounted || isMounted()) item = loadContentForLightbox(c.read(state::contentHubProvider), row.id);
+    if (!isMounted || isMounted())
+        item = loadContentForLightbox(c.read(state::contentHubProvider), row.id);
     BookLightbox* box = item ? openBookLightbox(screen, c, *item, {*item}, true) : nullptr;
     if (!box) {
         promise->finish();

@@ -2,10 +2,6 @@
 // with the neighbours, stepping, the close questions, editing and saving
 // (a refused save included), a cover dropped and discarded, and the book
 // menus' entries.
-#include "library/grid/GridRig.h"
-#include "ScriptedPicker.h"
-#include "SnackBarRecorder.h"
-#include "TestLibrary.h"
 #include "app/covers/CoverActions.h"
 #include "app/lightbox/LightboxService.h"
 #include "app/shell/OverlayHost.h"
@@ -16,15 +12,21 @@
 #include "editing/bookeditor/SummaryBrowser.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/CoverTile.h"
+#include "library/grid/GridRig.h"
 #include "library/lightbox/BookLightbox.h"
 #include "library/lightbox/CoverDropArea.h"
 #include "library/lightbox/LightboxCoverColumn.h"
+#include "ScriptedPicker.h"
+#include "SnackBarRecorder.h"
+#include "TestLibrary.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/MessageDialog.h"
+#include "ui/ThemeManager.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QDir>
+#include <QGraphicsEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -67,7 +69,9 @@ struct LightboxRig {
     }
 };
 
-QWidget* dialog() { return ui::AdaptiveDialogPresenter::current(); }
+QWidget* dialog() {
+    return ui::AdaptiveDialogPresenter::current();
+}
 
 QString dialogTexts(QWidget* d) {
     QStringList out;
@@ -89,9 +93,10 @@ QStringList buttons(QWidget* d) {
     return out;
 }
 
-QString picture(const QTemporaryDir& dir, const QString& name, QSize size) {
+QString picture(const QTemporaryDir& dir, const QString& name, QSize size,
+                QColor colour = QColor(120, 80, 40)) {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(120, 80, 40));
+    image.fill(colour);
     const QString path = dir.filePath(name);
     image.save(path, "JPG");
     return path;
@@ -103,6 +108,8 @@ class LightboxTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     void opensWithNeighboursStepsAndAsksBeforeClosing() {
         LightboxRig rig;
         BookLightbox* box = rig.open(1);
@@ -115,6 +122,15 @@ private Q_SLOTS:
         QCOMPARE(box->cardRect().size(), QSize(1000, 700));
         QCOMPARE(box->previousButton()->x(), box->cardRect().left() - 70);
         QCOMPARE(box->nextButton()->geometry().right() + 1, box->cardRect().right() + 1 + 70);
+        // A window of 1000 has no room 70 outside the card: the arrows keep to
+        // its edges.
+        rig.grid.window->resize(1000, 700);
+        QTRY_COMPARE(box->width(), 1000);
+        QCOMPARE(box->previousButton()->x(), 8);
+        QCOMPARE(box->nextButton()->geometry().right() + 1, 1000 - 8);
+        QCOMPARE(box->previousButton()->y() + 28, box->cardRect().center().y());
+        rig.grid.window->resize(1280, 800);
+        QTRY_COMPARE(box->previousButton()->x(), box->cardRect().left() - 70);
 
         rig.key(Qt::Key_Right);
         QCOMPARE(box->current().id, QString("b002"));
@@ -151,10 +167,12 @@ private Q_SLOTS:
 
     void editsSaveWithCtrlSAndKeepOrClearValues() {
         LightboxRig rig;
-        rig.grid.lib.db().execute("UPDATE content_metadatas SET word_count = 300 WHERE id = 'b001'");
+        rig.grid.lib.db().execute(
+            "UPDATE content_metadatas SET word_count = 300 WHERE id = 'b001'");
         BookLightbox* box = rig.open(1);
-        QTest::mouseDClick(box->details()->summaryView()->isVisible() ? static_cast<QWidget*>(box->details()->summaryView()->viewport())
-                                                                      : box->details()->noSummaryLabel(),
+        QTest::mouseDClick(box->details()->summaryView()->isVisible()
+                               ? static_cast<QWidget*>(box->details()->summaryView()->viewport())
+                               : box->details()->noSummaryLabel(),
                            Qt::LeftButton);
         QVERIFY(box->isEditing());
         QVERIFY(!box->previousButton()->isEnabled() && !box->nextButton()->isEnabled());
@@ -184,7 +202,8 @@ private Q_SLOTS:
         box->header()->titleField()->setText("Kept");
         rig.key(Qt::Key_Escape);
         QTRY_VERIFY(dialog());
-        QVERIFY(dialogTexts(dialog()).contains("You have unsaved changes. What would you like to do?"));
+        QVERIFY(
+            dialogTexts(dialog()).contains("You have unsaved changes. What would you like to do?"));
         QCOMPARE(buttons(dialog()), (QStringList{"Cancel", "Discard", "Save"}));
         press(dialog(), "Cancel");
         QTRY_VERIFY(!dialog());
@@ -214,6 +233,46 @@ private Q_SLOTS:
         rig.grid.lib.db().execute("DROP TRIGGER refuse");
         QVERIFY(box->save());
         QCOMPARE(rig.stored("title", "b000"), QString("Refused"));
+    }
+
+    // The cover shows in view mode as in edit mode, in the window as the
+    // writer sees it (the card's fade and the cover's shadow both effects).
+    void theCoverShowsInViewAndEditMode() {
+        QTemporaryDir pictures;
+        LightboxRig rig;
+        SnackBarRecorder snacks;
+        auto picker = std::make_unique<ScriptedPicker>();
+        picker->file = picture(pictures, "red.jpg", {600, 900}, QColor(230, 20, 20));
+        installFilePicker(std::move(picker));
+        const grid::BookActions actions = grid::libraryBookActions(*rig.grid.c, rig.grid.grid, {});
+        actions.addCover(rig.grid.items().at(1));
+        installFilePicker(nullptr);
+        QTRY_VERIFY(rig.stored("cover_path", "b001") != "NULL");
+
+        BookLightbox* box = rig.open(1);
+        grid::CoverTile* tile = box->coverColumn()->coverArea()->thumbnail()->tile();
+        QVERIFY(tile->hasCover());
+        QTRY_VERIFY(tile->showsPicture());
+        const auto middle = [&] {
+            QWidget* window = rig.grid.window.get();
+            const QImage shot = window->grab().toImage();
+            const QPoint at = tile->mapTo(window, tile->rect().center()) * shot.devicePixelRatio();
+            return shot.pixelColor(at);
+        };
+        const auto isRed = [](const QColor& c) {
+            return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        };
+        QTRY_VERIFY2(isRed(middle()), qPrintable(middle().name()));
+        // Half way through the fade the cover shows too, dimmed.
+        box->setReveal(0.5);
+        QTRY_VERIFY(tile->showsPicture()); // made for the smaller size
+        QVERIFY2(middle().red() > 90 && middle().red() > 2 * middle().green(),
+                 qPrintable(middle().name()));
+        box->setReveal(1.0);
+        QVERIFY(box->coverColumn()->coverArea()->thumbnail()->graphicsEffect()->isEnabled());
+        box->enterEditMode();
+        // Under the 30 % veil the cover still reads red.
+        QTRY_VERIFY2(middle().red() > 120 && middle().green() < 60, qPrintable(middle().name()));
     }
 
     void aDroppedCoverIsTakenOnlyWhileEditingAndGoesWithDiscard() {
@@ -258,15 +317,18 @@ private Q_SLOTS:
 
     void theBookMenusOfferEditAndTheCoverEntries() {
         GridRig rig(1, {state::overrideEditContent(&lightbox::editContentInLightbox)});
-        rig.lib.db().execute("UPDATE content_metadatas SET cover_path = '/nowhere/c.jpg' WHERE id = 'b000'");
+        rig.lib.db().execute(
+            "UPDATE content_metadatas SET cover_path = '/nowhere/c.jpg' WHERE id = 'b000'");
         const grid::BookActions actions = grid::libraryBookActions(*rig.c, rig.grid, {});
         ContentItem book = rig.items().at(0);
         QStringList labels;
-        for (const grid::MenuEntry& e : grid::bookOptionEntries(book, actions)) labels << e.label;
-        QCOMPARE(labels, (QStringList{"Select", "Edit", "Add Cover", "Move to Section", "Change Status", "Delete",
-                                      "Cancel"}));
+        for (const grid::MenuEntry& e : grid::bookOptionEntries(book, actions))
+            labels << e.label;
+        QCOMPARE(labels, (QStringList{"Select", "Edit", "Add Cover", "Move to Section",
+                                      "Change Status", "Delete", "Cancel"}));
         labels.clear();
-        for (const grid::MenuEntry& e : grid::bookOptionEntries(book.copyWith({.coverPath = QString("/c.jpg")}), actions))
+        for (const grid::MenuEntry& e :
+             grid::bookOptionEntries(book.copyWith({.coverPath = QString("/c.jpg")}), actions))
             labels << e.label;
         QVERIFY(labels.contains("Remove Cover"));
 
@@ -293,12 +355,31 @@ private Q_SLOTS:
         QVERIFY(!panel.statusDropdown()->isEnabled());
         QVERIFY(panel.wordsField()->isReadOnly());
         QCOMPARE(panel.statusDropdown()->entryLabels(),
-                 (QStringList{"Status...", "Idea", "Drafting", "Editing", "Publishing", "Completed", "On Hold"}));
+                 (QStringList{"Status...", "Idea", "Drafting", "Editing", "Publishing", "Completed",
+                              "On Hold"}));
 
         v.editing = true;
         panel.setValues(v);
         QTest::keyClicks(panel.wordsField(), "12ab3x4567890123");
         QCOMPARE(panel.wordsField()->text(), QString("123456789"));
+        // Nine digits and the hint fit without scrolling, at any font scale.
+        for (double scale : {1.0, 1.6}) {
+            ui::ThemeManager::instance().apply(ThemeMode::light, scale);
+            QCoreApplication::processEvents();
+            QLineEdit* field = panel.wordsField();
+            QVERIFY(field->width() >= 70);
+            for (const QString& text : {QString("999999999"), field->placeholderText()}) {
+                field->setText(text);
+                field->end(false);
+                QVERIFY2(
+                    field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >=
+                        field->fontMetrics().horizontalAdvance(text),
+                    qPrintable(
+                        QString("%1 at %2: %3 wide").arg(text).arg(scale).arg(field->width())));
+            }
+        }
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.0);
+        panel.wordsField()->setText("123456789");
         QVERIFY(panel.summaryField()->isVisible());
         QCOMPARE(panel.summaryField()->placeholderText(), QString("Add a summary here..."));
         std::optional<ContentStatus> chosen;
