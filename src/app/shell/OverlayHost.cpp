@@ -6,7 +6,11 @@
 namespace penmark::shell {
 
 QRect overlayGeometry(const QSize& window, const QWidget& content, const OverlayPlacement& placement) {
-    const QRect area = QRect(QPoint(0, 0), window).marginsRemoved(placement.margins);
+    return overlayGeometry(QRect(QPoint(0, 0), window), content, placement);
+}
+
+QRect overlayGeometry(const QRect& outer, const QWidget& content, const OverlayPlacement& placement) {
+    const QRect area = outer.marginsRemoved(placement.margins);
     const QSize hint = content.sizeHint().expandedTo(content.minimumSizeHint());
     const int w = std::max(0, std::min(hint.width(), area.width()));
     const int h = std::max(0, content.hasHeightForWidth() ? content.heightForWidth(w) : hint.height());
@@ -43,7 +47,9 @@ void OverlayHost::show(QWidget* content, const OverlayPlacement& placement) {
         m_current->deleteLater();
     }
     m_current = content;
+    if (m_placement.area) m_placement.area->removeEventFilter(this);
     m_placement = placement;
+    if (m_placement.area) m_placement.area->installEventFilter(this);
     content->setParent(m_window);
     content->installEventFilter(this);
     content->stackUnder(m_marker);
@@ -63,14 +69,19 @@ bool OverlayHost::hide(QWidget* content) {
 }
 
 bool OverlayHost::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_window && event->type() == QEvent::Resize) ||
+    if (((watched == m_window || (m_placement.area && watched == m_placement.area)) &&
+         (event->type() == QEvent::Resize || event->type() == QEvent::Move)) ||
         (watched == m_current && event->type() == QEvent::LayoutRequest))
         place();
     return QObject::eventFilter(watched, event);
 }
 
 void OverlayHost::place() {
-    if (m_current && m_window) m_current->setGeometry(overlayGeometry(m_window->size(), *m_current, m_placement));
+    if (!m_current || !m_window) return;
+    QRect outer(QPoint(0, 0), m_window->size());
+    if (QWidget* area = m_placement.area; area && area->window() == m_window)
+        outer = QRect(area->mapTo(m_window, QPoint(0, 0)), area->size());
+    m_current->setGeometry(overlayGeometry(outer, *m_current, m_placement));
 }
 
 } // namespace penmark::shell

@@ -6,14 +6,17 @@
 
 namespace penmark::shell {
 
-// Where floating content sits on the window: aligned within the window less
-// the margins, at its preferred size (no wider than that space).
+// Where floating content sits on the window: aligned within the window (or
+// the part of it an area widget covers) less the margins, at its preferred
+// size (no wider than that space).
 struct OverlayPlacement {
     Qt::Alignment alignment = Qt::AlignBottom | Qt::AlignHCenter;
     QMargins margins{16, 16, 16, 16};
+    QPointer<QWidget> area;
 };
 
 QRect overlayGeometry(const QSize& window, const QWidget& content, const OverlayPlacement& placement);
+QRect overlayGeometry(const QRect& area, const QWidget& content, const OverlayPlacement& placement);
 
 // The layer of floating content over the pages of a window (the selection
 // bar of a view): one piece at a time, above the pages and below the

@@ -10,6 +10,7 @@
 #include "hub/EmptyLibraryPanel.h"
 #include "hub/HubPanels.h"
 #include "hub/PageNavigationBar.h"
+#include "hub/sections/SectionFlows.h"
 #include "hub/SectionStatusDialog.h"
 #include "hub/SectionTitleEditor.h"
 #include "ui/widgets/Spinner.h"
@@ -126,7 +127,7 @@ PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
             return int(std::count_if(m_cards.cbegin(), m_cards.cend(),
                                      [](const SectionData& s) { return !isUngroupedSectionId(s.id); }));
         },
-        grid::SelectionBar::Actions{}, QStringLiteral("section"));
+        sectionSelectionActions(), QStringLiteral("section"));
 
     // The state it shows.
     connect(&m_hub, &state::HolderBase::changed, this, &PageOverview::refresh);
@@ -180,13 +181,24 @@ void PageOverview::followSelectionMode(bool on) {
     else m_bar->hide();
 }
 
-void PageOverview::showBar() {
-    m_bar->show();
-    // The moves and deletes of sections come with their writes; until then
-    // the bar offers what exists.
-    if (grid::SelectionBarPanel* panel = m_bar->panel())
-        for (const char* text : {"Move", "Delete"})
-            if (QPushButton* b = panel->button(QString::fromLatin1(text))) b->hide();
+void PageOverview::showBar() { m_bar->show(); }
+
+grid::SelectionBar::Actions PageOverview::sectionSelectionActions() {
+    // Once the sections moved or went, the selection has nothing left to act on.
+    const auto finished = [self = QPointer<PageOverview>(this)](bool done) {
+        if (done && self && self->m_holder && self->m_holder->selectionMode() && self->m_holder->leaveSelectionMode)
+            self->m_holder->leaveSelectionMode();
+    };
+    grid::SelectionBar::Actions actions;
+    actions.onMove = [this, finished] {
+        const QStringList ids = m_holder ? m_holder->selectedIds().ids() : QStringList();
+        if (!ids.isEmpty()) hub::moveSectionsToPageFlow(this, m_c, ids, finished);
+    };
+    actions.onDelete = [this, finished] {
+        const QStringList ids = m_holder ? m_holder->selectedIds().ids() : QStringList();
+        if (!ids.isEmpty()) hub::deleteSectionsFlow(this, m_c, ids, finished);
+    };
+    return actions;
 }
 
 void PageOverview::onPageChanged() {

@@ -76,6 +76,7 @@ private:
     void followSelectionMode(bool on);
     void placePageBar();
     void showBar();
+    grid::SelectionBar::Actions sectionSelectionActions();
 
     state::Container& m_c;
     ContentHubNotifier& m_hub;

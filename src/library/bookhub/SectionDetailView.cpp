@@ -5,6 +5,8 @@
 #include "app/notices/Notices.h"
 #include "app/shell/BusyOverlay.h"
 #include "app/startup/MainThreadWatchdog.h"
+#include "import/dialogs/DeleteBooksDialog.h"
+#include "import/dialogs/MoveToSectionDialog.h"
 #include "app/state/Providers.h"
 #include "ui/widgets/Spinner.h"
 #include "library/bookhub/SectionViewRules.h"
@@ -285,19 +287,8 @@ void SectionDetailView::changeStatusOfSelected() {
     const QStringList ids = selectedIds();
     QPointer<SectionDetailView> self(this);
     const auto mounted = [self] { return self && isMounted(self); };
-    const auto ask = [self](int count, const ContentHubNotifier::StatusAnswer& answer) {
-        askStatus(
-            count,
-            [self](const ContentHubNotifier::StatusAnswer& answer) {
-                grid::chooseFromList(self, QStringLiteral("Change Status"), grid::statusChoices(),
-                                     QStringLiteral("Apply"), [answer](const std::optional<QString>& key) {
-                                         answer(key ? std::optional(writingStatusFromKey(*key)) : std::nullopt);
-                                     });
-            },
-            answer);
-    };
     try {
-        m_hub.changeStatusFlow(mounted, ask, ids).then(this, [self] {
+        m_hub.changeStatusFlow(mounted, grid::askStatusOn(this), ids).then(this, [self] {
             if (self && self->m_holder && self->m_holder->leaveSelectionMode) self->m_holder->leaveSelectionMode();
         }).onFailed(this, [self](const std::exception& e) { tell(self, e); });
     } catch (const std::exception& e) {
@@ -310,31 +301,27 @@ void SectionDetailView::moveSelected() {
     if (ids.isEmpty()) return;
     const ContentHubState& s = m_hub.state();
     const auto pages = m_c.value(state::hubPagesProvider).dataOr();
-    grid::MoveContext context{s.orderedSections, s.sectionTitles, s.sectionPageMapping,
-                              pages ? state::pageTitlesById(*pages) : TextMap()};
-    context.orderedSectionIds.removeAll(m_sectionId);
+    QStringList candidates = s.orderedSections;
+    candidates.removeAll(m_sectionId);
     QPointer<SectionDetailView> self(this);
-    grid::chooseFromList(this, QStringLiteral("Move to Section"), grid::sectionChoices(context, m_sectionId),
-                         QStringLiteral("Move"), [self, ids](const std::optional<QString>& target) {
-                             if (!target || !self || !isMounted(self)) return;
-                             try {
-                                 self->m_hub.bulkMoveContent(ids, *target);
-                             } catch (const std::exception& e) {
-                                 tell(self, e);
-                             }
-                         });
+    import::askMoveToSection(this,
+                             {candidates, m_sectionId, pages ? state::pageTitlesById(*pages) : TextMap(),
+                              s.sectionPageMapping, s.sectionTitles},
+                             [self, ids](const std::optional<QString>& target) {
+                                 if (!target || !self || !isMounted(self)) return;
+                                 try {
+                                     self->m_hub.bulkMoveContent(ids, *target);
+                                 } catch (const std::exception& e) {
+                                     tell(self, e);
+                                 }
+                             });
 }
 
 void SectionDetailView::deleteSelected() {
     const QStringList ids = selectedIds();
-    const int n = int(ids.size());
-    if (n == 0) return;
+    if (ids.isEmpty()) return;
     QPointer<SectionDetailView> self(this);
-    const QString title = "Delete " + QString::number(n) + (n == 1 ? " book" : " books") + '?';
-    const QString body = n == 1 ? QStringLiteral("This removes the book link from Content Hub. (Does not touch your files.)")
-                                : "This removes " + QString::number(n) +
-                                      " book links from Content Hub. (Does not touch your files.)";
-    showConfirmDialog(QStringLiteral("Delete"), this, body, title, [self, ids](bool confirmed) {
+    import::askConfirmDeleteBooks(this, int(ids.size()), [self, ids](bool confirmed) {
         if (!confirmed || !self || !isMounted(self)) return;
         if (self->m_holder && self->m_holder->leaveSelectionMode) self->m_holder->leaveSelectionMode();
         try {

@@ -7,6 +7,9 @@
 #include "data/library/LibraryUtils.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
+#include "import/dialogs/ChangeStatusDialog.h"
+#include "import/dialogs/DeleteBooksDialog.h"
+#include "import/dialogs/MoveToSectionDialog.h"
 #include "library/common/OpenContent.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
@@ -96,6 +99,15 @@ QString currentSectionOf(const ContentItem& book) {
     if (book.series && !book.series->isEmpty()) return *book.series;
     if (book.sectionId && !book.sectionId->isEmpty()) return *book.sectionId;
     return kUngroupedPrefix + QStringLiteral("default-page");
+}
+
+QString currentSectionOf(const ContentItem& book, const ContentHubState& s) {
+    if ((book.series && !book.series->isEmpty()) || (book.sectionId && !book.sectionId->isEmpty()))
+        return currentSectionOf(book);
+    // A row whose section was never written on it is filed where its link is.
+    for (const QString& id : s.orderedSections)
+        if (s.sectionOrder.value(id).contains(book.id)) return id;
+    return currentSectionOf(book);
 }
 
 QList<MenuEntry> bookOptionEntries(const ContentItem& book, const BookActions& a) {
@@ -206,17 +218,24 @@ QMenu* showBookContextMenu(const QPoint& globalPos, QWidget* screen, const Conte
 void deleteBookWithConfirmation(QWidget* screen, state::Container& c, const ContentItem& book) {
     if (!isMounted(screen)) return;
     QPointer<QWidget> guard(screen);
-    showConfirmDialog(QStringLiteral("Delete"), screen,
-                      QStringLiteral("This removes the book link from Content Hub. (Does not touch your files.)"),
-                      QStringLiteral("Delete ") + QString::number(1) + QStringLiteral(" book") + '?',
-                      [&c, guard, id = book.id](bool confirmed) {
-                          if (!confirmed || !guard || !isMounted(guard)) return;
-                          try {
-                              c.read(state::contentHubProvider).deleteContent(id);
-                          } catch (const std::exception& e) {
-                              tell(guard, e);
-                          }
-                      });
+    import::askConfirmDeleteBooks(screen, 1, [&c, guard, id = book.id](bool confirmed) {
+        if (!confirmed || !guard || !isMounted(guard)) return;
+        try {
+            c.read(state::contentHubProvider).deleteContent(id);
+        } catch (const std::exception& e) {
+            tell(guard, e);
+        }
+    });
+}
+
+StatusQuestion askStatusOn(QWidget* screen) {
+    return [guard = QPointer<QWidget>(screen)](int count, const ContentHubNotifier::StatusAnswer& answer) {
+        if (!guard) {
+            if (answer) answer(std::nullopt);
+            return;
+        }
+        import::askChangeStatus(guard, count, answer);
+    };
 }
 
 QList<ChoiceEntry> sectionChoices(const MoveContext& m, const QString& currentSection) {
@@ -330,34 +349,23 @@ BookActions libraryBookActions(state::Container& c, QWidget* screen, std::functi
     };
     a.move = [&c, guard, mounted, moveContext](const ContentItem& book) {
         if (!mounted()) return;
-        const QString current = currentSectionOf(book);
-        chooseFromList(guard, QStringLiteral("Move to Section"),
-                       sectionChoices(moveContext ? moveContext() : MoveContext{}, current), QStringLiteral("Move"),
-                       [&c, guard, mounted, current, id = book.id](const std::optional<QString>& target) {
-                           if (!target || *target == current || !mounted()) return;
-                           try {
-                               c.read(state::contentHubProvider).moveContent(id, *target);
-                           } catch (const std::exception& e) {
-                               tell(guard, e);
-                           }
-                       });
+        const QString current = currentSectionOf(book, c.read(state::contentHubProvider).state());
+        const MoveContext m = moveContext ? moveContext() : MoveContext{};
+        import::askMoveToSection(guard, {m.orderedSectionIds, current, m.pageTitles, m.sectionPageMapping, m.sectionTitles},
+                                 [&c, guard, mounted, current, id = book.id](const std::optional<QString>& target) {
+                                     if (!target || *target == current || !mounted()) return;
+                                     try {
+                                         c.read(state::contentHubProvider).moveContent(id, *target);
+                                     } catch (const std::exception& e) {
+                                         tell(guard, e);
+                                     }
+                                 });
     };
     a.changeStatus = [&c, guard, mounted](const ContentItem& book) {
         if (!mounted()) return;
-        const auto ask = [guard](int count, const ContentHubNotifier::StatusAnswer& answer) {
-            askStatus(
-                count,
-                [guard](const ContentHubNotifier::StatusAnswer& answer) {
-                    chooseFromList(guard, QStringLiteral("Change Status"), statusChoices(), QStringLiteral("Apply"),
-                                   [answer](const std::optional<QString>& key) {
-                                       answer(key ? std::optional(writingStatusFromKey(*key)) : std::nullopt);
-                                   });
-                },
-                answer);
-        };
         try {
             c.read(state::contentHubProvider)
-                .changeStatusFlow(mounted, ask, {book.id})
+                .changeStatusFlow(mounted, askStatusOn(guard), {book.id})
                 .onFailed(guard.data(), [guard](const std::exception& e) { tell(guard, e); });
         } catch (const std::exception& e) {
             tell(guard, e);

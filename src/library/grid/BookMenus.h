@@ -97,8 +97,16 @@ QMenu* showBookContextMenu(const QPoint& globalPos, QWidget* screen, const Conte
 // keeps the book and is told on the screen.
 void deleteBookWithConfirmation(QWidget* screen, state::Container& c, const ContentItem& book);
 
+// The status question of changeStatusFlow, asked on the screen: "Change
+// Status (N books)", none for no books.
+using StatusQuestion = std::function<void(int, std::function<void(const std::optional<ContentStatus>&)>)>;
+StatusQuestion askStatusOn(QWidget* screen);
+
 // The section a book is filed under; the default ungrouped section when none.
 QString currentSectionOf(const ContentItem& book);
+// The same, or the first section of the hub that lists it when the row
+// names none.
+QString currentSectionOf(const ContentItem& book, const ContentHubState& state);
 
 // A plain list to pick one entry from.
 struct ChoiceEntry {

@@ -1,6 +1,7 @@
 #include "library/grid/SelectionBar.h"
 
 #include "app/shell/OverlayHost.h"
+#include "app/shell/ShellLayout.h"
 #include "library/grid/CardRules.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
@@ -143,7 +144,10 @@ void SelectionBar::show() {
     auto* panel = new SelectionBarPanel;
     panel->setContent(buildContent());
     m_panel = panel;
-    host->show(panel, shell::OverlayPlacement{Qt::AlignBottom | Qt::AlignHCenter, QMargins(16, 16, 16, 16)});
+    // Over the pages only: the sidebar beside them stays reachable.
+    QWidget* area = context;
+    while (area && !qobject_cast<shell::PageSwitcher*>(area)) area = area->parentWidget();
+    host->show(panel, shell::OverlayPlacement{Qt::AlignBottom | Qt::AlignHCenter, QMargins(16, 16, 16, 16), area});
     activeBar() = this;
 }
 

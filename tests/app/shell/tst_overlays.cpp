@@ -1,5 +1,6 @@
 #include "app/shell/AppRoot.h"
 #include "app/shell/OverlayHost.h"
+#include "app/shell/ShellLayout.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/CardFrame.h"
@@ -76,6 +77,30 @@ private slots:
         OverlayPlacement placement;
         placement.alignment = Qt::Alignment(alignment);
         QCOMPARE(overlayGeometry(QSize(1280, 800), bar, placement), expected);
+    }
+
+    // A piece placed over the pages keeps off the sidebar, at any window size.
+    void aPieceOverThePagesLeavesTheSidebarFree() {
+        AppRoot root;
+        root.resize(1280, 800);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        OverlayHost* host = OverlayHost::of(root.shell());
+        QWidget* pages = root.shell()->pageSwitcher();
+        QWidget* sidebar = root.shell()->sidebar();
+        const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(&root, QPoint(0, 0)), w->size()); };
+        QVERIFY(rectIn(sidebar).width() > 0);
+        QPointer<Bar> bar = new Bar(QSize(4000, 64));
+        OverlayPlacement placement;
+        placement.area = pages;
+        host->show(bar, placement);
+        for (const QSize size : {QSize(1280, 800), QSize(900, 700)}) {
+            root.resize(size);
+            const QRect area = rectIn(pages);
+            QTRY_COMPARE(bar->geometry(), QRect(area.left() + 16, area.bottom() + 1 - 16 - 64, area.width() - 32, 64));
+            QVERIFY(!bar->geometry().intersects(rectIn(sidebar)));
+        }
+        host->hide();
     }
 
     void theOverlayShowsOnePieceAtATimeOverThePage() {

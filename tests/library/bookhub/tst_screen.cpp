@@ -2,6 +2,9 @@
 // paged and closed again, its empty and no-match texts, the screen's keys,
 // the return to the overview, the missing-files banner and a failed load.
 #include "BookHubRig.h"
+#include "Presented.h"
+#include "import/dialogs/MoveToSectionDialog.h"
+#include "ui/widgets/ListEntry.h"
 #include "ScriptedPicker.h"
 #include "app/import/ImportProviders.h"
 #include "app/import/ImportFlow.h"
@@ -16,6 +19,7 @@
 #include "ui/widgets/EmptyState.h"
 
 #include <QStackedWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <QFile>
@@ -348,6 +352,68 @@ private slots:
         rig.screen->sectionSelection().leaveSelectionMode();
         QTRY_VERIFY(!bar->isShown());
         QTRY_COMPARE(bottomOf(actions), rig.window->height() - 24);
+    }
+
+    // The selection of an open section through its bar's dialogs: the
+    // status of two books, a move to another section (never to the open
+    // one), and a deletion that leaves the documents on disk.
+    void theSectionsSelectionActsThroughItsDialogs() {
+        QTemporaryDir docs;
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Novels", 0);
+        rig.lib.section("t", "Essays", 1);
+        books(rig.lib, "s", 4, docs.path());
+        rig.start();
+        rig.screen->openSection("s");
+        QTRY_COMPARE(rig.screen->detailView()->shows(), SectionDetailView::Shows::grid);
+        grid::SelectionHolder& holder = rig.screen->sectionSelection();
+        grid::SelectionBar* bar = rig.screen->detailView()->selectionBar();
+        const auto select = [&](const QStringList& ids) {
+            holder.setSelectionMode(true);
+            holder.setSelectedIds(grid::IdSet(ids));
+            holder.setSelectedCount(int(ids.size()));
+            QTRY_VERIFY(bar->isShown());
+        };
+        const auto press = [&](const QString& text) {
+            QPushButton* b = bar->panel()->button(text);
+            QVERIFY(b);
+            b->click();
+            QTRY_VERIFY(presented());
+        };
+
+        select({"s-000", "s-001"});
+        press("Change Status");
+        QCOMPARE(presentedTitle(), QString("Change Status (2 books)"));
+        QStringList entries;
+        ui::ListEntry* editing = nullptr;
+        for (auto* e : presented()->findChildren<ui::ListEntry*>()) {
+            entries << e->title();
+            if (e->title() == "Editing") editing = e;
+        }
+        QCOMPARE(entries.size(), 7);
+        QCOMPARE(entries.first(), QString("Clear Status"));
+        QVERIFY(editing);
+        editing->click();
+        QTRY_COMPARE(rig.lib.count("SELECT COUNT(*) FROM content_metadatas WHERE status = 'editing'"), qint64(2));
+        QTRY_VERIFY(!holder.selectionMode());
+
+        select({"s-002"});
+        press("Move");
+        auto* view = presented()->findChild<import::MoveToSectionView*>();
+        QVERIFY(view);
+        QVERIFY(!view->rowLabels().join('|').contains("Novels"));
+        view->select("t");
+        presentedButton("Move")->click();
+        QTRY_COMPARE(rig.lib.text("SELECT section_id FROM section_items WHERE content_id = 's-002'"), QString("t"));
+
+        select({"s-000", "s-001"});
+        press("Delete");
+        QCOMPARE(presentedTitle(), QString("Delete 2 books?"));
+        presentedButton("Delete")->click();
+        QTRY_COMPARE(rig.lib.count("SELECT COUNT(*) FROM content_metadatas WHERE id IN ('s-000', 's-001')"), qint64(0));
+        for (const char* id : {"s-000", "s-001", "s-002", "s-003"})
+            QVERIFY(QFile::exists(docs.filePath(QString(id) + ".md")));
     }
 
     void aFailedLoadOffersARetry() {

@@ -9,10 +9,12 @@
 #include "library/bookhub/BookHubScreen.h"
 #include "library/bookhub/PageOverview.h"
 #include "library/bookhub/SectionActions.h"
+#include "library/grid/SelectionBar.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/ListEntry.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -39,6 +41,59 @@ private slots:
     void cleanup() {
         library::bookHubHooks() = {};
         setNoticePresenter(nullptr);
+    }
+
+    // The sections view's selection moves its sections to a page in one
+    // go and leaves selection mode; its "Delete" asks first.
+    void theSelectedSectionsMoveAndDelete() {
+        Recorded recorded;
+        setNoticePresenter(&recorded);
+        HubLibrary lib;
+        lib.page(kDefaultPageId, 0);
+        lib.page("p2", 1);
+        lib.section("s", "drafts", 0);
+        lib.section("t", "ideas", 1);
+        lib.section("u", "notes", 2);
+        state::Container c({state::overrideDatabase(lib.db())});
+        ContentHubNotifier& hub = c.read(state::contentHubProvider);
+        QTRY_COMPARE(hub.loadStatus(), ContentHubNotifier::LoadStatus::loaded);
+        QTRY_VERIFY(c.value(state::hubPagesProvider).hasData());
+        library::bindSectionActions(library::bookHubHooks(), c);
+        QWidget window;
+        window.resize(1280, 800);
+        auto* column = new QVBoxLayout(&window);
+        auto* screen = new library::BookHubScreen(c, &window);
+        column->addWidget(screen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid::SelectionHolder& holder = screen->overviewSelection();
+        grid::SelectionBar* bar = screen->overview()->selectionBar();
+        const auto select = [&](const QStringList& ids) {
+            holder.setSelectionMode(true);
+            holder.setSelectedIds(grid::IdSet(ids));
+            holder.setSelectedCount(int(ids.size()));
+            QTRY_VERIFY(bar->isShown());
+        };
+
+        select({"s", "t"});
+        QCOMPARE(bar->panel()->buttonTexts(), QStringList({"Select All", "Move", "Delete", "Confirm", "Cancel"}));
+        bar->panel()->button("Move")->click();
+        QTRY_COMPARE(presentedTitle(), QString("Move Sections to Page"));
+        for (auto* e : presented()->findChildren<ui::ListEntry*>())
+            if (e->title() == "p2") e->click();
+        QTRY_COMPARE(recorded.lines.last(), QString("Success: Moved 2 sections to \"p2\""));
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM sections WHERE page_id = 'p2'"), qint64(2));
+        QTRY_VERIFY(!holder.selectionMode());
+
+        select({"u"});
+        bar->panel()->button("Delete")->click();
+        QTRY_VERIFY(presented());
+        QVERIFY(presentedButton("Cancel"));
+        presentedButton("Cancel")->click();
+        QTRY_VERIFY(!presented());
+        QCOMPARE(lib.count("SELECT COUNT(*) FROM sections WHERE id = 'u'"), qint64(1));
+        QVERIFY(holder.selectionMode());
+        holder.leaveSelectionMode();
     }
 
     void pageOptionsAndRename() {

@@ -3,9 +3,11 @@
 // reordering.
 #include "GridRig.h"
 #include "app/shell/OverlayHost.h"
+#include "app/shell/ShellLayout.h"
 #include "library/grid/LoadingMoreIndicator.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -179,6 +181,32 @@ private slots:
         QCOMPARE(second.panel()->buttonTexts(), QStringList({"Select All", "Move", "Delete", "Confirm", "Cancel"}));
         other.setSelectionMode(false);
         QTRY_COMPARE(host->current(), nullptr);
+    }
+
+    // In a window with a sidebar the bar floats over the pages alone.
+    void theBarKeepsOffTheSidebar() {
+        QWidget window;
+        window.resize(1280, 800);
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* sidebar = new QWidget(&window);
+        sidebar->setFixedWidth(250);
+        row->addWidget(sidebar);
+        auto* pages = new shell::PageSwitcher(&window);
+        row->addWidget(pages, 1);
+        auto* view = new QWidget;
+        pages->showPage(view);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SelectionHolder holder;
+        SelectionBar bar(&holder, [&] { return view; }, [] { return 3; }, {});
+        holder.setSelectionMode(true);
+        QVERIFY(bar.isShown());
+        QTRY_COMPARE(bar.panel()->geometry().left(), 250 + 16);
+        QCOMPARE(bar.panel()->geometry().right(), 1280 - 17);
+        QCOMPARE(bar.panel()->geometry().bottom(), 800 - 17);
+        holder.setSelectionMode(false);
     }
 
     void oneOpenPerFourHundredMilliseconds() {

@@ -1,6 +1,9 @@
 // A book's two menus: what they list, how they look, and what their entries
 // do to the library.
 #include "GridRig.h"
+#include "Presented.h"
+#include "import/dialogs/MoveToSectionDialog.h"
+#include "ui/widgets/ListEntry.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/ThemeManager.h"
 #include "app/notices/Notices.h"
@@ -8,7 +11,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QListWidget>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -80,36 +85,38 @@ void choose(QMenu* menu, const QString& text) {
     QFAIL(qPrintable("no entry " + text));
 }
 
-// Picks the entry of the plain chooser once it is shown and confirms it.
-void pickInChooser(const QString& label, const QString& confirm) {
-    QTimer::singleShot(10, [label, confirm] {
-        QWidget* shown = ui::AdaptiveDialogPresenter::current();
-        auto* list = shown ? shown->findChild<QListWidget*>("choiceList") : nullptr;
-        if (!list) {
-            pickInChooser(label, confirm);
+// Once the move dialog shows, checks that the book's section is marked and
+// cannot be chosen again, then picks the target and moves.
+void pickInMoveDialog(const QString& current, const QString& target) {
+    QTimer::singleShot(10, [current, target] {
+        QWidget* shown = presented();
+        auto* view = shown ? shown->findChild<import::MoveToSectionView*>() : nullptr;
+        if (!view) {
+            pickInMoveDialog(current, target);
             return;
         }
-        const auto found = list->findItems(label, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        // A short list shows every entry without scrolling.
-        const bool fits = list->count() > 8 || list->verticalScrollBar()->maximum() == 0;
-        // Before a pick no entry looks picked: the first row is drawn as the
-        // second is.
-        const QImage rows = list->viewport()->grab().toImage();
-        const int x = rows.width() - 4;
-        const bool plain = rows.pixel(x, list->visualItemRect(list->item(0)).center().y()) ==
-                           rows.pixel(x, list->visualItemRect(list->item(1)).center().y());
-        QPushButton* button = nullptr;
-        for (QPushButton* b : shown->findChildren<QPushButton*>())
-            if (b->text() == confirm) button = b;
-        QVERIFY(button);
-        // Nothing is confirmed before the writer picks an entry.
-        QVERIFY(!button->isEnabled());
-        list->setCurrentItem(found.first());
-        QVERIFY(button->isEnabled());
-        button->click();
-        QVERIFY(fits);
-        QVERIFY(plain);
+        QVERIFY2(view->rowLabels().contains(current + " (current)"), qPrintable(view->rowLabels().join("|")));
+        QAbstractButton* move = presentedButton("Move");
+        QVERIFY(move);
+        QVERIFY(!move->isEnabled());
+        QCOMPARE(move->toolTip(), QString("Already in this section"));
+        for (QRadioButton* r : view->rows())
+            if (r->text() == target) r->click();
+        QVERIFY(move->isEnabled());
+        move->click();
+    });
+}
+
+// Once the status dialog for one book shows, picks the status.
+void pickStatus(const QString& label) {
+    QTimer::singleShot(10, [label] {
+        QWidget* shown = presented();
+        if (!shown || presentedTitle() != "Change Status (1 book)") {
+            pickStatus(label);
+            return;
+        }
+        for (auto* e : shown->findChildren<ui::ListEntry*>())
+            if (e->title() == label) e->click();
     });
 }
 
@@ -271,44 +278,69 @@ private slots:
         });
         const ContentItem book = other.items().at(0);
         actions.move(book);
-        QPointer<QWidget> chooser = ui::AdaptiveDialogPresenter::current();
-        QVERIFY(chooser);
-        auto* list = chooser->findChild<QListWidget*>("choiceList");
-        list->setCurrentItem(list->findItems("Essays", Qt::MatchExactly).first());
+        QPointer<QWidget> dialog = presented();
+        QVERIFY(dialog);
+        auto* view = dialog->findChild<import::MoveToSectionView*>();
+        QVERIFY(view);
+        view->select("t");
         delete other.grid;
         other.grid = nullptr;
-        for (QPushButton* b : chooser->findChildren<QPushButton*>())
-            if (b->text() == "Move") b->click();
-        QTRY_VERIFY(!chooser);
+        if (dialog) {
+            if (QAbstractButton* move = presentedButton("Move")) move->click();
+        }
+        QTRY_VERIFY(!dialog);
         QCOMPARE(other.lib.text("SELECT section_id FROM section_items WHERE content_id = 'b000'"), QString("s"));
     }
 
+    // The documents stay on disk whatever the answer.
     void deleteAsksThenDeletesTheBook() {
-        GridRig rig(3);
+        QTemporaryDir docs;
+        const QString file = docs.filePath("d001.md");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("# d001\n");
+        }
+        GridRig rig(1, {}, {1000, 700}, [&](HubLibrary& lib) {
+            lib.book("b001", file);
+            lib.link("s", "b001", 1);
+        });
         Answers answers;
         setNoticePresenter(&answers);
         const auto hubHas = [&](const QString& id) { return bool(rig.c->read(state::contentHubProvider).findContentById(id)); };
         ContentItem book = rig.items().at(1);
+        QCOMPARE(book.id, QString("b001"));
+        const auto answer = [&](const QString& button) {
+            QTRY_VERIFY(presented());
+            QCOMPARE(presentedTitle(), QString("Delete 1 book?"));
+            auto* message = presented()->findChild<QLabel*>("delete_books_message");
+            QVERIFY(message);
+            QCOMPARE(message->text(), QString("This removes the book link from Content Hub. (Does not touch your files.)"));
+            QAbstractButton* b = presentedButton(button);
+            QVERIFY(b);
+            b->click();
+            QTRY_VERIFY(!presented());
+        };
 
-        answers.answer = false;
         deleteBookWithConfirmation(rig.grid, *rig.c, book);
-        QCOMPARE(answers.asked, QStringList{"Delete 1 book? | This removes the book link from Content Hub. (Does not "
-                                            "touch your files.) | Delete"});
+        answer("Cancel");
         QVERIFY(hubHas("b001"));
 
         // While another long job runs nothing is written and the writer is told.
-        answers.answer = true;
         {
             state::LongJobs::Job job = rig.c->read(state::longJobsProvider).start(state::kImportJob);
             deleteBookWithConfirmation(rig.grid, *rig.c, book);
+            answer("Delete");
         }
         QCOMPARE(answers.told.size(), 1);
         QCOMPARE(rig.lib.count("SELECT COUNT(*) FROM content_metadatas WHERE id = 'b001'"), qint64(1));
 
         deleteBookWithConfirmation(rig.grid, *rig.c, book);
+        answer("Delete");
         QCOMPARE(rig.lib.count("SELECT COUNT(*) FROM content_metadatas WHERE id = 'b001'"), qint64(0));
         QCOMPARE(rig.lib.count("SELECT COUNT(*) FROM section_items WHERE content_id = 'b001'"), qint64(0));
         QVERIFY(!hubHas("b001"));
+        QVERIFY(QFile::exists(file));
         setNoticePresenter(nullptr);
     }
 
@@ -333,11 +365,11 @@ private slots:
         actions.edit(book);
         QCOMPARE(edited, QList<QString>{"b000"});
 
-        pickInChooser("Essays", "Move");
+        pickInMoveDialog("Poems", "Essays");
         actions.move(book);
         QTRY_COMPARE(rig.lib.text("SELECT section_id FROM section_items WHERE content_id = 'b000'"), QString("t"));
 
-        pickInChooser("Drafting", "Apply");
+        pickStatus("Drafting");
         actions.changeStatus(book);
         QTRY_COMPARE(rig.lib.text("SELECT status FROM content_metadatas WHERE id = 'b000'"), QString("drafting"));
 
