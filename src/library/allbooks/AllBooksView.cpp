@@ -6,6 +6,7 @@
 #include "app/hub/LibraryViewRules.h"
 #include "app/hub/SortFilterRules.h"
 #include "app/state/Providers.h"
+#include "library/common/BookGridWiring.h"
 #include "library/common/SelectedBooks.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/ContentGrid.h"
@@ -36,17 +37,7 @@ AllBooksView::AllBooksView(state::Container& c, grid::SelectionHolder& holder, Q
     m_grid = new grid::ContentGrid(c, holder, this);
     m_grid->setObjectName(QStringLiteral("flat_books_grid"));
     m_stack->addWidget(m_grid);
-    QPointer<AllBooksView> self(this);
-    m_grid->setBookActions(grid::libraryBookActions(c, this, [self]() -> grid::MoveContext {
-        if (!self) return {};
-        const ContentHubState& s = self->m_hub.state();
-        const auto pages = self->m_c.value(state::hubPagesProvider).dataOr();
-        return {s.orderedSections, s.sectionTitles, s.sectionPageMapping,
-                pages ? state::pageTitlesById(*pages) : TextMap()};
-    }));
-    m_grid->setLightboxOpener([self](const LightboxView& view) {
-        if (self) self->m_hub.noteIfFileMissing(view.item);
-    });
+    bindLibraryGrid(m_grid, c, this);
     // The list has no order of its own to change: the card goes back.
     m_grid->onReorder = [](int, int) { ui::showSnackBar(kReorderOnlyInSectionView, 2000); };
 
@@ -57,17 +48,7 @@ AllBooksView::AllBooksView(state::Container& c, grid::SelectionHolder& holder, Q
     m_bar = std::make_unique<grid::SelectionBar>(
         m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
         [this] { return int(m_books.size()); }, actions, QStringLiteral("book"));
-    connect(m_holder, &grid::SelectionHolder::selectionModeChanged, this, [this](bool on) {
-        if (!isVisible()) return;
-        if (on) m_bar->show();
-        else m_bar->hide();
-    });
-    connect(m_holder, &grid::SelectionHolder::selectedIdsChanged, this, [this] {
-        if (isVisible()) m_bar->refresh();
-    });
-    connect(m_holder, &grid::SelectionHolder::selectedCountChanged, this, [this] {
-        if (isVisible()) m_bar->refresh();
-    });
+    followSelectionMode(this, m_holder, m_bar.get());
 
     connect(&m_hub, &state::HolderBase::changed, this, &AllBooksView::refresh);
     connect(&c.read(state::sectionSortFilterStateProvider, kOverviewSortKey), &state::HolderBase::changed, this,

@@ -11,6 +11,7 @@
 #include "ui/widgets/Spinner.h"
 #include "library/bookhub/SectionViewRules.h"
 #include "library/common/OpenContent.h"
+#include "library/common/BookGridWiring.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/ContentGrid.h"
 #include "library/lightbox/BookLightbox.h"
@@ -124,18 +125,7 @@ SectionDetailView::SectionDetailView(state::Container& c, const QString& section
     m_bar = std::make_unique<grid::SelectionBar>(
         m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
         [this] { return int(m_books.size()); }, actions, QStringLiteral("book"));
-    connect(m_holder, &grid::SelectionHolder::selectionModeChanged, this, [this](bool on) {
-        if (!isVisible()) return;
-        if (on) m_bar->show();
-        else m_bar->hide();
-    });
-    for (auto signal : {&grid::SelectionHolder::selectedIdsChanged})
-        connect(m_holder, signal, this, [this] {
-            if (isVisible()) m_bar->refresh();
-        });
-    connect(m_holder, &grid::SelectionHolder::selectedCountChanged, this, [this] {
-        if (isVisible()) m_bar->refresh();
-    });
+    followSelectionMode(this, m_holder, m_bar.get());
 
     connect(&m_hub, &state::HolderBase::changed, this, &SectionDetailView::refresh);
     connect(&c.read(state::globalSearchProvider), &state::HolderBase::changed, this, &SectionDetailView::refresh);
@@ -195,19 +185,7 @@ void SectionDetailView::makeGrid() {
     m_grid = new grid::ContentGrid(m_c, *m_holder, this);
     m_grid->setObjectName(QStringLiteral("section_") + m_sectionId + QStringLiteral("_grid"));
     QPointer<SectionDetailView> self(this);
-    m_grid->setBookActions(grid::libraryBookActions(m_c, this, [self]() -> grid::MoveContext {
-        if (!self) return {};
-        const ContentHubState& s = self->m_hub.state();
-        const auto pages = self->m_c.value(state::hubPagesProvider).dataOr();
-        return {s.orderedSections, s.sectionTitles, s.sectionPageMapping,
-                pages ? state::pageTitlesById(*pages) : TextMap()};
-    }));
-    // Opening a book whose file is gone puts it among the missing files.
-    m_grid->setLightboxOpener([self](const LightboxView& view) {
-        if (!self) return;
-        self->m_hub.noteIfFileMissing(view.item);
-        lightbox::openBookLightbox(self, self->m_c, view.item, self->m_grid->inputs().items);
-    });
+    bindLibraryGrid(m_grid, m_c, this);
     m_grid->onReorder = [self](int from, int to) {
         if (!self) return;
         const QStringList terms = self->m_c.value(state::globalSearchProvider);

@@ -5,6 +5,7 @@
 #include "app/hub/LibrarySearch.h"
 #include "app/hub/LibraryViewRules.h"
 #include "app/state/Providers.h"
+#include "library/common/BookGridWiring.h"
 #include "library/common/SelectedBooks.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/ContentGrid.h"
@@ -54,16 +55,7 @@ SearchResultsView::SearchResultsView(state::Container& c, grid::SelectionHolder&
     m_empty->icon()->setGlyph(kNoResultsIcon, 64, ui::ColorRole::outline);
     m_stack->addWidget(m_empty);
 
-    QPointer<SearchResultsView> self(this);
-    ContentHubNotifier& hub = c.read(state::contentHubProvider);
-    m_grid->setBookActions(grid::libraryBookActions(c, this, [self, &hub]() -> grid::MoveContext {
-        if (!self) return {};
-        const ContentHubState& s = hub.state();
-        const auto pages = self->m_c.value(state::hubPagesProvider).dataOr();
-        return {s.orderedSections, s.sectionTitles, s.sectionPageMapping,
-                pages ? state::pageTitlesById(*pages) : TextMap()};
-    }));
-    m_grid->setLightboxOpener([&hub](const LightboxView& view) { hub.noteIfFileMissing(view.item); });
+    bindLibraryGrid(m_grid, c, this);
     // Results have no order of their own: a drag changes nothing.
     m_grid->onReorder = [](int, int) {};
 
@@ -74,17 +66,7 @@ SearchResultsView::SearchResultsView(state::Container& c, grid::SelectionHolder&
     m_bar = std::make_unique<grid::SelectionBar>(
         m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
         [this] { return int(m_search.results().size()); }, actions, QStringLiteral("book"));
-    connect(m_holder, &grid::SelectionHolder::selectionModeChanged, this, [this](bool on) {
-        if (!isVisible()) return;
-        if (on) m_bar->show();
-        else m_bar->hide();
-    });
-    connect(m_holder, &grid::SelectionHolder::selectedIdsChanged, this, [this] {
-        if (isVisible()) m_bar->refresh();
-    });
-    connect(m_holder, &grid::SelectionHolder::selectedCountChanged, this, [this] {
-        if (isVisible()) m_bar->refresh();
-    });
+    followSelectionMode(this, m_holder, m_bar.get());
 
     connect(&m_search, &LibrarySearch::resultsChanged, this, &SearchResultsView::refresh);
     connect(&c.read(state::bookCardSizeProvider), &state::HolderBase::changed, this, &SearchResultsView::refresh);

@@ -18,6 +18,8 @@
 #include "library/grid/GridSelection.h"
 #include "library/header/LibraryHeaderBar.h"
 #include "library/results/SearchResultsView.h"
+#include "library/lightbox/BookLightbox.h"
+#include "app/shell/OverlayHost.h"
 #include "library/search/LibrarySearchBar.h"
 #include "library/search/SuggestionPopup.h"
 #include "ui/widgets/ElidedLabel.h"
@@ -89,6 +91,18 @@ private slots:
         QCOMPARE(results->contentGrid()->inputs().items.size(), 1);
         QCOMPARE(results->contentGrid()->inputs().items.first().id, QString("c"));
         QCOMPARE(header(rig)->backButton()->toolTip(), QString("Back to Sections"));
+        // A found book opens in the lightbox, as it does in its section.
+        {
+            shell::OverlayHost* host = shell::OverlayHost::of(results);
+            if (!host) host = new shell::OverlayHost(results->window());
+            grid::ContentGrid* g = results->contentGrid();
+            const QRectF card = g->cardRect(0);
+            const QPoint onCover(int(card.center().x()), int(card.top() + card.width() / 0.75 / 2));
+            QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, onCover);
+            QTRY_VERIFY(qobject_cast<lightbox::BookLightbox*>(host->current()));
+            QCOMPARE(qobject_cast<lightbox::BookLightbox*>(host->current())->current().id, QString("c"));
+            host->hide();
+        }
 
         type(rig, "keep");
         QTRY_VERIFY(bar->moreTagsChip()->isVisible());
