@@ -347,8 +347,7 @@ QString roleStyles(const AppTheme& theme) {
     // The library's and the hub's pieces: the empty library's action cards
     // as clickable surfaces (hovered and keyboard-focused look alike), the
     // grid's tooltip at its narrower padding, the book menus' 48 px entries
-    // with the danger entry (their default item) in its tone, and the
-    // chooser's roomy rows.
+    // with the danger entry (their default item) in its tone.
     s += QStringLiteral(
              "penmark--ui--ClickableSurface[surface=\"actionCard\"] { background: %1; border: 1px solid %2; "
              "border-radius: 12px; }\n"
@@ -358,8 +357,7 @@ QString roleStyles(const AppTheme& theme) {
              "QLabel[variant=\"coverTooltip\"][density=\"dense\"] { padding: 8px 10px; }\n"
              "QMenu[variant=\"tall\"]::item { padding: 14px 24px 14px 16px; min-height: 20px; }\n"
              "QMenu[variant=\"tall\"]::icon { padding-left: 16px; }\n"
-             "QMenu[variant=\"tall\"]::item:default { font-weight: normal; }\n"
-             "QListWidget[variant=\"choice\"]::item { padding: 8px 12px; }\n")
+             "QMenu[variant=\"tall\"]::item:default { font-weight: normal; }\n")
              .arg(rgba(c.surfaceContainerLow), rgba(c.outlineVariant), rgba(c.surfaceContainerHigh),
                   rgba(withOpacity(c.primary, 0.4)));
     for (ColorRole role : {ColorRole::error, ColorRole::destructive})

@@ -144,7 +144,7 @@ struct AppTheme {
     //     "outlined", with density "dense"; (QComboBox, QAbstractItemView) "bare";
     //     (QProgressBar) "linear"; (QLabel) "coverTooltip", "placeholder";
     //     (QMenu) "tall", its default item in its "tone" ("error",
-    //     "destructive"); (QListWidget) "choice"; (QPlainTextEdit) "log": light
+    //     "destructive"); (QPlainTextEdit) "log": light
     //     monospace text on the log's dark box.
     QString styleSheet() const;
 };

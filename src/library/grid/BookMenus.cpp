@@ -11,41 +11,18 @@
 #include "import/dialogs/DeleteBooksDialog.h"
 #include "import/dialogs/MoveToSectionDialog.h"
 #include "library/common/OpenContent.h"
-#include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
-#include "ui/widgets/Buttons.h"
 #include "ui/ThemeManager.h"
 
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace penmark::grid {
 
 namespace {
 
 namespace icons = ui::icons;
-
-// The entries the plain chooser shows without scrolling.
-constexpr int kChooserRows = 8;
-
-// The list takes the keyboard focus with its first entry as the current
-// one; drawn as focused, that entry would look picked while nothing is.
-class ChoiceDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Selected)) option->state &= ~QStyle::State_HasFocus;
-    }
-};
-
 
 MenuEntry option(BookOption o, const QString& label, char32_t icon, bool mirrored = false, bool danger = false) {
     MenuEntry e;
@@ -236,87 +213,6 @@ StatusQuestion askStatusOn(QWidget* screen) {
         }
         import::askChangeStatus(guard, count, answer);
     };
-}
-
-QList<ChoiceEntry> sectionChoices(const MoveContext& m, const QString& currentSection) {
-    QSet<QString> pages;
-    for (const QString& id : m.orderedSectionIds) pages.insert(m.sectionPageMapping.value(id));
-    QList<ChoiceEntry> out;
-    for (const QString& id : m.orderedSectionIds) {
-        QString label = m.sectionTitles.value(id, id);
-        if (pages.size() > 1) {
-            const QString page = m.sectionPageMapping.value(id);
-            label += QStringLiteral(" — ") + m.pageTitles.value(page, page);
-        }
-        out << ChoiceEntry{id, label, id == currentSection};
-    }
-    return out;
-}
-
-QList<ChoiceEntry> statusChoices() {
-    QList<ChoiceEntry> out;
-    for (WritingStatus s : kAllWritingStatuses) out << ChoiceEntry{writingStatusKey(s), writingStatusLabel(s), false};
-    return out;
-}
-
-void chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEntry>& entries,
-                    const QString& confirmLabel, ChoiceDone done) {
-    if (!context) return;
-    if (!isMounted(context) || entries.isEmpty()) {
-        if (done) done(std::nullopt);
-        return;
-    }
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* list = new QListWidget(content);
-    list->setObjectName(QStringLiteral("choiceList"));
-    list->setProperty("variant", QStringLiteral("choice"));
-    list->setItemDelegate(new ChoiceDelegate(list));
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    for (const ChoiceEntry& e : entries) {
-        auto* row = new QListWidgetItem(e.label, list);
-        row->setData(Qt::UserRole, e.value);
-        if (e.current) {
-            // The place the book already is cannot be chosen again.
-            row->setFlags(row->flags() & ~Qt::ItemIsEnabled & ~Qt::ItemIsSelectable);
-            row->setText(e.label + QStringLiteral(" (current)"));
-        }
-    }
-    // Tall enough for every entry of a short list (the seven statuses, a
-    // few sections); a long one scrolls.
-    // Measured in the look the list is shown in (its style sheet's font
-    // and padding), not the one it has before that.
-    list->ensurePolished();
-    const int shownRows = std::min(int(list->count()), kChooserRows);
-    int rowsHeight = 0;
-    for (int i = 0; i < shownRows; ++i) rowsHeight += list->sizeHintForRow(i);
-    const QMargins margins = list->contentsMargins();
-    list->setMinimumHeight(rowsHeight + margins.top() + margins.bottom());
-    column->addWidget(list);
-    auto* cancel = new ui::TextButton(QStringLiteral("Cancel"));
-    auto* confirm = new ui::FilledButton(confirmLabel);
-    confirm->setEnabled(false);
-    // Only an entry the writer picked can be confirmed.
-    list->setCurrentRow(-1);
-    QObject::connect(list, &QListWidget::itemSelectionChanged, confirm, [confirm, list] {
-        const QList<QListWidgetItem*> picked = list->selectedItems();
-        confirm->setEnabled(!picked.isEmpty() && (picked.first()->flags() & Qt::ItemIsEnabled));
-    });
-    QObject::connect(cancel, &QPushButton::clicked, cancel, [cancel] { ui::AdaptiveDialogPresenter::closeFrom(cancel); });
-    QObject::connect(confirm, &QPushButton::clicked, confirm, [confirm, list] {
-        const QList<QListWidgetItem*> picked = list->selectedItems();
-        if (!picked.isEmpty()) ui::AdaptiveDialogPresenter::closeFrom(confirm, picked.first()->data(Qt::UserRole));
-    });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list](QListWidgetItem* item) {
-        if (item->flags() & Qt::ItemIsEnabled) ui::AdaptiveDialogPresenter::closeFrom(list, item->data(Qt::UserRole));
-    });
-    QPointer<QWidget> guard(context);
-    ui::AdaptiveDialogPresenter::open(title, context, content, {cancel, confirm},
-                                      [guard, done = std::move(done)](const std::optional<QVariant>& answer) {
-                                          if (!guard || !done) return;
-                                          done(answer ? std::optional<QString>(answer->toString()) : std::nullopt);
-                                      });
 }
 
 BookActions libraryBookActions(state::Container& c, QWidget* screen, std::function<MoveContext()> moveContext) {

@@ -108,20 +108,4 @@ QString currentSectionOf(const ContentItem& book);
 // names none.
 QString currentSectionOf(const ContentItem& book, const ContentHubState& state);
 
-// A plain list to pick one entry from.
-struct ChoiceEntry {
-    QString value;
-    QString label;
-    bool current = false;
-};
-// Opens the list and returns at once; done gets the chosen value, or none
-// when it was closed otherwise (at once for a screen no longer shown or an
-// empty list). done runs only while the context still exists.
-using ChoiceDone = std::function<void(const std::optional<QString>&)>;
-void chooseFromList(QWidget* context, const QString& title, const QList<ChoiceEntry>& entries,
-                    const QString& confirmLabel, ChoiceDone done);
-// The sections a book can move to, with their page titles where pages differ.
-QList<ChoiceEntry> sectionChoices(const MoveContext& context, const QString& currentSection);
-QList<ChoiceEntry> statusChoices();
-
 } // namespace penmark::grid

@@ -10,6 +10,7 @@
 #include "app/state/Providers.h"
 #include "data/log/Log.h"
 #include "editing/bookeditor/BookDetailsPanel.h"
+#include "import/dialogs/MoveToSectionDialog.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/CoverTile.h"
 #include "library/lightbox/LightboxCoverColumn.h"
@@ -144,15 +145,16 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     m_details->onGroupClicked = [this, self](QWidget* chip) {
         const ContentHubState& s = m_c.read(state::contentHubProvider).state();
         const auto pages = m_c.value(state::hubPagesProvider).dataOr();
-        const grid::MoveContext context{s.orderedSections, s.sectionTitles, s.sectionPageMapping,
-                                        pages ? state::pageTitlesById(*pages) : TextMap()};
         const QString key = m_series.value_or(QString());
+        // A book whose row names no section is filed where its link is.
         const QString currentKey =
-            key.isEmpty() ? grid::currentSectionOf(m_current.copyWith({.series = std::nullopt}))
+            key.isEmpty() ? grid::currentSectionOf(m_current.copyWith({.series = std::nullopt}), s)
                           : key;
-        grid::chooseFromList(
-            chip, QStringLiteral("Move to Section"), grid::sectionChoices(context, currentKey),
-            QStringLiteral("Move"), [self](const std::optional<QString>& chosen) {
+        import::askMoveToSection(
+            chip,
+            {s.orderedSections, currentKey, pages ? state::pageTitlesById(*pages) : TextMap(),
+             s.sectionPageMapping, s.sectionTitles},
+            [self](const std::optional<QString>& chosen) {
                 if (!self || !chosen || !self->m_editing) return;
                 self->m_series = chosen->startsWith(QStringLiteral("__ungrouped__"))
                                      ? std::nullopt

@@ -1,7 +1,7 @@
 // The book lightbox over a real library in a window: opening from the grid
 // with the neighbours, stepping, the close questions, editing and saving
-// (a refused save included), a cover dropped and discarded, and the book
-// menus' entries.
+// (a refused save included), the section chip's move question, a cover
+// dropped and discarded, and the book menus' entries.
 #include "app/covers/CoverActions.h"
 #include "app/lightbox/LightboxService.h"
 #include "app/shell/OverlayHost.h"
@@ -10,6 +10,7 @@
 #include "editing/bookeditor/BookDetailsPanel.h"
 #include "editing/bookeditor/StatusDropdown.h"
 #include "editing/bookeditor/SummaryBrowser.h"
+#include "import/dialogs/MoveToSectionDialog.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/CoverTile.h"
 #include "library/grid/GridRig.h"
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -339,6 +341,36 @@ private Q_SLOTS:
         QVERIFY(box);
         QVERIFY(box->isEditing());
         QCOMPARE(box->current().id, QString("b000"));
+    }
+
+    // The section chip asks where to move the book, its section marked and
+    // "Move" held back until another is picked; the pick is kept as an edit
+    // and stored on save. The row names no section: its link says where it is.
+    void theSectionChipAsksWhereToMoveTheBook() {
+        LightboxRig rig(3, [](HubLibrary& lib) { lib.section("t", "Essays", 1); });
+        BookLightbox* box = rig.open(1);
+        box->enterEditMode();
+        QPushButton* chip = box->details()->groupChip();
+        const QString before = chip->text();
+        for (const QString& answer : {QString("Cancel"), QString("Move")}) {
+            chip->click();
+            QTRY_VERIFY(dialog());
+            auto* view = dialog()->findChild<import::MoveToSectionView*>();
+            QVERIFY(view);
+            QVERIFY2(view->rowLabels().contains("Poems (current)"),
+                     qPrintable(view->rowLabels().join("|")));
+            QAbstractButton* move = dialog()->findChild<QAbstractButton*>("move_to_section_move");
+            QVERIFY(move && !move->isEnabled());
+            for (QRadioButton* r : view->rows())
+                if (r->text() == "Essays") r->click();
+            QVERIFY(move->isEnabled());
+            press(dialog(), answer);
+            QTRY_VERIFY(!dialog());
+            QCOMPARE(chip->text(), answer == "Move" ? QString("Essays") : before);
+        }
+        QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
+        QVERIFY(box->save());
+        QCOMPARE(rig.stored("series", "b001"), QString("t"));
     }
 
     void theDetailsPanelShowsAndFiltersItsFields() {
