@@ -1,8 +1,6 @@
 #include "app/shell/AppRoot.h"
 
-#include "app/shell/BusyOverlay.h"
 #include "app/shell/OverlayHost.h"
-#include "app/startup/MainThreadWatchdog.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/SnackBar.h"
 #include "app/state/Container.h"
@@ -24,8 +22,8 @@ AppRoot::AppRoot(QWidget* parent) : QWidget(parent) {
     // Above the pages; the short messages above that.
     m_overlay = new OverlayHost(this);
     m_snackBars = new SnackBarHost(this);
-    // Raised over all of them while stalls keep coming.
-    m_busy = new BusyOverlay(this, MainThreadWatchdog::instance());
+    // The busy layer of a stall belongs to the Book Hub's views, which lay
+    // their own; one here as well drew a second spinner and text over them.
     applyTheme();
 }
 

@@ -15,7 +15,6 @@ class SnackBarHost;
 
 namespace penmark::shell {
 
-class BusyOverlay;
 class OverlayHost;
 
 // The application's main window: title "Penmark", the theme built from the
@@ -41,8 +40,6 @@ public:
     ShellLayout* shell() const { return m_shell; }
     ui::SnackBarHost* snackBars() const { return m_snackBars; }
     OverlayHost* overlay() const { return m_overlay; }
-    // Laid over the whole window while stalls keep coming during library work.
-    BusyOverlay* busyOverlay() const { return m_busy; }
     // The frame's key, "app_" + the scale: a new scale rebuilds the frame.
     QString frameKey() const;
 
@@ -53,7 +50,6 @@ private:
     ShellLayout* m_shell;
     OverlayHost* m_overlay;
     ui::SnackBarHost* m_snackBars;
-    BusyOverlay* m_busy;
 };
 
 } // namespace penmark::shell

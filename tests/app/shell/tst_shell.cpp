@@ -365,20 +365,17 @@ private slots:
         QVERIFY(!runHomeAction(c, QStringLiteral("unknown")));
     }
 
-    void aStallDuringLibraryWorkDimsTheWholeWindow() {
+    void aStallLaysNoBusyLayerOfTheWindowsOwn() {
+        // The Book Hub's views dim themselves; a layer here too stacked a
+        // second spinner and text over theirs.
         AppRoot root;
         root.resize(1280, 800);
         root.show();
-        BusyOverlay* overlay = root.busyOverlay();
-        QVERIFY(overlay);
-        QCOMPARE(overlay->parentWidget(), &root);
-        QVERIFY(!overlay->isVisible());
         penmark::MainThreadWatchdog& watchdog = penmark::MainThreadWatchdog::instance();
         watchdog.install();
         watchdog.openWatchWindow();
         watchdog.recordStall();
-        QVERIFY(overlay->isVisible());
-        QCOMPARE(overlay->geometry(), root.rect());
+        QVERIFY(root.findChildren<BusyOverlay*>().isEmpty());
     }
 
     void theRootIsTitledAndKeyedByTheScale() {

@@ -10,6 +10,8 @@
 #include "library/bookhub/BookHubHooks.h"
 #include "library/bookhub/OverviewRules.h"
 #include "hub/SectionTitleEditor.h"
+#include "app/shell/BusyOverlay.h"
+#include "app/startup/MainThreadWatchdog.h"
 
 #include <QLineEdit>
 
@@ -292,6 +294,22 @@ private slots:
         QVERIFY(!rig.hub().state().loadedSectionIds.contains("s1"));
         QCOMPARE(ids(rig.overview()->cards()), QStringList({"s2", "__ungrouped__p2"}));
         QCOMPARE(rig.grid()->gridModel()->rowCount(), 2);
+    }
+    void aStallDimsTheOverviewOnce() {
+        BookHubRig rig;
+        rig.lib.section("s1", "One", 0);
+        rig.start();
+        MainThreadWatchdog& watchdog = MainThreadWatchdog::instance();
+        watchdog.install();
+        watchdog.openWatchWindow();
+        watchdog.recordStall();
+        shell::BusyOverlay* overlay = rig.overview()->busyOverlay();
+        QTRY_VERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry(), rig.overview()->rect());
+        // Nothing else in the window draws a second spinner and text.
+        int shown = 0;
+        for (shell::BusyOverlay* o : rig.window->findChildren<shell::BusyOverlay*>()) shown += o->isVisible();
+        QCOMPARE(shown, 1);
     }
 };
 
