@@ -78,4 +78,8 @@ QStringList sectionsOfPage(const ContentHubState& s, const QString& pageId) {
     return out;
 }
 
+int sectionMenuLeft(int cornerX, int menuWidth, int rightEdge) {
+    return cornerX + menuWidth > rightEdge ? cornerX - menuWidth : cornerX;
+}
+
 } // namespace penmark::library

@@ -40,4 +40,9 @@ bool hubHasBooks(const ContentHubState& s);
 // The sections mapped to the page (in hub order).
 QStringList sectionsOfPage(const ContentHubState& s, const QString& pageId);
 
+// Where a section card's menu of the given width opens from the card's
+// corner: towards the right, unless it would run past the right edge of the
+// overview (over the shortcuts rail); then towards the left of the corner.
+int sectionMenuLeft(int cornerX, int menuWidth, int rightEdge);
+
 } // namespace penmark::library

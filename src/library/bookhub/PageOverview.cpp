@@ -343,7 +343,9 @@ void PageOverview::showSectionMenu(const QString& sectionId, const QPoint& globa
             if (hooks.deleteSection) hooks.deleteSection(this, m_c, sectionId);
         }
     });
-    menu->popup(globalPos);
+    menu->ensurePolished();
+    const int left = sectionMenuLeft(globalPos.x(), menu->sizeHint().width(), mapToGlobal(QPoint(width(), 0)).x());
+    menu->popup(QPoint(left, globalPos.y()));
 }
 
 } // namespace penmark::library

@@ -277,6 +277,21 @@ private slots:
         bookHubHooks().renameSection = nullptr;
     }
 
+    void sectionMenuPlace_data() {
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<int>("left");
+        // A menu 200 wide in an overview whose right edge is at 1000.
+        QTest::newRow("room to the right") << 500 << 500;
+        QTest::newRow("just fits") << 800 << 800;
+        QTest::newRow("would run over the rail") << 801 << 601;
+        QTest::newRow("the right-hand card") << 990 << 790;
+    }
+    void sectionMenuPlace() {
+        QFETCH(int, corner);
+        QFETCH(int, left);
+        QCOMPARE(library::sectionMenuLeft(corner, 200, 1000), left);
+    }
+
     void nextPageSwitchesAndUnloadsThePageLeft() {
         BookHubRig rig;
         rig.lib.page(kDefaultPageId, 0);
