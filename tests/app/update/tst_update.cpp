@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "LocalHttpServer.h"
+
 #include <QtTest>
 
 using namespace penmark;
@@ -17,51 +19,7 @@ using namespace penmark::update;
 
 namespace {
 
-// A local HTTP service: one answer per path, the query ignored.
-class LocalServer : public QObject {
-public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-        QByteArray contentType = "application/json";
-    };
-    QHash<QString, Answer> answers;
-    QStringList requests;
-    QList<QByteArray> rawRequests;
-
-    LocalServer() {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    const QByteArray request = s->readAll();
-                    rawRequests << request;
-                    const QString path = QString::fromLatin1(request.split(' ').value(1)).section('?', 0, 0);
-                    requests << path;
-                    const Answer a = answers.value(path, Answer{404, "not found", "text/plain"});
-                    QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " +
-                                       a.contentType + "\r\nContent-Length: " + QByteArray::number(a.body.size()) +
-                                       "\r\nConnection: close\r\n\r\n" + a.body;
-                    s->write(reply);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
-    UpdateEndpoint endpoint() const {
-        UpdateEndpoint e;
-        e.base = base();
-        e.allowPlainHttp = true;
-        e.timeLimitMs = 2000;
-        return e;
-    }
-    QString url(const QString& path) const { return base().toString() + path; }
-
-private:
-    QTcpServer m_server;
-};
+using LocalServer = test::LocalHttpServer;
 
 QByteArray manifest(const QString& version, const QString& exeUrl, const QString& notes = {}) {
     QJsonObject o{{"version", version}, {"exe_url", exeUrl}, {"release_date", "2026-01-02T03:04:05Z"}};

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "LocalHttpServer.h"
+
 #include <QtTest>
 
 using namespace penmark;
@@ -22,50 +24,7 @@ using namespace penmark::update;
 
 namespace {
 
-// A local HTTP service: one answer per path, the query ignored; 404 for
-// any other path.
-class LocalServer : public QObject {
-public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-    };
-    QHash<QString, Answer> answers;
-
-    LocalServer() {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    const QByteArray request = s->readAll();
-                    const QString path =
-                        QString::fromLatin1(request.split(' ').value(1)).section('?', 0, 0);
-                    const Answer a = answers.value(path, Answer{404, "not found"});
-                    s->write("HTTP/1.1 " + QByteArray::number(a.status) +
-                             " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                             QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                             a.body);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
-    }
-    UpdateEndpoint endpoint() const {
-        UpdateEndpoint e;
-        e.base = QUrl(url({}));
-        e.allowPlainHttp = true;
-        e.timeLimitMs = 2000;
-        return e;
-    }
-    quint16 port() const { return m_server.serverPort(); }
-
-private:
-    QTcpServer m_server;
-};
+using LocalServer = test::LocalHttpServer;
 
 QByteArray manifest(const QString& version, const QString& exeUrl, const QString& notes = {}) {
     QJsonObject o{
