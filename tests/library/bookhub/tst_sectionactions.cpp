@@ -32,6 +32,29 @@ struct Recorded : NoticePresenter {
         a(true);
     }
 };
+// The Book Hub over the library in a shown window, its hub and pages loaded
+// and the section actions bound.
+struct HubWindow {
+    std::unique_ptr<state::Container> c;
+    QWidget window;
+    library::BookHubScreen* screen = nullptr;
+    explicit HubWindow(HubLibrary& lib) : c(std::make_unique<state::Container>(QList<state::Override>{state::overrideDatabase(lib.db())})) {}
+    bool ready() {
+        if (!QTest::qWaitFor([&] {
+                return c->read(state::contentHubProvider).loadStatus() == ContentHubNotifier::LoadStatus::loaded &&
+                       c->value(state::hubPagesProvider).hasData();
+            }))
+            return false;
+        library::bindSectionActions(library::bookHubHooks(), *c);
+        window.resize(1280, 800);
+        auto* column = new QVBoxLayout(&window);
+        screen = new library::BookHubScreen(*c, &window);
+        column->addWidget(screen);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+};
+
 } // namespace
 
 class SectionActionsTest : public QObject {
@@ -54,18 +77,9 @@ private slots:
         lib.section("s", "drafts", 0);
         lib.section("t", "ideas", 1);
         lib.section("u", "notes", 2);
-        state::Container c({state::overrideDatabase(lib.db())});
-        ContentHubNotifier& hub = c.read(state::contentHubProvider);
-        QTRY_COMPARE(hub.loadStatus(), ContentHubNotifier::LoadStatus::loaded);
-        QTRY_VERIFY(c.value(state::hubPagesProvider).hasData());
-        library::bindSectionActions(library::bookHubHooks(), c);
-        QWidget window;
-        window.resize(1280, 800);
-        auto* column = new QVBoxLayout(&window);
-        auto* screen = new library::BookHubScreen(c, &window);
-        column->addWidget(screen);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HubWindow w(lib);
+        QVERIFY(w.ready());
+        library::BookHubScreen* screen = w.screen;
         grid::SelectionHolder& holder = screen->overviewSelection();
         grid::SelectionBar* bar = screen->overview()->selectionBar();
         const auto select = [&](const QStringList& ids) {
@@ -103,17 +117,10 @@ private slots:
         lib.page(kDefaultPageId, 0);
         lib.section("s", "drafts", 0);
         lib.section("t", "ideas", 1);
-        state::Container c({state::overrideDatabase(lib.db())});
-        QTRY_COMPARE(c.read(state::contentHubProvider).loadStatus(), ContentHubNotifier::LoadStatus::loaded);
-        QTRY_VERIFY(c.value(state::hubPagesProvider).hasData());
-        library::bindSectionActions(library::bookHubHooks(), c);
-        QWidget window;
-        window.resize(1280, 800);
-        auto* column = new QVBoxLayout(&window);
-        auto* screen = new library::BookHubScreen(c, &window);
-        column->addWidget(screen);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HubWindow w(lib);
+        QVERIFY(w.ready());
+        state::Container& c = *w.c;
+        library::BookHubScreen* screen = w.screen;
 
         hub::PageNavigationBar* bar = screen->overview()->pageBar();
         QTRY_VERIFY(bar->hasPages());
