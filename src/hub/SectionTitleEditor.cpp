@@ -65,8 +65,13 @@ SectionTitleEditor::SectionTitleEditor(const QString& sectionId, const QString& 
     m_cancel->setObjectName(QStringLiteral("section_title_cancel"));
     m_cancel->setToolTip(QStringLiteral("Cancel"));
     icons::setIcon(m_cancel, kCancelIcon, 20, ColorRole::onSurfaceVariant);
-    row->addWidget(m_save);
-    row->addWidget(m_cancel);
+    // Compact icon buttons on the card's surface: no box of their own.
+    for (QToolButton* b : {m_save, m_cancel}) {
+        b->setProperty("variant", QStringLiteral("bare"));
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        row->addWidget(b);
+    }
     connect(m_edit, &QToolButton::clicked, this, &SectionTitleEditor::startEditing);
     connect(m_field, &QLineEdit::returnPressed, this, &SectionTitleEditor::save);
     connect(m_save, &QToolButton::clicked, this, &SectionTitleEditor::save);

@@ -450,7 +450,12 @@ QString AppTheme::styleSheet() const {
              "QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px 0; }\n"
              "QMenu::item { padding: 8px 24px 8px 16px; background: transparent; %3 }\n"
              "QMenu::item:selected { background: %4; }\n"
-             "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }\n")
+             "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }\n"
+             // A menu of icon rows: the icon is placed from the row's edge,
+             // not from its padding, so it gets its own 16 px inset; the text
+             // follows the icon column (16 + 4) after a 12 px gap.
+             "QMenu[variant=\"withIcons\"]::icon { padding-left: 32px; }\n"
+             "QMenu[variant=\"withIcons\"]::item { padding-left: 28px; }\n")
              .arg(rgba(c.surfaceContainer), rgba(c.outlineVariant), fontRule(t.bodyMedium),
                   rgba(withOpacity(c.onSurface, 0.08)));
     // Pop-ups that stay open while the writer works in them (view options,
@@ -486,6 +491,9 @@ QString AppTheme::styleSheet() const {
              "QPushButton[variant=\"text\"][tone=\"error\"]:focus { background: %4; }\n")
              .arg(rgba(c.error), rgba(c.onError), rgba(overlay(c.error, c.onError, 0.08)),
                   rgba(withOpacity(c.error, 0.08)));
+    s += QStringLiteral("QPushButton[variant=\"text\"][tone=\"destructive\"]:hover, "
+                        "QPushButton[variant=\"text\"][tone=\"destructive\"]:focus { background: %1; }\n")
+             .arg(rgba(withOpacity(color(ColorRole::destructive), 0.08)));
     s += QStringLiteral(
              "QFrame[surface=\"card\"][hovered=\"true\"], "
              "penmark--ui--ClickableSurface[surface=\"card\"][hovered=\"true\"] { background: %1; }\n"

@@ -4,6 +4,7 @@
 #include "HubDialogRig.h"
 #include "hub/pages/PageMenuFlow.h"
 #include "hub/pages/PageNameDialog.h"
+#include "ui/Theme.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/ListEntry.h"
 
@@ -46,6 +47,20 @@ QStringList buttonTexts() {
     for (QAbstractButton* b : presented()->findChildren<QAbstractButton*>())
         if (b->objectName().startsWith("delete_page_")) out << b->text();
     return out;
+}
+
+// Pixels of a rendered widget close to a colour (anti-aliased glyph edges
+// blend into the background, their cores do not).
+int redPixels(const QImage& image, const QColor& color) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) < 24 && qAbs(c.green() - color.green()) < 24 &&
+                qAbs(c.blue() - color.blue()) < 24)
+                ++n;
+        }
+    return n;
 }
 
 } // namespace
@@ -206,7 +221,7 @@ private slots:
         QCOMPARE(bookMissingFromView(rig.lib.db(), rig.hub().state()), QString());
     }
 
-    void cancelKeepsThePage() {
+    void choiceLooksAndCancel() {
         HubDialogRig rig;
         rig.lib.page(kDefaultPageId, 0);
         rig.lib.page("x", 1);
@@ -214,6 +229,27 @@ private slots:
         rig.start();
         deletePageFlow(rig.screen(), *rig.c, pageOf(rig, "x"));
         QTRY_VERIFY(presented());
+
+        // Only "Delete Everything" draws its label in the fixed destructive
+        // red, and it stays a text button.
+        const QColor red = QColor::fromRgba(ui::FixedColors::destructive);
+        const struct {
+            const char* text;
+            const char* variant;
+            bool red;
+        } looks[] = {{"Cancel", "text", false},
+                     {"Delete Everything", "text", true},
+                     {"Move Books Only", "text", false},
+                     {"Move Sections + Books", "filled", false}};
+        for (const auto& look : looks) {
+            QAbstractButton* b = presentedButton(look.text);
+            QVERIFY2(b, look.text);
+            QCOMPARE(b->property("variant").toString(), QString(look.variant));
+            QCOMPARE(b->property("tone").toString(), look.red ? QString("destructive") : QString());
+            QCOMPARE(b->palette().color(QPalette::ButtonText) == red, look.red);
+            QCOMPARE(redPixels(b->grab().toImage(), red) > 0, look.red);
+        }
+
         presentedButton("Cancel")->click();
         QTRY_VERIFY(!presented());
         QVERIFY(rig.recorded.notices.isEmpty());

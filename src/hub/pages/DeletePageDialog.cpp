@@ -1,6 +1,7 @@
 #include "hub/pages/DeletePageDialog.h"
 
 #include "ui/AdaptiveDialogPresenter.h"
+#include "ui/Theme.h"
 #include "ui/widgets/Buttons.h"
 
 #include <QLabel>
@@ -29,7 +30,9 @@ void askDeletePage(QWidget* context, const hubtexts::DeletePageTexts& texts, Del
             button = filled;
         } else {
             auto* text = new TextButton(choice.label);
-            text->setDestructive(choice.answer == QLatin1String("delete_all"));
+            // The fixed destructive red, not the theme's error tone.
+            if (choice.answer == QLatin1String("delete_all"))
+                text->setProperty("tone", colorRoleName(ColorRole::destructive));
             button = text;
         }
         button->setObjectName("delete_page_" + choice.answer);

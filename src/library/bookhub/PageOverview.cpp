@@ -301,12 +301,16 @@ void PageOverview::editTitle(const QString& sectionId, const QRect& titleRect) {
             if (self) rename(self, self->m_c, id, title);
         },
         [self]() { return self ? self->m_hub.state().sectionTitles : TextMap(); });
-    editor->setAutoFillBackground(true);
+    // The card paints its title row without the title and its controls,
+    // so the editor sits on the card's own surface.
+    m_grid->setTitleEditing(sectionId);
     editor->setGeometry(titleRect);
     editor->show();
     editor->raise();
-    connect(editor, &hub::SectionTitleEditor::editingChanged, editor, [editor](bool editing) {
-        if (!editing) editor->deleteLater();
+    connect(editor, &hub::SectionTitleEditor::editingChanged, editor, [self, editor](bool editing) {
+        if (editing) return;
+        if (self && self->m_titleEditor == editor) self->m_grid->setTitleEditing(QString());
+        editor->deleteLater();
     });
     editor->startEditing();
 }
@@ -317,6 +321,7 @@ void PageOverview::showSectionMenu(const QString& sectionId, const QPoint& globa
     const BookHubHooks& hooks = bookHubHooks();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("section_options"));
+    menu->setProperty("variant", QStringLiteral("withIcons"));
     menu->setToolTip(QStringLiteral("Section options"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* select = menu->addAction(ui::icons::icon(kSelectIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Select"));

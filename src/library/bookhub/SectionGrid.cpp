@@ -339,7 +339,18 @@ SectionCardInput SectionGridView::inputFor(int row) const {
     in.hovered = row == m_hoverRow;
     in.menuOffered = m_menuOffered;
     in.renameOffered = m_renameOffered;
+    if (!m_titleEditing.isEmpty() && in.section.id == m_titleEditing) {
+        in.section.title.clear();
+        in.menuOffered = false;
+        in.renameOffered = false;
+    }
     return in;
+}
+
+void SectionGridView::setTitleEditing(const QString& sectionId) {
+    if (m_titleEditing == sectionId) return;
+    m_titleEditing = sectionId;
+    viewport()->update();
 }
 
 void SectionGridView::paintEvent(QPaintEvent* event) {

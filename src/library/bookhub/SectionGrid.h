@@ -90,6 +90,9 @@ public:
     bool isSettled() const { return m_settled; }
     void setMenuOffered(bool offered);
     void setRenameOffered(bool offered);
+    // The section whose title is being edited in place (none: empty): its
+    // card leaves the title row bare for the editor laid over it.
+    void setTitleEditing(const QString& sectionId);
 
     // Follows the selection holder.
     void setSelectionMode(bool on);
@@ -177,6 +180,7 @@ private:
     bool m_loadingMore = false;
     bool m_menuOffered = false;
     bool m_renameOffered = false;
+    QString m_titleEditing;
     QWidget* m_loading;
 
     // Every section's id; the ungrouped section is never selected.
