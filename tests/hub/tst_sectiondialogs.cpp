@@ -59,6 +59,15 @@ ui::ListEntry* entryTitled(const QString& title) {
     return nullptr;
 }
 
+struct PaintCounter : QObject {
+    int count = 0;
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class SectionDialogsTest : public QObject {
@@ -155,15 +164,22 @@ private slots:
     void progressCreepsWithoutReports() {
         QWidget host;
         DeleteProgressView view(50, &host);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // The line paints within the report, like the bar: the deletion's
+        // last turn gives the event loop no chance before the commit.
+        PaintCounter painted(view.findChild<QLabel*>("delete_progress_line"));
         QCOMPARE(view.line(), QString("0% complete (0/50)"));
         view.report(20, 50);
         QCOMPARE(view.line(), QString("40% complete (20/50)"));
         QVERIFY(!view.isIndeterminate());
         // No report for 700 ms: the 250 ms timer creeps the bar on by 1 %.
         QTRY_COMPARE_WITH_TIMEOUT(view.line(), QString("41% complete (20/50)"), 2000);
+        const int paintsBefore = painted.count;
         view.report(50, 50);
         QCOMPARE(view.line(), QString("Finalizing (50/50)"));
         QVERIFY(view.isIndeterminate());
+        QVERIFY(painted.count > paintsBefore);
         view.report(49, 50);
         QCOMPARE(view.line(), QString("Finalizing (49/50)"));
     }

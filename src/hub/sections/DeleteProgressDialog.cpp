@@ -64,6 +64,10 @@ void DeleteProgressView::display(const DeleteProgress& p) {
     const QString text = deleteProgressLine(p);
     if (text == m_line->text()) return;
     m_line->setText(text);
+    // Bar and line paint at once, together: the last turn of a deletion
+    // (its commit and the new hub state) gives the event loop no chance to
+    // show "Finalizing" before the dialog closes.
+    if (isVisible()) repaint();
     emit progressChanged(text);
 }
 
