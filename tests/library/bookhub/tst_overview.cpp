@@ -14,6 +14,7 @@
 #include "app/startup/MainThreadWatchdog.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -266,8 +267,30 @@ private slots:
         rig.settle();
         const QRect cell = rig.grid()->cellRect(0);
         const hub::SectionCardGeometry g = hub::sectionCardGeometry(cell, false);
-        QTest::mouseDClick(rig.grid()->viewport(), Qt::LeftButton, {}, g.title.topLeft().toPoint() + QPoint(20, 26));
+        // The card's own title, in dark text pixels.
+        const auto titleInk = [&] {
+            const QImage image = rig.grid()->viewport()->grab(g.title.toAlignedRect()).toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).value() < 100;
+            return n;
+        };
+        QVERIFY(titleInk() > 0);
+        const QPoint onTitle = g.title.topLeft().toPoint() + QPoint(20, 26);
+        QTest::mouseDClick(rig.grid()->viewport(), Qt::LeftButton, {}, onTitle);
         auto* editor = rig.grid()->viewport()->findChild<hub::SectionTitleEditor*>();
+        QVERIFY(editor && editor->isEditing());
+        // The editor lies on the card's surface: under it the card paints
+        // no title of its own, and the title is back once editing ends.
+        editor->hide();
+        QCOMPARE(titleInk(), 0);
+        editor->show();
+        editor->cancelButton()->click();
+        QTRY_VERIFY(!rig.grid()->viewport()->findChild<hub::SectionTitleEditor*>());
+        QVERIFY(titleInk() > 0);
+
+        QTest::mouseDClick(rig.grid()->viewport(), Qt::LeftButton, {}, onTitle);
+        editor = rig.grid()->viewport()->findChild<hub::SectionTitleEditor*>();
         QVERIFY(editor && editor->isEditing());
         QTRY_VERIFY(editor->field()->hasFocus());
         editor->field()->setText("Sketches");
