@@ -415,7 +415,7 @@ QWidget* returnFocus(QWidget* window, QWidget* previous) {
     if (previous && previous->window() == window && previous->isVisible() && previous->isEnabled()) {
         target = previous;
     } else if (PresentationLayer* below = PresentationLayer::openLayerIn(window)) {
-        below->focusFirst(Qt::OtherFocusReason);
+        below->focusFirst(Qt::PopupFocusReason);
         return window->focusWidget();
     } else {
         const auto& homes = focusHomes();
@@ -423,7 +423,7 @@ QWidget* returnFocus(QWidget* window, QWidget* previous) {
             if (*it && (*it)->window() == window && (*it)->isVisible() && (*it)->isEnabled()) target = it->data();
         if (!target) target = window;
     }
-    target->setFocus(Qt::OtherFocusReason);
+    target->setFocus(Qt::PopupFocusReason);
     return target;
 }
 

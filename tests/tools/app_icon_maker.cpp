@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QtEndian>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -26,7 +27,8 @@ namespace {
 // The mark at one size, drawn for that size rather than scaled from another,
 // so the small ones stay crisp. The drawing is laid out on a 256 grid.
 QImage drawIcon(int size) {
-    const ui::ColorScheme scheme = ui::ColorScheme::fromSeed(QColor::fromRgba(ui::kSeedColor), ui::Brightness::light);
+    const ui::ColorScheme scheme =
+        ui::ColorScheme::fromSeed(QColor::fromRgba(ui::kSeedColor), ui::Brightness::light);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -86,7 +88,8 @@ std::optional<IcoImage> encode(const QImage& image) {
     }
     // A file of one image: the 6-byte header, one 16-byte entry, the data
     // at the entry's offset.
-    if (bytes.size() < 22 || qFromLittleEndian<quint16>(bytes.constData() + 4) != 1) return std::nullopt;
+    if (bytes.size() < 22 || qFromLittleEndian<quint16>(bytes.constData() + 4) != 1)
+        return std::nullopt;
     const QByteArray entry = bytes.mid(6, 16);
     const quint32 offset = qFromLittleEndian<quint32>(entry.constData() + 12);
     const quint32 length = qFromLittleEndian<quint32>(entry.constData() + 8);
@@ -112,14 +115,16 @@ QByteArray joinIco(const QList<IcoImage>& images) {
         out.append(entry);
         offset += quint32(i.data.size());
     }
-    for (const IcoImage& i : images) out.append(i.data);
+    for (const IcoImage& i : images)
+        out.append(i.data);
     return out;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
         return false;
     }
     return true;
