@@ -119,11 +119,37 @@ public:
         if (m_finished) return;
         m_finished = true;
         openLayers().removeAll(this);
+        // The focus moves before the panel hides: hiding the panel that holds
+        // it would hand it on along the window's chain first.
+        QWidget* window = parentWidget();
+        const QPointer<QWidget> given = returnFocus(window, m_previousFocus);
         hide();
-        if (m_previousFocus && m_previousFocus->isVisible()) m_previousFocus->setFocus(Qt::PopupFocusReason);
         deleteLater();
         auto done = std::move(m_done);
         if (done) done(value);
+        // What the answer did may have taken away the widget that got the
+        // focus back (a list rebuilt, the page left).
+        QTimer::singleShot(0, window, [window, given] {
+            if ((!given || !given->isVisible()) && !openLayerIn(window)) returnFocus(window, nullptr);
+        });
+    }
+
+    // The content's first field, else the panel's first control (the close
+    // button of a sheet), else the layer itself.
+    void focusFirst(Qt::FocusReason reason) {
+        QWidget* w = m_content ? firstFocusable(m_content) : nullptr;
+        if (!w) w = firstFocusable(m_panel);
+        if (w)
+            w->setFocus(reason);
+        else
+            setFocus(reason);
+    }
+
+    static PresentationLayer* openLayerIn(const QWidget* window) {
+        const auto& layers = openLayers();
+        for (auto it = layers.crbegin(); it != layers.crend(); ++it)
+            if (*it && (*it)->parentWidget() == window) return it->data();
+        return nullptr;
     }
 
 protected:
@@ -324,17 +350,6 @@ private:
         });
     }
 
-    // The content's first field, else the panel's first control (the close
-    // button of a sheet), else the layer itself.
-    void focusFirst(Qt::FocusReason reason) {
-        QWidget* w = m_content ? firstFocusable(m_content) : nullptr;
-        if (!w) w = firstFocusable(m_panel);
-        if (w)
-            w->setFocus(reason);
-        else
-            setFocus(reason);
-    }
-
     Shape m_shape;
     PresentOptions m_options;
     AdaptiveDialogPresenter::Completion m_done;
@@ -376,7 +391,41 @@ PresentationLayer* openLayer(const QString& title, QWidget* context, QWidget* co
     return layer;
 }
 
+QList<QPointer<QWidget>>& focusHomes() {
+    static QList<QPointer<QWidget>> homes;
+    return homes;
+}
+
 } // namespace
+
+void setFocusHome(QWidget* home) {
+    auto& homes = focusHomes();
+    homes.removeAll(QPointer<QWidget>());
+    if (home && !homes.contains(home)) homes.append(home);
+}
+
+void dropFocusHome(QWidget* home) {
+    focusHomes().removeAll(QPointer<QWidget>());
+    focusHomes().removeAll(home);
+}
+
+QWidget* returnFocus(QWidget* window, QWidget* previous) {
+    if (!window) return nullptr;
+    QWidget* target = nullptr;
+    if (previous && previous->window() == window && previous->isVisible() && previous->isEnabled()) {
+        target = previous;
+    } else if (PresentationLayer* below = PresentationLayer::openLayerIn(window)) {
+        below->focusFirst(Qt::PopupFocusReason);
+        return window->focusWidget();
+    } else {
+        const auto& homes = focusHomes();
+        for (auto it = homes.crbegin(); it != homes.crend() && !target; ++it)
+            if (*it && (*it)->window() == window && (*it)->isVisible() && (*it)->isEnabled()) target = it->data();
+        if (!target) target = window;
+    }
+    target->setFocus(Qt::PopupFocusReason);
+    return target;
+}
 
 QWidget* AdaptiveDialogPresenter::open(const QString& title, QWidget* context, QWidget* content,
                                        const QList<QAbstractButton*>& actions, Completion done,

@@ -44,6 +44,25 @@ struct PresentOptions {
     std::optional<int> contentWidth;
 };
 
+// How far in from a sheet's edge its entries start (their leading icon):
+// every sheet of entries lines up with every other.
+inline constexpr int kSheetEntryIndent = 16;
+
+// Marks a widget that holds a window's pages (the page area, a page over the
+// whole window). When something over the window closes and the widget that
+// had the focus before it is gone or hidden, the focus goes to the newest
+// home that is still shown, rather than on along the window's focus chain
+// (which would give it to the first button of the window).
+void setFocusHome(QWidget* home);
+// Takes the mark away, before a home is taken out of the window.
+void dropFocusHome(QWidget* home);
+
+// Gives the focus back after something over the window closed: to previous
+// when it is still there, shown and enabled; else to the first field of a
+// dialog or sheet still open over the window; else to the window's focus
+// home; else to the window itself. Returns the widget that got it.
+QWidget* returnFocus(QWidget* window, QWidget* previous);
+
 // Shows a titled panel with action buttons over the window of the context,
 // on a dimmed layer that keeps the window's input and focus to itself. The
 // caller's buttons close it themselves through closeFrom().

@@ -1,4 +1,6 @@
 #include "NextModal.h"
+#include "hub/pages/PageActionsSheet.h"
+#include "import/actions/LibraryActions.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
 #include "ui/MessageDialog.h"
@@ -404,6 +406,44 @@ private slots:
         QVERIFY(!result->value.has_value());
         QVERIFY(clock.elapsed() < kModalTimeoutMs);
         QVERIFY(!AdaptiveDialogPresenter::current());
+    }
+
+    // Every sheet of entries starts its entries' icons and titles at one
+    // indent, whichever area built it.
+    void sheetsIndentTheirEntriesAlike() {
+        QWidget window;
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Where the first entry's icon (its middle) and title are, from the
+        // sheet's left edge.
+        auto firstEntryAt = [](const QString& entryName, const QString& titleText) -> std::pair<int, int> {
+            QWidget* panel = AdaptiveDialogPresenter::current()->findChild<QWidget*>(QStringLiteral("adaptive_sheet"));
+            auto* entry = panel->findChild<QWidget*>(entryName);
+            if (!entry) return {-1, -1};
+            // The entries lay themselves out on the next turn.
+            QCoreApplication::processEvents();
+            QLabel* title = nullptr;
+            QLabel* icon = nullptr;
+            for (QLabel* l : entry->findChildren<QLabel*>())
+                (l->text() == titleText ? title : icon) = l;
+            if (!title || !icon) return {-1, -1};
+            const int iconX = icon->mapTo(panel, icon->rect().center()).x();
+            const int titleX = title->mapTo(panel, QPoint(0, 0)).x();
+            AdaptiveDialogPresenter::closeFrom(panel);
+            return {iconX, titleX};
+        };
+        penmark::hub::askPageAction(&window, penmark::HubPageModel{QStringLiteral("p2"), QStringLiteral("Drafts")},
+                                    {});
+        const auto pageSheet = firstEntryAt(QStringLiteral("page_action_create"), QStringLiteral("Create New Page"));
+        penmark::import::openLibraryActionsSheet(&window, true, true, {});
+        const auto actionsSheet =
+            firstEntryAt(QStringLiteral("library_action_create_section"), QStringLiteral("Create a Section"));
+        penmark::import::openLibraryActionsSheet(&window, false, false, {});
+        const auto choiceSheet = firstEntryAt(QStringLiteral("library_action_docs"), QStringLiteral("Import Documents"));
+        QVERIFY(pageSheet.first > 0);
+        QCOMPARE(actionsSheet, pageSheet);
+        QCOMPARE(choiceSheet, pageSheet);
     }
 
     // The library's yes/no dialogs close with the answer of the button.

@@ -1,5 +1,6 @@
 #include "app/shell/FullWindowPages.h"
 
+#include "ui/AdaptiveDialogPresenter.h"
 #include "ui/widgets/SnackBar.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ public:
         for (ui::SnackBar* bar : m_window->findChildren<ui::SnackBar*>(QString(), Qt::FindDirectChildrenOnly))
             bar->raise();
         page->setFocus(Qt::OtherFocusReason);
+        ui::setFocusHome(page);
     }
 
     bool pop(QWidget* page) {
@@ -44,9 +46,12 @@ public:
             if (m_entries[i].page != page) continue;
             const QPointer<QWidget> focus = m_entries[i].previousFocus;
             m_entries.removeAt(i);
+            // The focus moves first: hiding the page that holds it would hand
+            // it on along the window's chain.
+            ui::dropFocusHome(page);
+            ui::returnFocus(m_window, focus);
             page->hide();
             page->deleteLater();
-            if (focus && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
             return true;
         }
         return false;

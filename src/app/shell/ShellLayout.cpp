@@ -1,6 +1,7 @@
 #include "app/shell/ShellLayout.h"
 
 #include "app/shell/ShellPages.h"
+#include "ui/AdaptiveDialogPresenter.h"
 #include "ui/ThemeManager.h"
 
 #include <QEasingCurve>
@@ -109,6 +110,9 @@ ShellLayout::ShellLayout(QWidget* parent) : QWidget(parent) {
     areaLayout->setContentsMargins(0, 0, 0, 0);
     m_switcher = new PageSwitcher(m_pageArea);
     areaLayout->addWidget(m_switcher);
+    // A closed dialog whose opener is gone leaves the focus with the page,
+    // never with the sidebar's first button.
+    setFocusHome(m_switcher);
     m_row->addWidget(m_pageArea, 1);
 
     connect(m_sidebar, &NavigationSidebar::toggleRequested, this, &ShellLayout::toggleSidebar);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace penmark {
@@ -36,15 +37,29 @@ QStringList WindowSetup::trayIconCandidates(const QString& programDir) {
 std::optional<QPair<QString, QIcon>> WindowSetup::pickTrayIcon(const QStringList& candidates) {
     for (const QString& path : candidates) {
         if (!QFileInfo::exists(path)) continue;
-        QImageReader reader(path);
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            logError("tray_icon_set_failed", {{"path", path}, {"error", reader.errorString()}});
+        QString error;
+        const QIcon icon = readIcon(path, &error);
+        if (icon.isNull()) {
+            logError("tray_icon_set_failed", {{"path", path}, {"error", error}});
             continue;
         }
-        return QPair<QString, QIcon>(path, QIcon(QPixmap::fromImage(image)));
+        return QPair<QString, QIcon>(path, icon);
     }
     return std::nullopt;
+}
+
+QIcon WindowSetup::readIcon(const QString& path, QString* error) {
+    QImageReader reader(path);
+    QIcon icon;
+    const int count = std::max(1, reader.imageCount());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToImage(i)) break;
+        const QImage image = reader.read();
+        if (image.isNull()) break;
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    if (icon.isNull() && error) *error = reader.errorString();
+    return icon;
 }
 
 QColor WindowSetup::backgroundBytes(const QColor& color) {
@@ -72,12 +87,10 @@ void WindowSetup::setUpWindow(ThemeMode mode, const ColorForMode& colorFor) {
         m_window->setWindowTitle(QStringLiteral("Penmark"));
         try {
             const QString iconPath = windowIconPath(QCoreApplication::applicationDirPath());
-            QImageReader reader(iconPath);
-            const QImage image = reader.read();
-            if (image.isNull())
-                throw PenmarkError(QStringLiteral("Cannot read the window icon %1: %2")
-                                       .arg(iconPath, reader.errorString()));
-            const QIcon icon(QPixmap::fromImage(image));
+            QString error;
+            const QIcon icon = readIcon(iconPath, &error);
+            if (icon.isNull())
+                throw PenmarkError(QStringLiteral("Cannot read the window icon %1: %2").arg(iconPath, error));
             m_window->setWindowIcon(icon);
             QApplication::setWindowIcon(icon);
         } catch (const std::exception& e) {

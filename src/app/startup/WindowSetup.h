@@ -46,6 +46,9 @@ public:
     // exists and does not read is logged ("tray_icon_set_failed") and the
     // next is tried.
     static std::optional<QPair<QString, QIcon>> pickTrayIcon(const QStringList& candidates);
+    // Every image of the file (an .ico holds one per size) as one size of
+    // the icon; a null icon, and the reader's error, when none reads.
+    static QIcon readIcon(const QString& path, QString* error = nullptr);
 
     // What a tray menu entry does, by its id ("show", "settings", "quit").
     void onTrayMenuEntry(const QString& id);

@@ -25,12 +25,15 @@ void askPageAction(QWidget* context, const HubPageModel& page, PageActionAnswer 
     auto* body = new QWidget();
     body->setObjectName(QStringLiteral("page_actions"));
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(8, 0, 8, 8);
+    // The entries run from edge to edge and indent themselves, as every
+    // sheet's entries do.
+    column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(0);
     for (const hubtexts::MenuEntry& e : hubtexts::pageMenuEntries(page.id)) {
         const ColorRole role = e.danger ? ColorRole::destructive : ColorRole::onSurfaceVariant;
         auto* entry = new ListEntry(e.label, new icons::IconLabel(iconFor(e.key), 24, role), body);
         entry->setObjectName("page_action_" + e.key);
+        entry->setIndent(kSheetEntryIndent);
         if (e.danger) entry->setTextRole(colorRoleName(ColorRole::destructive));
         QObject::connect(entry, &QAbstractButton::clicked, entry,
                          [entry, key = e.key] { AdaptiveDialogPresenter::closeFrom(entry, key); });

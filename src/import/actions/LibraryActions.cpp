@@ -9,6 +9,7 @@
 #include "import/ImportIcons.h"
 #include "import/actions/CreateSectionDialog.h"
 #include "import/common/Presenting.h"
+#include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
 #include "ui/SnackBarSink.h"
 #include "ui/ThemeManager.h"
@@ -50,7 +51,7 @@ public:
         // A disabled entry takes no hover tint; its texts are muted.
         setProperty("surface", QStringLiteral("sheetEntry"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 10, 16, 10);
+        row->setContentsMargins(ui::kSheetEntryIndent, 10, ui::kSheetEntryIndent, 10);
         row->setSpacing(16);
         auto* iconLabel = new ui::icons::IconLabel(icon, 24, ui::ColorRole::onSurfaceVariant, this);
         if (!enabled) iconLabel->setGlyph(icon, 24, ui::ColorRole::onSurface, 0.38);

@@ -12,9 +12,9 @@ ListEntry::ListEntry(const QString& title, QWidget* leading, QWidget* parent)
     setProperty("surface", QStringLiteral("listEntry"));
     setMinimumHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
+    auto* row = m_row = new QHBoxLayout(this);
     row->setSpacing(16);
+    setIndent(12);
     if (m_leading) {
         // Leading widgets of any size centre in one slot, so the titles of
         // a list line up.
@@ -44,6 +44,8 @@ void ListEntry::setTitle(const QString& title) {
     setText(title);
     setAccessibleName(title);
 }
+
+void ListEntry::setIndent(int indent) { m_row->setContentsMargins(indent, 0, indent, 0); }
 
 void ListEntry::setTextRole(const QString& role) {
     m_title->setProperty("textRole", role);

@@ -24,8 +24,12 @@ public:
     QWidget* leading() const { return m_leading; }
     // The title in a colour role of the theme ("destructive" for a delete).
     void setTextRole(const QString& role);
+    // The space before the leading widget and after the title (12 in a
+    // dialog's list; a sheet's entries take kSheetEntryIndent).
+    void setIndent(int indent);
 
 private:
+    QHBoxLayout* m_row;
     QWidget* m_leading;
     QLabel* m_title;
 };

@@ -1,9 +1,11 @@
 #include "KeyboardReach.h"
 #include "app/shell/AppRoot.h"
+#include "app/shell/FullWindowPages.h"
 #include "app/shell/BusyOverlay.h"
 #include "app/startup/MainThreadWatchdog.h"
 #include "app/shell/HomeEntries.h"
 #include "app/state/Providers.h"
+#include "ui/AdaptiveDialogPresenter.h"
 #include "ui/Icons.h"
 #include "app/shell/PageRegistry.h"
 #include "app/shell/ShellLayout.h"
@@ -13,6 +15,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QEnterEvent>
@@ -376,6 +380,78 @@ private slots:
         watchdog.openWatchWindow();
         watchdog.recordStall();
         QVERIFY(root.findChildren<BusyOverlay*>().isEmpty());
+    }
+
+    void focusGoesBackWhereItWasWhenSomethingOverTheWindowCloses_data() {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QString>("field");
+        // A full-window page has no answer: it is only taken away.
+        for (const char* over : {"dialog", "sheet", "full-window page"})
+            for (const char* field : {"kept", "deleted", "hidden", "deleted by the answer"})
+                if (qstrcmp(over, "full-window page") != 0 || qstrcmp(field, "deleted by the answer") != 0)
+                    QTest::addRow("%s, field %s", over, field) << QString::fromLatin1(over) << QString::fromLatin1(field);
+    }
+    void focusGoesBackWhereItWasWhenSomethingOverTheWindowCloses() {
+        QFETCH(QString, over);
+        QFETCH(QString, field);
+        ShellLayout shell;
+        shell.resize(1280, 800);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        settle();
+        QPointer<QLineEdit> name = new QLineEdit(shell.currentPage());
+        name->show();
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+
+        auto takeAway = [&](const QString& when) {
+            if (field != when) return;
+            if (field == QLatin1String("hidden"))
+                name->hide();
+            else
+                delete name;
+        };
+        QPointer<QWidget> fullPage;
+        bool answered = false;
+        if (over == QLatin1String("full-window page")) {
+            fullPage = new QLineEdit();
+            QVERIFY(pushFullWindowPage(&shell, fullPage));
+        } else {
+            auto* content = new QLineEdit();
+            PresentOptions options;
+            if (over == QLatin1String("sheet")) options.form = PresentOptions::Form::sheet;
+            AdaptiveDialogPresenter::open(QStringLiteral("Rename Page"), &shell, content, {},
+                                          [&](const std::optional<QVariant>&) {
+                                              answered = true;
+                                              takeAway(QStringLiteral("deleted by the answer"));
+                                          },
+                                          options);
+            QTRY_VERIFY(content->hasFocus());
+        }
+        takeAway(QStringLiteral("deleted"));
+        takeAway(QStringLiteral("hidden"));
+        if (fullPage) {
+            popFullWindowPage(fullPage);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(answered);
+        }
+        settle();
+
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY(now);
+        QVERIFY2(now != shell.sidebar() && !shell.sidebar()->isAncestorOf(now), qPrintable(now->objectName()));
+        if (field == QLatin1String("kept"))
+            QCOMPARE(now, name.data());
+        else
+            QVERIFY(now == shell.pageSwitcher() || shell.pageSwitcher()->isAncestorOf(now));
+        // The keyboard goes on from the page, into the page.
+        if (field != QLatin1String("kept")) {
+            auto* next = new QLineEdit(shell.currentPage());
+            next->show();
+            QTest::keyClick(now, Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), next);
+        }
     }
 
     void theRootIsTitledAndKeyedByTheScale() {

@@ -72,6 +72,25 @@ private slots:
         QVERIFY(!WindowSetup::pickTrayIcon({c[0]}));
     }
 
+    // The icons the program ships, where it looks for them, hold every
+    // size a desktop asks for, and the window gets them all.
+    void theShippedIconsHoldEverySize_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("window") << QStringLiteral("app_icon.ico");
+        QTest::newRow("tray") << QStringLiteral("ui/app_icon.ico");
+    }
+    void theShippedIconsHoldEverySize() {
+        QFETCH(QString, path);
+        const QString file = QStringLiteral(PENMARK_SOURCE_DIR "/assets/") + path;
+        QString error;
+        const QIcon icon = WindowSetup::readIcon(file, &error);
+        QVERIFY2(!icon.isNull(), qPrintable(error));
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+        // Not a blank square: the mark differs from the tile behind it.
+        const QImage big = icon.pixmap(256).toImage();
+        QVERIFY(big.pixelColor(128, 100) != big.pixelColor(40, 128));
+    }
+
     void aMissingIconDoesNotKeepTheWindowHidden() {
         TempDataRoot root;
         QWidget window;
