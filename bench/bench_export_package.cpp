@@ -76,6 +76,7 @@ void BM_ExportPackage(benchmark::State& state) {
 void BM_BareQuaZip(benchmark::State& state) {
     QList<dataexport::PackageEntry> entries = dataexport::collectExportEntries(getAppFolder());
     entries.append({"Data/penmark.db", databaseFilePath()});
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (auto _ : state) {
         const double s = secondsOf([&] {
             QuaZip zip(outFolder().filePath("bare.zip"));
@@ -87,7 +88,7 @@ void BM_BareQuaZip(benchmark::State& state) {
                 const bool store = stored(e.name);
                 out.open(QIODevice::WriteOnly, QuaZipNewInfo(e.name, e.sourcePath), nullptr, 0,
                          store ? 0 : Z_DEFLATED, store ? 0 : 1);
-                while (!in.atEnd()) out.write(in.read(1 << 20));
+                for (qint64 n; (n = in.read(buffer.data(), buffer.size())) > 0;) out.write(buffer.constData(), n);
                 out.close();
             }
             zip.close();
