@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace penmark::import {
@@ -100,10 +99,10 @@ void restorePackage(QWidget* context, const QString& path, bool fromList,
                     std::function<void(bool)> done) {
     QPointer<QWidget> screen(context);
     QPointer<QWidget> progress(openProgress(context));
-    // One turn of the event loop first, so "Importing..." is drawn before
-    // the import takes the thread.
-    QTimer::singleShot(50, qApp, [screen, progress, path, fromList, done] {
-        const dataimport::ImportOutcome outcome = dataimport::importDataPackage(path);
+    // The package is read and unpacked on a worker; "Importing..." stays
+    // drawn and the window answers meanwhile. Only the swap comes back here.
+    dataimport::importDataPackageInBackground(path, [screen, progress, fromList, done](
+                                                        const dataimport::ImportOutcome& outcome) {
         if (progress) AdaptiveDialogPresenter::closeFrom(progress);
         if (outcome.ok) {
             showRestoreCompleted(screen);
