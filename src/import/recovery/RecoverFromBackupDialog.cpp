@@ -179,18 +179,21 @@ void openRecoverFromBackup(QWidget* context) {
     restore->setEnabled(false);
 
     const QIcon mark = icons::icon(kSelectedIcon, 20, QColor::fromRgba(FixedColors::success));
-    QObject::connect(
-        list, &QListWidget::currentRowChanged, restore, [list, restore, mark](int row) {
-            for (int i = 0; i < list->count(); ++i)
-                list->item(i)->setIcon(i == row ? mark : QIcon());
-            restore->setEnabled(
-                restoreEnabled(list->count(), row < 0 ? std::nullopt : std::optional<int>(row)));
-        });
+    // The chosen row is the selected one: focus arriving in the list makes
+    // its first row current, which chooses nothing.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, restore, [list, restore, mark] {
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : list->row(chosen.first());
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setIcon(i == row ? mark : QIcon());
+        restore->setEnabled(
+            restoreEnabled(list->count(), row < 0 ? std::nullopt : std::optional<int>(row)));
+    });
     QObject::connect(choose, &QPushButton::clicked, body, [body] { importDataFlow(body); });
     QObject::connect(restore, &QPushButton::clicked, body, [body, list] {
-        QListWidgetItem* item = list->currentItem();
-        if (!item) return;
-        const QString path = item->data(Qt::UserRole).toString();
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        if (chosen.isEmpty()) return;
+        const QString path = chosen.first()->data(Qt::UserRole).toString();
         QPointer<QWidget> dialog(body);
         askImportData(body, [dialog, path](bool yes) {
             if (!yes || !dialog) return;

@@ -100,6 +100,11 @@ private slots:
         QVERIFY(list()->item(0)->text().endsWith("  •  2 KB"));
         QVERIFY(list()->item(1)->text().endsWith("  •  0 KB"));
         QVERIFY(!restoreButton()->isEnabled());
+        // Focus reaching the list by the keyboard chooses nothing.
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(list(), &focus);
+        QVERIFY(!restoreButton()->isEnabled());
+        QVERIFY(list()->item(0)->icon().isNull());
         list()->setCurrentRow(1);
         QVERIFY(restoreButton()->isEnabled());
         QVERIFY(!list()->item(1)->icon().isNull());
