@@ -229,7 +229,8 @@ struct StagedImport {
     QList<StagedEntry> entries;
     bool bringsDatabase = false;
     int fileCount = 0;
-    QString error;        // why the package was refused
+    QString error;            // why the package was refused
+    bool missing = false;     // no package at that path (logged as such alone)
     bool keepStaging = false; // it holds files that could not be moved back
 
     StagedImport() = default;
@@ -248,6 +249,7 @@ std::shared_ptr<StagedImport> stageImport(const QString& packagePath) {
     if (!QFileInfo(packagePath).isFile()) {
         logError("import_file_not_found", {{"path", packagePath}});
         out->error = QStringLiteral("The package does not exist");
+        out->missing = true;
         return out;
     }
     try {
@@ -323,6 +325,10 @@ std::shared_ptr<StagedImport> stageImport(const QString& packagePath) {
 ImportOutcome applyStagedImport(StagedImport& s) {
     ImportOutcome outcome;
     outcome.fileCount = s.fileCount;
+    if (s.missing) {
+        outcome.error = s.error;
+        return outcome;
+    }
     bool libraryClosed = false;
     try {
         if (!s.error.isEmpty()) throw PenmarkError(s.error);
