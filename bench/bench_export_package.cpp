@@ -1,8 +1,11 @@
 // The export of a library of 100,000 books with 10,000 covers, database
-// included (its VACUUM INTO snapshot, the streamed package and its copy in
-// Backups), against a bare QuaZip of the same files with the same
-// compression. The peak memory is reported beside it: the export streams,
-// so it stays flat whatever the package's size.
+// included (its VACUUM INTO snapshot, the streamed package written beside
+// its name, synced and renamed, and its copy in Backups), against a bare
+// QuaZip of the same files with the same compression (covers stored, the
+// rest deflated at level 1) read through the same reused buffer: the ratio
+// is what the export's safety costs over the zip work itself. The peak
+// memory is reported beside it: the export streams, so it stays flat
+// whatever the package's size.
 #include "LibraryGenerator.h"
 
 #include "app/export/DataExport.h"
