@@ -1,8 +1,11 @@
 // The export of a library of 100,000 books with 10,000 covers, database
-// included (its VACUUM INTO snapshot, the streamed package and its copy in
-// Backups), against a bare QuaZip of the same files with the same
-// compression. The peak memory is reported beside it: the export streams,
-// so it stays flat whatever the package's size.
+// included (its VACUUM INTO snapshot, the streamed package written beside
+// its name, synced and renamed, and its copy in Backups), against a bare
+// QuaZip of the same files with the same compression (covers stored, the
+// rest deflated at level 1) read through the same reused buffer: the ratio
+// is what the export's safety costs over the zip work itself. The peak
+// memory is reported beside it: the export streams, so it stays flat
+// whatever the package's size.
 #include "LibraryGenerator.h"
 
 #include "app/export/DataExport.h"
@@ -76,6 +79,7 @@ void BM_ExportPackage(benchmark::State& state) {
 void BM_BareQuaZip(benchmark::State& state) {
     QList<dataexport::PackageEntry> entries = dataexport::collectExportEntries(getAppFolder());
     entries.append({"Data/penmark.db", databaseFilePath()});
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (auto _ : state) {
         const double s = secondsOf([&] {
             QuaZip zip(outFolder().filePath("bare.zip"));
@@ -87,7 +91,7 @@ void BM_BareQuaZip(benchmark::State& state) {
                 const bool store = stored(e.name);
                 out.open(QIODevice::WriteOnly, QuaZipNewInfo(e.name, e.sourcePath), nullptr, 0,
                          store ? 0 : Z_DEFLATED, store ? 0 : 1);
-                while (!in.atEnd()) out.write(in.read(1 << 20));
+                for (qint64 n; (n = in.read(buffer.data(), buffer.size())) > 0;) out.write(buffer.constData(), n);
                 out.close();
             }
             zip.close();

@@ -43,6 +43,18 @@ bool syncToDisk(QFileDevice& file) {
 #endif
 }
 
+void startWriteback(QFileDevice& file) {
+#ifdef Q_OS_LINUX
+    if (!file.flush()) return;
+    const int fd = file.handle();
+    // Offset 0 and length 0: every dirty page of the file. Only queues the
+    // writes; a failure here is seen again by the sync that must follow.
+    if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+#endif
+}
+
 bool syncFileAt(const QString& path) {
     QFile f(path);
     // Writing access is what FlushFileBuffers needs; fsync takes either.

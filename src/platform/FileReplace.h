@@ -18,6 +18,12 @@ bool renameOver(const QString& from, const QString& to, QString* error = nullptr
 // (fsync; FlushFileBuffers on Windows). False when either step fails.
 bool syncToDisk(QFileDevice& file);
 
+// Starts putting the file's written bytes on disk without waiting for them
+// (sync_file_range on Linux; nothing elsewhere), so that a long write
+// overlaps with the disk and the final syncToDisk has little left to do.
+// Flushes Qt's buffer first. Never a substitute for syncToDisk.
+void startWriteback(QFileDevice& file);
+
 // Opens the file and syncs it; for files written by another component
 // (SQLite's VACUUM INTO output) before they are renamed into place.
 bool syncFileAt(const QString& path);

@@ -88,4 +88,14 @@ bool renameExact(const QString& from, const QString& to, QString* error) {
     return true;
 }
 
+bool linkFile(const QString& existing, const QString& newName, QString* error) {
+    std::error_code ec;
+    std::filesystem::create_hard_link(fsPath(existing), fsPath(newName), ec);
+    if (ec) {
+        if (error) *error = QString::fromStdString(ec.message());
+        return false;
+    }
+    return true;
+}
+
 } // namespace penmark::platform

@@ -12,6 +12,13 @@ namespace penmark::platform {
 // cross file systems, so the caller decides how to copy and check instead.
 bool renameExact(const QString& from, const QString& to, QString* error = nullptr);
 
+// Gives an existing file a second name on the same file system (a hard
+// link: both names share the bytes, and deleting one leaves the other).
+// Fails (false, with the reason in *error) when the target exists, the
+// names lie on different file systems or the file system has no links, so
+// the caller copies instead.
+bool linkFile(const QString& existing, const QString& newName, QString* error = nullptr);
+
 // The SHA-256 digest of a file's bytes, read in pieces; nullopt when the
 // file cannot be read to its end.
 std::optional<QByteArray> fileSha256(const QString& path);

@@ -20,6 +20,8 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        bool sendLength = true;     // false: the body ends where the connection closes
+        qint64 declaredLength = -1; // the Content-Length sent; -1 for the body's size
     };
     QHash<QString, Answer> answers;
     QStringList requests;
@@ -35,8 +37,9 @@ public:
                     const QString path = QString::fromLatin1(request.split(' ').value(1)).section('?', 0, 0);
                     requests << path;
                     const Answer a = answers.value(path, Answer{404, "not found", "text/plain"});
+                    const qint64 length = a.declaredLength < 0 ? a.body.size() : a.declaredLength;
                     s->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
-                             "\r\nContent-Length: " + QByteArray::number(a.body.size()) +
+                             (a.sendLength ? "\r\nContent-Length: " + QByteArray::number(length) : QByteArray()) +
                              "\r\nConnection: close\r\n\r\n" + a.body);
                     s->disconnectFromHost();
                 });

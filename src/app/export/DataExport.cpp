@@ -6,6 +6,7 @@
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
 #include "platform/FileReplace.h"
+#include "platform/Files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -34,25 +36,44 @@ bool isCompressedFormat(const QString& name) {
     return std::any_of(kinds.begin(), kinds.end(), [&lower](const QString& k) { return lower.endsWith(k); });
 }
 
-void addEntry(QuaZip& zip, const QString& name, QIODevice& source, const QDateTime& modified) {
-    QuaZipFile out(&zip);
-    QuaZipNewInfo info(name);
-    info.dateTime = modified.isValid() ? modified : QDateTime::currentDateTime();
-    info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    const bool store = isCompressedFormat(name);
-    if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, store ? 0 : Z_DEFLATED, store ? 0 : 1))
-        throw PenmarkError("Could not add " + name + " to the package (zip error " +
-                           QString::number(out.getZipError()) + ")");
-    QByteArray buffer;
-    while (!source.atEnd()) {
-        buffer = source.read(kChunk);
-        if (buffer.isEmpty() && !source.atEnd()) throw PenmarkError("Could not read " + name);
-        if (out.write(buffer) != buffer.size()) throw PenmarkError("Could not write " + name + " to the package");
+// Moves bytes from the sources into the package through one reused buffer,
+// and has the package's written bytes start on their way to the disk every
+// few megabytes, so that the sync at the end waits for little.
+class Streamer {
+public:
+    explicit Streamer(QFileDevice& package) : package_(package) { buffer_.resize(kChunk); }
+
+    void addEntry(QuaZip& zip, const QString& name, QIODevice& source, const QDateTime& modified) {
+        QuaZipFile out(&zip);
+        QuaZipNewInfo info(name);
+        info.dateTime = modified.isValid() ? modified : QDateTime::currentDateTime();
+        info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther);
+        const bool store = isCompressedFormat(name);
+        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, store ? 0 : Z_DEFLATED, store ? 0 : 1))
+            throw PenmarkError("Could not add " + name + " to the package (zip error " +
+                               QString::number(out.getZipError()) + ")");
+        for (;;) {
+            const qint64 n = source.read(buffer_.data(), kChunk);
+            if (n < 0) throw PenmarkError("Could not read " + name);
+            if (n == 0) break;
+            if (out.write(buffer_.constData(), n) != n) throw PenmarkError("Could not write " + name + " to the package");
+            sinceWriteback_ += n;
+            if (sinceWriteback_ >= kWritebackEvery) {
+                platform::startWriteback(package_);
+                sinceWriteback_ = 0;
+            }
+        }
+        out.close();
+        if (out.getZipError() != ZIP_OK) throw PenmarkError("Could not finish " + name + " in the package");
     }
-    out.close();
-    if (out.getZipError() != ZIP_OK) throw PenmarkError("Could not finish " + name + " in the package");
-}
+
+private:
+    static constexpr qint64 kWritebackEvery = 16 << 20;
+    QFileDevice& package_;
+    QByteArray buffer_;
+    qint64 sinceWriteback_ = 0;
+};
 
 // A consistent copy of the library, taken through a read-only connection:
 // VACUUM INTO reads one snapshot of the file, so a half-written page of
@@ -128,35 +149,45 @@ QList<PackageEntry> collectExportEntries(const QString& appFolder) {
     return out;
 }
 
-void writeExportPackage(const QString& target, const QList<PackageEntry>& entries, const QByteArray& marker) {
+void writeExportPackage(const QString& target, const QList<PackageEntry>& entries, const QByteArray& marker,
+                        const EntrySourceReady& beforeEntry) {
     const QString partial = target + ".part";
     QFile::remove(partial);
     const auto dropPartial = qScopeGuard([&partial] { QFile::remove(partial); });
+    QFile package(partial);
+    // Unbuffered: the zip writer buffers already, a second copy only costs.
+    if (!package.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw PenmarkError("Could not create " + target + ": " + package.errorString());
     {
-        QuaZip zip(partial);
+        QuaZip zip(&package);
+        zip.setAutoClose(false);
         zip.setUtf8Enabled(true);
         if (!zip.open(QuaZip::mdCreate))
             throw PenmarkError("Could not create " + target + " (zip error " + QString::number(zip.getZipError()) +
                                ")");
+        Streamer streamer(package);
         for (const PackageEntry& e : entries) {
+            if (beforeEntry) beforeEntry(e);
             QFile in(e.sourcePath);
-            if (!in.open(QIODevice::ReadOnly)) {
+            if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 // One unreadable file does not stop the export of the rest.
                 logError("export_file_read_failed", {{"path", e.sourcePath}, {"error", in.errorString()}});
                 continue;
             }
-            addEntry(zip, e.name, in, QFileInfo(e.sourcePath).lastModified());
+            streamer.addEntry(zip, e.name, in, QFileInfo(e.sourcePath).lastModified());
         }
         QByteArray markerBytes = marker;
         QBuffer markerSource(&markerBytes);
         markerSource.open(QIODevice::ReadOnly);
-        addEntry(zip, QString::fromLatin1(kMarkerEntryName), markerSource, QDateTime::currentDateTime());
+        streamer.addEntry(zip, QString::fromLatin1(kMarkerEntryName), markerSource, QDateTime::currentDateTime());
         zip.close();
         if (zip.getZipError() != ZIP_OK) throw PenmarkError("Could not finish " + target);
     }
-    if (!platform::syncFileAt(partial)) throw PenmarkError("Could not write " + target + " to disk");
+    if (!platform::syncToDisk(package)) throw PenmarkError("Could not write " + target + " to disk");
+    package.close();
     QString error;
     if (!platform::renameOver(partial, target, &error)) throw PenmarkError("Could not save " + target + ": " + error);
+    platform::syncFolder(QFileInfo(target).absolutePath());
 }
 
 namespace {
@@ -181,16 +212,23 @@ std::optional<QString> buildExportPackage(bool includeDatabase, FilePicker& pick
     const auto dropSnapshot = qScopeGuard([&snapshot] {
         if (!snapshot.isEmpty()) QFile::remove(snapshot);
     });
+    // The snapshot is taken on a worker while the files named before it
+    // (the covers) are packed; the package waits for it only at its entry.
+    // Declared after the guard: leaving early waits for the worker before
+    // its file is removed.
+    std::future<void> snapshotTaken;
     if (includeDatabase && QFileInfo::exists(databaseFilePath())) {
         QDir().mkpath(cacheFolder());
         snapshot = cacheFolder() + "/export_snapshot_" + stamp + ".db";
-        vacuumInto(databaseFilePath(), snapshot);
+        snapshotTaken = std::async(std::launch::async, vacuumInto, databaseFilePath(), snapshot);
         entries.append({QStringLiteral("Data/") + QLatin1String(kDatabaseFileName), snapshot});
         std::sort(entries.begin(), entries.end(),
                   [](const PackageEntry& a, const PackageEntry& b) { return a.name < b.name; });
     }
 
-    writeExportPackage(*target, entries, exportMarkerJson(stamp));
+    writeExportPackage(*target, entries, exportMarkerJson(stamp), [&](const PackageEntry& e) {
+        if (snapshotTaken.valid() && e.sourcePath == snapshot) snapshotTaken.get();
+    });
 
     // The copy the Backups list offers for a restore; the package the
     // writer asked for is already saved, so a failure here is only logged.
@@ -201,7 +239,12 @@ std::optional<QString> buildExportPackage(bool includeDatabase, FilePicker& pick
         if (QFileInfo(copy).absoluteFilePath() != QFileInfo(*target).absoluteFilePath()) {
             const QString partial = copy + ".part";
             QFile::remove(partial);
-            if (!QFile::copy(*target, partial)) throw PenmarkError("Could not copy the package to " + folder);
+            // A second name for the package just synced costs neither time
+            // nor space; across file systems (or on one without links) a copy.
+            // The export always writes a new file and renames it into place,
+            // so a later export to the same path never changes this one.
+            if (!platform::linkFile(*target, partial) && !QFile::copy(*target, partial))
+                throw PenmarkError("Could not copy the package to " + folder);
             QString error;
             if (!platform::renameOver(partial, copy, &error)) {
                 QFile::remove(partial);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace penmark {
@@ -51,11 +52,16 @@ struct PackageEntry {
 // export adds a snapshot of it in their place.
 QList<PackageEntry> collectExportEntries(const QString& appFolder);
 
+// Called with each entry just before its source is opened, so a source still
+// being made elsewhere can be finished first; what it throws ends the write.
+using EntrySourceReady = std::function<void(const PackageEntry&)>;
+
 // Writes the package to target: the entries streamed in pieces, then the
-// marker. Written beside the target and renamed over it once complete, so a
-// failure never leaves a partial package under the chosen name. Throws
-// PenmarkError naming the file that failed.
-void writeExportPackage(const QString& target, const QList<PackageEntry>& entries, const QByteArray& marker);
+// marker. Written beside the target, synced and renamed over it once
+// complete, so a failure never leaves a partial package under the chosen
+// name. Throws PenmarkError naming the file that failed.
+void writeExportPackage(const QString& target, const QList<PackageEntry>& entries, const QByteArray& marker,
+                        const EntrySourceReady& beforeEntry = {});
 
 // The export behind the settings' "Continue": asks where to save it through
 // the picker (title "Save Backup", the default name, only "pmbackup"),

@@ -16,10 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -216,20 +219,39 @@ std::optional<QString> refusedEntryName(const QString& raw) {
     return std::nullopt;
 }
 
-ImportOutcome importDataPackage(const QString& packagePath) {
-    ImportOutcome outcome;
+namespace {
+
+// What the worker leaves for the swap: the package read and checked, its
+// files in a staging folder inside the application folder. The staging
+// folder goes with it unless the swap had to keep it.
+struct StagedImport {
+    QString staging;
+    QList<StagedEntry> entries;
+    bool bringsDatabase = false;
+    int fileCount = 0;
+    QString error;            // why the package was refused
+    bool missing = false;     // no package at that path (logged as such alone)
+    bool keepStaging = false; // it holds files that could not be moved back
+
+    StagedImport() = default;
+    StagedImport(const StagedImport&) = delete;
+    StagedImport& operator=(const StagedImport&) = delete;
+    ~StagedImport() {
+        if (!staging.isEmpty() && !keepStaging) QDir(staging).removeRecursively();
+    }
+};
+
+// Reads, checks and unpacks the package. Touches neither the library's
+// connection nor the settings store, so it runs on a worker thread; the
+// only files it writes are in its staging folder.
+std::shared_ptr<StagedImport> stageImport(const QString& packagePath) {
+    auto out = std::make_shared<StagedImport>();
     if (!QFileInfo(packagePath).isFile()) {
         logError("import_file_not_found", {{"path", packagePath}});
-        outcome.error = QStringLiteral("The package does not exist");
-        return outcome;
+        out->error = QStringLiteral("The package does not exist");
+        out->missing = true;
+        return out;
     }
-
-    QString staging;
-    bool libraryClosed = false;
-    bool keepStaging = false; // it holds files that could not be moved back
-    const auto dropStaging = qScopeGuard([&staging, &keepStaging] {
-        if (!staging.isEmpty() && !keepStaging) QDir(staging).removeRecursively();
-    });
     try {
         const QString appFolder = getAppFolder();
         QuaZip zip(packagePath);
@@ -264,34 +286,56 @@ ImportOutcome importDataPackage(const QString& packagePath) {
             logWarn("invalid_export_package", {{"path", packagePath}, {"reason", "missing_marker"}});
             throw PenmarkError(QStringLiteral("The file is not a Penmark export package"));
         }
-        outcome.fileCount = count;
+        out->fileCount = count;
 
         // Staged inside the application folder, so the swap is one rename
         // per file on the same file system.
-        staging = appFolder + "/.import_staging_" + dataexport::exportStamp();
-        if (!QDir().mkpath(staging + "/files")) throw PenmarkError(QStringLiteral("Could not create the staging folder"));
-        QList<StagedEntry> staged;
+        out->staging = appFolder + "/.import_staging_" + dataexport::exportStamp();
+        if (!QDir().mkpath(out->staging + "/files"))
+            throw PenmarkError(QStringLiteral("Could not create the staging folder"));
         for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
             const QString name = normalised(zip.getCurrentFileName());
             if (isMarker(name) || name.endsWith('/')) continue;
             // The shared-memory index belongs to a connection that is gone.
             if (name == databaseEntryName() + "-shm") continue;
-            const QString dest = staging + "/files/" + name;
+            const QString dest = out->staging + "/files/" + name;
             extractCurrent(zip, name, dest);
-            staged.append({name, dest});
+            out->entries.append({name, dest});
         }
         zip.close();
 
-        const QString stagedDb = staging + "/files/" + databaseEntryName();
-        const bool bringsDatabase = QFileInfo::exists(stagedDb);
-        if (bringsDatabase) {
+        const QString stagedDb = out->staging + "/files/" + databaseEntryName();
+        out->bringsDatabase = QFileInfo::exists(stagedDb);
+        if (out->bringsDatabase) {
             checkStagedDatabase(stagedDb);
             // Rolled into the database by the check; never swapped in.
-            staged.removeIf([](const StagedEntry& e) {
+            out->entries.removeIf([](const StagedEntry& e) {
                 return e.name.startsWith(databaseEntryName()) && e.name != databaseEntryName();
             });
         }
-        for (const StagedEntry& e : staged)
+    } catch (const std::exception& e) {
+        out->error = errorText(e);
+    }
+    return out;
+}
+
+// The swap, on the main thread where the library lives: the library closed
+// and copied, the staged files renamed into place; on a failure everything
+// moved back and the library opened again.
+ImportOutcome applyStagedImport(StagedImport& s) {
+    ImportOutcome outcome;
+    outcome.fileCount = s.fileCount;
+    if (s.missing) {
+        outcome.error = s.error;
+        return outcome;
+    }
+    bool libraryClosed = false;
+    try {
+        if (!s.error.isEmpty()) throw PenmarkError(s.error);
+        const QString appFolder = getAppFolder();
+        // Checked again here, just before anything is written: the file
+        // system is what decides where a name leads.
+        for (const StagedEntry& e : s.entries)
             if (!platform::isPathInsideFolder(appFolder + '/' + e.name, appFolder))
                 throw PenmarkError("The package would write outside the application folder: " + e.name);
 
@@ -309,22 +353,22 @@ ImportOutcome importDataPackage(const QString& packagePath) {
             logInfo("pre_import_backup_created", {{"path", copy}});
         }
 
-        Swap swap(staging + "/previous");
+        Swap swap(s.staging + "/previous");
         try {
-            if (bringsDatabase) {
+            if (s.bringsDatabase) {
                 for (const char* suffix : kJournalSuffixes)
                     swap.moveAside(dbPath + QLatin1String(suffix), databaseEntryName() + QLatin1String(suffix));
                 swap.moveAside(dbPath, databaseEntryName());
             }
-            for (const StagedEntry& e : staged) {
+            for (const StagedEntry& e : s.entries) {
                 const QString target = appFolder + '/' + e.name;
                 if (e.name != databaseEntryName()) swap.moveAside(target, e.name);
                 swap.place(e.staged, target, e.name);
             }
         } catch (...) {
             if (!swap.undo()) {
-                keepStaging = true;
-                logError("import_undo_incomplete", {{"folder", staging}});
+                s.keepStaging = true;
+                logError("import_undo_incomplete", {{"folder", s.staging}});
                 // The old file could not be moved back: the copy takes its place.
                 if (!outcome.preImportCopy.isEmpty() && !QFileInfo::exists(dbPath))
                     QFile::copy(outcome.preImportCopy, dbPath);
@@ -340,6 +384,25 @@ ImportOutcome importDataPackage(const QString& packagePath) {
         if (libraryClosed) reopenLibrary();
         return outcome;
     }
+}
+
+} // namespace
+
+ImportOutcome importDataPackage(const QString& packagePath) {
+    const std::shared_ptr<StagedImport> staged = stageImport(packagePath);
+    return applyStagedImport(*staged);
+}
+
+void importDataPackageInBackground(const QString& packagePath, std::function<void(ImportOutcome)> done) {
+    using Watcher = QFutureWatcher<std::shared_ptr<StagedImport>>;
+    auto* watcher = new Watcher(QCoreApplication::instance());
+    QObject::connect(watcher, &Watcher::finished, watcher, [watcher, done] {
+        const std::shared_ptr<StagedImport> staged = watcher->result();
+        watcher->deleteLater();
+        const ImportOutcome outcome = applyStagedImport(*staged);
+        if (done) done(outcome);
+    });
+    watcher->setFuture(QtConcurrent::run([packagePath] { return stageImport(packagePath); }));
 }
 
 void exitApplication() {

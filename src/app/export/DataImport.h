@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The import of an export package: it replaces the library database and the
@@ -63,6 +64,13 @@ struct ImportOutcome {
 // the flow's name check). On success the library stays closed: the caller
 // ends the program. On failure the library is open again as it was.
 ImportOutcome importDataPackage(const QString& packagePath);
+
+// The same, with the reading, checking and unpacking of the package on a
+// worker thread while the event loop goes on; the swap (library closed,
+// copied, files renamed into place, or everything put back) runs on the
+// main thread, where done is called with the outcome. Call from the main
+// thread.
+void importDataPackageInBackground(const QString& packagePath, std::function<void(ImportOutcome)> done);
 
 // Ends the program at once with exit code 0, the library and the settings
 // store closed first; the instance lock goes with the process. The

@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "data/log/Log.h"
 #include "platform/Desktop.h"
+#include "platform/FileReplace.h"
 #include "platform/Installer.h"
 #include "platform/Process.h"
 
@@ -12,7 +13,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
+#include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,12 +87,12 @@ struct Transfer {
     QByteArray body;
     qint64 received = 0;
     QString error;
-    std::function<bool(const QByteArray&)> sink;
 };
 } // namespace
 
 void UpdateClient::get(const QUrl& url, qint64 cap, int timeLimitMs, int stallMs,
-                       const QList<std::pair<QByteArray, QByteArray>>& headers, std::function<void(FetchResult)> done) {
+                       const QList<std::pair<QByteArray, QByteArray>>& headers, std::function<void(FetchResult)> done,
+                       Sink sink) {
     QString reason;
     if (!isAllowedUpdateUrl(url, m_endpoint, &reason)) {
         QTimer::singleShot(0, this, [done, reason] { done({0, {}, {}, "Refused " + reason}); });
@@ -104,7 +105,6 @@ void UpdateClient::get(const QUrl& url, qint64 cap, int timeLimitMs, int stallMs
     if (stallMs > 0) request.setTransferTimeout(stallMs);
     QNetworkReply* reply = m_network.get(request);
     auto transfer = std::make_shared<Transfer>();
-    transfer->sink = nullptr;
     if (timeLimitMs > 0)
         QTimer::singleShot(timeLimitMs, reply, [reply, transfer, timeLimitMs] {
             if (!reply->isFinished()) {
@@ -113,16 +113,21 @@ void UpdateClient::get(const QUrl& url, qint64 cap, int timeLimitMs, int stallMs
                 reply->abort();
             }
         });
-    const auto take = [reply, transfer, cap] {
+    const auto take = [reply, transfer, cap, sink] {
+        if (!transfer->error.isEmpty()) return;
         const QByteArray piece = reply->readAll();
         transfer->received += piece.size();
         if (transfer->received > cap) {
-            if (transfer->error.isEmpty())
-                transfer->error = QStringLiteral("The answer is larger than %1 bytes").arg(cap);
+            transfer->error = QStringLiteral("The answer is larger than %1 bytes").arg(cap);
             reply->abort();
             return;
         }
-        transfer->body += piece;
+        if (!sink.write) {
+            transfer->body += piece;
+        } else if (!sink.write(piece)) {
+            transfer->error = sink.writeError();
+            reply->abort();
+        }
     };
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, cap] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -138,8 +143,12 @@ void UpdateClient::get(const QUrl& url, qint64 cap, int timeLimitMs, int stallMs
         FetchResult r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+        // A 200 whose body stopped early (the connection closed before the
+        // announced length) is a failure like no answer at all; other
+        // statuses are reported by their number.
+        const bool broken = reply->error() != QNetworkReply::NoError && (r.status == 0 || r.status == 200);
         if (!transfer->error.isEmpty()) r.error = transfer->error;
-        else if (r.status == 0) r.error = reply->errorString();
+        else if (broken) r.error = reply->errorString();
         else r.body = std::move(transfer->body);
         done(std::move(r));
     });
@@ -205,28 +214,43 @@ void UpdateClient::fetchReleaseNotes(const QString& address, std::function<void(
 void UpdateClient::downloadInstaller(const QString& address,
                                      std::function<void(std::optional<QString>, QString)> done) {
     const QUrl url(address);
-    get(url, m_endpoint.installerCap, 0, m_endpoint.installerStallMs, {}, [done](const FetchResult& r) {
-        if (!r.error.isEmpty()) {
-            done(std::nullopt, "Failed to download installer: " + r.error);
-            return;
-        }
-        if (r.status != 200) {
-            done(std::nullopt, QStringLiteral("Failed to download installer: HTTP %1").arg(r.status));
-            return;
-        }
-        QTemporaryDir folder(QDir::tempPath() + '/' + QLatin1String(kInstallerFolderPrefix) + "XXXXXX");
-        if (!folder.isValid()) {
-            done(std::nullopt, QStringLiteral("Failed to download installer: no temporary folder"));
-            return;
-        }
-        QSaveFile file(folder.filePath(QString::fromLatin1(kInstallerFileName)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(r.body) != r.body.size() || !file.commit()) {
-            done(std::nullopt, "Failed to download installer: " + file.errorString());
-            return;
-        }
-        folder.setAutoRemove(false);
-        done(file.fileName(), {});
-    });
+    struct Download {
+        QTemporaryDir folder{QDir::tempPath() + '/' + QLatin1String(kInstallerFolderPrefix) + "XXXXXX"};
+        QFile part;
+    };
+    // Shared with the transfer's handlers; the last one to let go removes
+    // the folder unless the download was kept.
+    auto d = std::make_shared<Download>();
+    const auto fail = [done](const QString& why) { done(std::nullopt, "Failed to download installer: " + why); };
+    if (!d->folder.isValid()) {
+        QTimer::singleShot(0, this, [fail] { fail(QStringLiteral("no temporary folder")); });
+        return;
+    }
+    const QString target = d->folder.filePath(QString::fromLatin1(kInstallerFileName));
+    d->part.setFileName(target + ".part");
+    if (!d->part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTimer::singleShot(0, this, [fail, d] { fail(d->part.errorString()); });
+        return;
+    }
+    Sink sink{[d](const QByteArray& piece) { return d->part.write(piece) == piece.size(); },
+              [d] { return "Could not write " + d->part.fileName() + ": " + d->part.errorString(); }};
+    get(url, m_endpoint.installerCap, 0, m_endpoint.installerStallMs, {},
+        [d, target, fail, done](const FetchResult& r) {
+            QString error;
+            if (!r.error.isEmpty()) error = r.error;
+            else if (r.status != 200) error = QStringLiteral("HTTP %1").arg(r.status);
+            else if (!platform::syncToDisk(d->part)) error = "Could not write " + d->part.fileName();
+            d->part.close();
+            if (error.isEmpty() && platform::renameOver(d->part.fileName(), target, &error)) {
+                d->folder.setAutoRemove(false);
+                done(target, {});
+                return;
+            }
+            // Nothing half-downloaded stays behind.
+            d->folder.remove();
+            fail(error);
+        },
+        std::move(sink));
 }
 
 InstallerOutcome launchInstaller(const QString& path) {

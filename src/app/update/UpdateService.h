@@ -81,12 +81,21 @@ public:
     // without one.
     void fetchReleaseNotes(const QString& url, std::function<void(std::optional<QString>)> done);
     // Saves the installer as "Penmark-Setup.exe" in a new "penmark_update_…"
-    // folder of the temporary folder; the path, or the failure's text.
+    // folder of the temporary folder; the path, or the failure's text. The
+    // bytes go to "Penmark-Setup.exe.part" as they arrive (memory stays
+    // flat), which is synced and renamed once the whole answer came; a
+    // failure (over the cap, stalled, cut short, not 200) removes the folder.
     void downloadInstaller(const QString& url, std::function<void(std::optional<QString> path, QString error)> done);
 
 private:
+    // With a sink, the body's pieces go to it as they arrive (false from it
+    // ends the transfer with writeError) and the result's body stays empty.
+    struct Sink {
+        std::function<bool(const QByteArray&)> write;
+        std::function<QString()> writeError;
+    };
     void get(const QUrl& url, qint64 cap, int timeLimitMs, int stallMs, const QList<std::pair<QByteArray, QByteArray>>& headers,
-             std::function<void(FetchResult)> done);
+             std::function<void(FetchResult)> done, Sink sink = {});
 
     UpdateEndpoint m_endpoint;
     QString m_current;

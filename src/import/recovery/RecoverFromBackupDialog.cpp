@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace penmark::import {
@@ -100,10 +99,10 @@ void restorePackage(QWidget* context, const QString& path, bool fromList,
                     std::function<void(bool)> done) {
     QPointer<QWidget> screen(context);
     QPointer<QWidget> progress(openProgress(context));
-    // One turn of the event loop first, so "Importing..." is drawn before
-    // the import takes the thread.
-    QTimer::singleShot(50, qApp, [screen, progress, path, fromList, done] {
-        const dataimport::ImportOutcome outcome = dataimport::importDataPackage(path);
+    // The package is read and unpacked on a worker; "Importing..." stays
+    // drawn and the window answers meanwhile. Only the swap comes back here.
+    dataimport::importDataPackageInBackground(path, [screen, progress, fromList, done](
+                                                        const dataimport::ImportOutcome& outcome) {
         if (progress) AdaptiveDialogPresenter::closeFrom(progress);
         if (outcome.ok) {
             showRestoreCompleted(screen);
@@ -180,18 +179,21 @@ void openRecoverFromBackup(QWidget* context) {
     restore->setEnabled(false);
 
     const QIcon mark = icons::icon(kSelectedIcon, 20, QColor::fromRgba(FixedColors::success));
-    QObject::connect(
-        list, &QListWidget::currentRowChanged, restore, [list, restore, mark](int row) {
-            for (int i = 0; i < list->count(); ++i)
-                list->item(i)->setIcon(i == row ? mark : QIcon());
-            restore->setEnabled(
-                restoreEnabled(list->count(), row < 0 ? std::nullopt : std::optional<int>(row)));
-        });
+    // The chosen row is the selected one: focus arriving in the list makes
+    // its first row current, which chooses nothing.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, restore, [list, restore, mark] {
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : list->row(chosen.first());
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setIcon(i == row ? mark : QIcon());
+        restore->setEnabled(
+            restoreEnabled(list->count(), row < 0 ? std::nullopt : std::optional<int>(row)));
+    });
     QObject::connect(choose, &QPushButton::clicked, body, [body] { importDataFlow(body); });
     QObject::connect(restore, &QPushButton::clicked, body, [body, list] {
-        QListWidgetItem* item = list->currentItem();
-        if (!item) return;
-        const QString path = item->data(Qt::UserRole).toString();
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        if (chosen.isEmpty()) return;
+        const QString path = chosen.first()->data(Qt::UserRole).toString();
         QPointer<QWidget> dialog(body);
         askImportData(body, [dialog, path](bool yes) {
             if (!yes || !dialog) return;

@@ -189,6 +189,36 @@ private slots:
         QVERIFY(QDir(exportBackupsFolder()).isEmpty());
     }
 
+    void theCopyInBackupsOutlivesTheNextExport() {
+        m_picker.savePath = m_out + "/mine.pmbackup";
+        const ExportResult first = performExportAllData(true, false, true, m_picker);
+        QVERIFY2(first.success, qPrintable(first.message));
+        const QList<SavedPackage> saved = loadSavedPackages();
+        QCOMPARE(saved.size(), 1);
+        const QByteArray firstBytes = contentOf(first.path);
+
+        // The same place again, after a change: the chosen file is replaced,
+        // the first copy in Backups keeps the first export.
+        writeTestFile(coversFolder() + "/b0.jpg", "other jpeg bytes");
+        const ExportResult second = performExportAllData(true, false, true, m_picker);
+        QVERIFY2(second.success, qPrintable(second.message));
+        QCOMPARE(readZip(second.path).value("Data/covers/b0.jpg"), QByteArray("other jpeg bytes"));
+        QCOMPARE(contentOf(saved.first().path), firstBytes);
+        QCOMPARE(loadSavedPackages().size(), 2);
+        QVERIFY(QDir(m_out).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void aFailedSnapshotLeavesNoPackage() {
+        // The snapshot cannot be written where it goes.
+        QVERIFY(QDir(cacheFolder()).removeRecursively());
+        writeTestFile(cacheFolder(), "not a folder");
+        const ExportResult failed = performExportAllData(true, true, true, m_picker);
+        QVERIFY(!failed.success);
+        QVERIFY2(failed.message.contains("library"), qPrintable(failed.message));
+        QVERIFY(QDir(m_out).isEmpty());
+        QVERIFY(QDir(exportBackupsFolder()).isEmpty());
+    }
+
     void packageNamesAndSizes() {
         QVERIFY(!isExportPackageName("mydata.pmbackup"));
         QVERIFY(isExportPackageName("Penmark_Export_2024.PMBACKUP"));

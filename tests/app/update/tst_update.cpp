@@ -12,7 +12,10 @@
 #include <QTcpSocket>
 #include "LocalHttpServer.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(penmark::test::LocalHttpServer::Answer)
 
 using namespace penmark;
 using namespace penmark::update;
@@ -231,6 +234,61 @@ private slots:
         QTRY_VERIFY(got.has_value());
         QVERIFY(got->error.contains("Refused"));
         QCOMPARE(server.requests.size(), asked);
+    }
+
+    void installerDownloads_data() {
+        QTest::addColumn<test::LocalHttpServer::Answer>("answer");
+        QTest::addColumn<QString>("error"); // empty: the download is kept
+        const QByteArray big(300 * 1024, 'i');
+        const QByteArray type = "application/octet-stream";
+        QTest::newRow("complete, in many pieces") << test::LocalHttpServer::Answer{200, big, type} << QString();
+        QTest::newRow("complete, length unannounced")
+            << test::LocalHttpServer::Answer{200, big, type, false} << QString();
+        QTest::newRow("over the cap, announced")
+            << test::LocalHttpServer::Answer{200, big + big, type} << "larger than";
+        QTest::newRow("over the cap, found on the way")
+            << test::LocalHttpServer::Answer{200, big + big, type, false} << "larger than";
+        QTest::newRow("cut short") << test::LocalHttpServer::Answer{200, big, type, true, big.size() + 4096}
+                                   << "Failed to download installer";
+    }
+    void installerDownloads() {
+        QFETCH(test::LocalHttpServer::Answer, answer);
+        QFETCH(QString, error);
+        // The download's folder goes to a temporary folder of this test alone.
+        const QString tmp = m_root->path() + "/tmp";
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.toLocal8Bit());
+        const auto restore = qScopeGuard([&savedTmp] { qputenv("TMPDIR", savedTmp); });
+
+        LocalServer server;
+        server.answers.insert("/files/setup.exe", answer);
+        UpdateEndpoint e = server.endpoint();
+        e.installerCap = 400 * 1024;
+        UpdateClient client(e);
+        std::optional<QString> path;
+        QString failure;
+        bool finished = false;
+        client.downloadInstaller(server.url("/files/setup.exe"), [&](std::optional<QString> p, QString why) {
+            path = p;
+            failure = why;
+            finished = true;
+        });
+        QTRY_VERIFY(finished);
+        const QStringList folders = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (error.isEmpty()) {
+            QVERIFY2(path, qPrintable(failure));
+            QCOMPARE(QFileInfo(*path).fileName(), QStringLiteral("Penmark-Setup.exe"));
+            QCOMPARE(QFileInfo(*path).absolutePath(), QFileInfo(tmp + '/' + folders.value(0)).absoluteFilePath());
+            QFile f(*path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), answer.body);
+            QCOMPARE(QDir(QFileInfo(*path).absolutePath()).entryList(QDir::Files), QStringList("Penmark-Setup.exe"));
+        } else {
+            QVERIFY(!path);
+            QVERIFY2(failure.contains(error), qPrintable(failure));
+            QVERIFY2(folders.isEmpty(), qPrintable(folders.join(", "))); // nothing partial left
+        }
     }
 
     void providerStateAndSettingsCheck() {

@@ -7,6 +7,10 @@
 #include "import/recovery/RecoverFromBackupDialog.h"
 
 #include <QDir>
+#include <QTimer>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,6 +100,11 @@ private slots:
         QVERIFY(list()->item(0)->text().endsWith("  •  2 KB"));
         QVERIFY(list()->item(1)->text().endsWith("  •  0 KB"));
         QVERIFY(!restoreButton()->isEnabled());
+        // Focus reaching the list by the keyboard chooses nothing.
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(list(), &focus);
+        QVERIFY(!restoreButton()->isEnabled());
+        QVERIFY(list()->item(0)->icon().isNull());
         list()->setCurrentRow(1);
         QVERIFY(restoreButton()->isEnabled());
         QVERIFY(!list()->item(1)->icon().isNull());
@@ -165,6 +174,47 @@ private slots:
         presentedButton("OK")->click();
         QTRY_VERIFY(!Settings::isOpen());
         QVERIFY(!AppDatabase::instance().isOpen());
+    }
+
+    void theWindowKeepsTurningWhileAPackageIsUnpacked() {
+        // A package large enough that unpacking it takes a while.
+        const QString package = m_elsewhere.path() + "/penmark_export_large.pmbackup";
+        {
+            QuaZip zip(package);
+            QVERIFY(zip.open(QuaZip::mdCreate));
+            QuaZipFile marker(&zip);
+            QVERIFY(marker.open(QIODevice::WriteOnly, QuaZipNewInfo(".penmark_export_marker.json")));
+            marker.write(dataexport::exportMarkerJson("2026-12-26T09-05-07.123456"));
+            marker.close();
+            QByteArray piece(1 << 20, Qt::Uninitialized);
+            quint32 x = 2463534242u;
+            for (char& c : piece) c = char(x = x * 1664525u + 1013904223u);
+            QuaZipFile big(&zip);
+            // Stored: writing the fixture stays quick, unpacking still reads
+            // and checks every byte.
+            QVERIFY(big.open(QIODevice::WriteOnly, QuaZipNewInfo("Data/covers/large.jpg"), nullptr, 0, 0));
+            for (int i = 0; i < 64; ++i) big.write(piece);
+            big.close();
+            zip.close();
+        }
+        // Ticks seen while the package's files are being staged: none at
+        // all if the unpacking held the event loop.
+        int ticksWhileStaging = 0;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, this, [&ticksWhileStaging] {
+            if (!QDir(getAppFolder()).entryList({".import_staging_*"}, QDir::Dirs | QDir::Hidden).isEmpty())
+                ++ticksWhileStaging;
+        });
+        ticker.start();
+        std::optional<bool> done;
+        restorePackage(&m_rig->window, package, false, [&done](bool ok) { done = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(done.has_value(), 30000);
+        ticker.stop();
+        QVERIFY(*done);
+        QVERIFY2(ticksWhileStaging >= 5, qPrintable(QString::number(ticksWhileStaging)));
+        QTRY_COMPARE(presentedTitle(), QStringLiteral("Restore Completed"));
+        QCOMPARE(QFileInfo(coversFolder() + "/large.jpg").size(), qint64(64) << 20);
     }
 
     void restoreCompletedOutlivesTheScreenThatAsked() {
