@@ -16,6 +16,8 @@
 #include "hub/home/StatTile.h"
 #include "hub/home/StatusCountChip.h"
 #include "hub/home/WelcomePanel.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
 #include "ui/widgets/QuickActionCard.h"
 
 #include <QLabel>
@@ -44,14 +46,38 @@ ContentHubState loadedState(const QList<std::pair<QString, QStringList>>& sectio
     return s;
 }
 
+// What breaks the tiles' shared height or their inner gaps (icon, 12,
+// title, 8, description; the tallest ends 16 below it); empty when none.
+QString tileFaults(const QList<ui::QuickActionCard*>& cards) {
+    QStringList faults;
+    int contentBottom = 0;
+    for (const ui::QuickActionCard* c : cards) {
+        if (c->height() != cards[0]->height())
+            faults << QString("heights %1, %2").arg(cards[0]->height()).arg(c->height());
+        const QRect icon = c->findChild<ui::icons::IconLabel*>()->geometry();
+        const QRect title = c->findChild<QLabel*>("quick_action_title")->geometry();
+        const QRect description = c->findChild<QLabel*>("quick_action_description")->geometry();
+        if (icon.top() != 16) faults << c->title() + " icon at " + QString::number(icon.top());
+        if (title.top() - icon.bottom() - 1 != 12) faults << c->title() + " title gap";
+        if (description.top() - title.bottom() - 1 != 8) faults << c->title() + " description gap";
+        contentBottom = std::max(contentBottom, description.bottom() + 1);
+    }
+    const int bottomPadding = cards[0]->height() - contentBottom;
+    if (bottomPadding != 16) faults << "bottom padding " + QString::number(bottomPadding);
+    return faults.join("; ");
+}
+
 } // namespace
 
 class TestDashboard : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's style sheet: the cards' fonts come from it.
+    void init() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     // The home page's dashboard: texts, the tutorial button, the two cards
-    // at the tile width of the window.
+    // at the tile width of the window and of one height.
     void homePageTextsAndTileWidths_data() {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("tile");
@@ -85,6 +111,13 @@ private slots:
         QCOMPARE(cards.size(), 2);
         QCOMPARE(cards[1]->accessibleName(), QString("Settings: Configure your workspace preferences."));
         for (ui::QuickActionCard* c : cards) QTRY_COMPARE(c->width(), tile);
+        QCOMPARE(tileFaults(cards), QString());
+        // A larger type wraps the descriptions anew.
+        const QLabel* title = cards[0]->findChild<QLabel*>("quick_action_title");
+        const int titleHeight = title->height();
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.4);
+        QTRY_VERIFY(title->height() > titleHeight);
+        QTRY_COMPARE(tileFaults(cards), QString());
 
         // "Book Hub" shows the hub.
         QTest::mouseClick(cards[0], Qt::LeftButton);
