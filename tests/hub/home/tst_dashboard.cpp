@@ -145,6 +145,39 @@ private slots:
     }
 
     // A placeholder until the hub has loaded, then the figures of its state.
+    // The column spans the width up to 1200, centred, whatever its content:
+    // the statistics arriving do not change it.
+    void columnSpansTheWidth_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("column");
+        QTest::newRow("1000") << 1000 << 1000 - 48;
+        QTest::newRow("1400") << 1400 << 1200;
+    }
+    void columnSpansTheWidth() {
+        QFETCH(int, window);
+        QFETCH(int, column);
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        auto& hub = root.read(state::contentHubProvider);
+        ContentHubState notLoaded = hub.state();
+        notLoaded.isLoaded = false;
+        hub.publishHubState(notLoaded);
+        HomeDashboard d(root);
+        d.resize(window, 2000);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const auto spans = [&d, column] {
+            const QWidget* c = d.welcome()->parentWidget();
+            const int left = c->x();
+            const int right = d.viewport()->width() - c->geometry().right() - 1;
+            return c->width() == column && std::abs(left - right) <= 1;
+        };
+        QTRY_VERIFY(spans());
+        hub.publishHubState(loadedState({{"s1", {"a"}}}, {{"a", {10, WritingStatus::idea}}}));
+        QTRY_VERIFY(d.stats());
+        QTRY_VERIFY(spans());
+    }
+
     void statisticsFollowTheHub() {
         TestLibrary lib;
         state::Container root({state::overrideDatabase(lib.db())});
