@@ -48,7 +48,12 @@ ShortcutsEditorContent::ShortcutsEditorContent(const QList<ShortcutItem>& items,
     connect(m_add, &QPushButton::clicked, this, [this] {
         QPointer<ShortcutsEditorContent> self(this);
         import::askShortcut(this, std::nullopt, m_model->ids(), [self](std::optional<ShortcutItem> item) {
-            if (self && item) self->m_model->append(*item);
+            if (!self || !item) return;
+            self->m_model->append(*item);
+            // The new row comes last, below the rows in view: bring it up.
+            const QModelIndex added = self->m_model->index(self->m_model->rowCount() - 1);
+            self->m_list->setCurrentIndex(added);
+            self->m_list->scrollTo(added);
         });
     });
     rebuildTiles();

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,6 +150,11 @@ private slots:
             form->setIconCodePoint(0xE5C4);
             presentedButton("Save")->click();
             QTRY_COMPARE(presentedTitle(), QString("Edit Shortcuts"));
+            // The new row, last, is brought into view.
+            const auto* editor = presented()->findChild<ShortcutsEditorContent*>();
+            const QModelIndex added = editor->model()->index(5);
+            QCOMPARE(editor->list()->currentIndex(), added);
+            QTRY_VERIFY(editor->list()->viewport()->rect().contains(editor->list()->visualRect(added)));
             presentedButton("Save")->click();
             QTRY_VERIFY(!presented());
             QTRY_COMPARE(tooltips(*bar).size(), 6);
