@@ -38,6 +38,8 @@ ShortcutsEditorContent::ShortcutsEditorContent(const QList<ShortcutItem>& items,
     m_list->setDropIndicatorShown(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
+    followTheme();
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, &ShortcutsEditorContent::followTheme);
     column->addWidget(m_list, 1);
     m_add = new ui::TextButton(QStringLiteral("Add Shortcut"), this);
     m_add->setObjectName(QStringLiteral("shortcuts_add"));
@@ -60,6 +62,18 @@ ShortcutsEditorContent::ShortcutsEditorContent(const QList<ShortcutItem>& items,
 }
 
 const QList<ShortcutItem>& ShortcutsEditorContent::workingList() const { return m_model->items(); }
+
+void ShortcutsEditorContent::followTheme() {
+    // The rows are tiles drawn over the list: under the strong selection
+    // colour their dark texts and glyphs would not read.
+    const ui::ColorScheme& c = ui::currentTheme().colors;
+    QPalette p = m_list->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, c.secondaryContainer);
+        p.setColor(group, QPalette::HighlightedText, c.onSecondaryContainer);
+    }
+    m_list->setPalette(p);
+}
 
 void ShortcutsEditorContent::rebuildTiles() {
     for (int row = 0; row < m_model->rowCount(); ++row) {
