@@ -178,6 +178,46 @@ private slots:
         QTRY_VERIFY(spans());
     }
 
+    // The three figures share the row equally, in a narrow window too, and
+    // none cuts its value or a word of its label.
+    void statTilesShareTheRow_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280 window") << 1280 - 240 - 56;
+        QTest::newRow("500 window") << 500 - 80 - 56;
+    }
+    void statTilesShareTheRow() {
+        QFETCH(int, width);
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        auto& hub = root.read(state::contentHubProvider);
+        hub.publishHubState(loadedState({{"s1", {"a", "b"}}, {"s2", {"c"}}, {"s3", {"d"}}},
+                                        {{"a", {1'250'000, WritingStatus::idea}}}));
+        HomeDashboard d(root);
+        d.resize(width, 900);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTRY_VERIFY(d.stats());
+        const QList<StatTile*> tiles = {d.stats()->totalBooks(), d.stats()->sections(), d.stats()->totalWords()};
+        const auto fault = [&tiles]() -> QString {
+            for (const StatTile* t : tiles) {
+                if (std::abs(t->width() - tiles[0]->width()) > 1)
+                    return QString("widths %1, %2").arg(tiles[0]->width()).arg(t->width());
+                const QLabel* value = t->findChild<QLabel*>("stat_value");
+                if (value->contentsRect().width() < value->fontMetrics().horizontalAdvance(value->text()))
+                    return "value of " + t->label();
+                const QLabel* label = t->findChild<QLabel*>("stat_label");
+                for (const QString& word : t->label().split(' '))
+                    if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(word))
+                        return "label of " + t->label();
+            }
+            return {};
+        };
+        // Laid out side by side first: before that every tile sits at the
+        // origin and any check would pass.
+        QTRY_VERIFY(tiles[0]->x() < tiles[1]->x() && tiles[1]->x() < tiles[2]->x());
+        QTRY_COMPARE(fault(), QString());
+    }
+
     void statisticsFollowTheHub() {
         TestLibrary lib;
         state::Container root({state::overrideDatabase(lib.db())});
