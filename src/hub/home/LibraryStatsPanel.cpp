@@ -71,7 +71,10 @@ LibraryStatsPanel::LibraryStatsPanel(state::Container& c, QWidget* parent) : QWi
 void LibraryStatsPanel::shareTheRow() {
     int tightest = 0;
     for (const StatTile* t : {m_books, m_sections, m_words}) tightest = std::max(tightest, t->tightWidth());
-    for (StatTile* t : {m_books, m_sections, m_words}) t->setMinimumWidth(tightest);
+    for (StatTile* t : {m_books, m_sections, m_words}) {
+        t->setMinimumWidth(tightest);
+        t->fitPadding();
+    }
 }
 
 QList<StatusCountChip*> LibraryStatsPanel::chips() const {

@@ -26,13 +26,14 @@ public:
     // The narrowest width that shows the value and the label's longest word
     // whole, at the smallest side padding.
     int tightWidth() const;
+    // Narrows the side padding to what the width leaves, 16 at most.
+    void fitPadding();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int contentWidth() const;
-    void fitPadding();
 
     QLabel* m_value;
     QLabel* m_label;

@@ -216,6 +216,12 @@ private slots:
         // origin and any check would pass.
         QTRY_VERIFY(tiles[0]->x() < tiles[1]->x() && tiles[1]->x() < tiles[2]->x());
         QTRY_COMPARE(fault(), QString());
+        // A larger type asks more of every tile.
+        const QLabel* label = tiles[1]->findChild<QLabel*>("stat_label");
+        const int labelHeight = label->height();
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.3);
+        QTRY_VERIFY(label->height() > labelHeight);
+        QTRY_COMPARE(fault(), QString());
     }
 
     void statisticsFollowTheHub() {
