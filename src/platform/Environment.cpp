@@ -1,6 +1,7 @@
 #include "platform/Environment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace penmark::platform {
@@ -38,6 +39,14 @@ QString homeFolder() {
     if (!home.isEmpty()) return home;
     return env("USERPROFILE");
 #endif
+}
+
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    const QString home = homeFolder();
+    if (!home.isEmpty() && QFileInfo(home).isDir()) return home;
+    return QDir::homePath();
 }
 
 QString roamingAppData() {

@@ -22,6 +22,11 @@ QString appFolder();
 // when the other is missing). Empty when neither is known.
 QString homeFolder();
 
+// Where a writer keeps documents, for a picker to start in: the platform's
+// Documents folder when it exists, else the home folder. Never the working
+// folder, which for a program started from a menu is anywhere.
+QString documentsFolder();
+
 // The roaming application-data folder: APPDATA on Windows; elsewhere
 // XDG_CONFIG_HOME, else ~/.config.
 QString roamingAppData();

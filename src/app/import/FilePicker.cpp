@@ -2,8 +2,11 @@
 
 #include "data/import/FolderScan.h"
 #include "data/log/Log.h"
+#include "platform/Environment.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace penmark {
 
@@ -14,27 +17,56 @@ QString QtFilePicker::filterFor(const QStringList& extensions) {
     return "Files (" + globs.join(' ') + ')';
 }
 
+namespace {
+// The folder of the last pick in this run; the pickers start there next.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+void rememberFolderOf(const QString& path) {
+    if (!path.isEmpty()) lastFolder() = QFileInfo(path).absolutePath();
+}
+} // namespace
+
+QString QtFilePicker::startFolder() {
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir()) return lastFolder();
+    return platform::documentsFolder();
+}
+
+// Without a folder the dialogs open in the working folder, which for a
+// program started from a menu or a shortcut is nowhere a writer keeps files.
 std::optional<QString> QtFilePicker::pickFolder(const QString& title) {
-    const QString dir = QFileDialog::getExistingDirectory(m_parent, title);
+    const QString dir = QFileDialog::getExistingDirectory(m_parent, title, startFolder());
     if (dir.isEmpty()) return std::nullopt;
+    // The folder beside it is the likelier next one than one inside it.
+    rememberFolderOf(dir);
     return dir;
 }
 
 QStringList QtFilePicker::pickFiles(const QString& title, const QStringList& extensions) {
-    return QFileDialog::getOpenFileNames(m_parent, title, QString(), filterFor(extensions));
+    const QStringList files = QFileDialog::getOpenFileNames(m_parent, title, startFolder(), filterFor(extensions));
+    if (!files.isEmpty()) rememberFolderOf(files.first());
+    return files;
 }
 
 std::optional<QString> QtFilePicker::pickFile(const std::optional<QString>& title, const QStringList& extensions) {
-    const QString file = QFileDialog::getOpenFileName(m_parent, title.value_or(QString()), QString(),
+    const QString file = QFileDialog::getOpenFileName(m_parent, title.value_or(QString()), startFolder(),
                                                       filterFor(extensions));
     if (file.isEmpty()) return std::nullopt;
+    rememberFolderOf(file);
     return file;
 }
 
 std::optional<QString> QtFilePicker::pickSaveFile(const QString& title, const QString& suggestedName,
                                                  const QStringList& extensions) {
-    const QString file = QFileDialog::getSaveFileName(m_parent, title, suggestedName, filterFor(extensions));
+    // A bare name is offered in the start folder; a path is kept as given.
+    const QString suggested = suggestedName.isEmpty() || QDir::isAbsolutePath(suggestedName)
+                                  ? suggestedName
+                                  : QDir(startFolder()).filePath(suggestedName);
+    const QString file = QFileDialog::getSaveFileName(m_parent, title, suggested, filterFor(extensions));
     if (file.isEmpty()) return std::nullopt;
+    rememberFolderOf(file);
     return file;
 }
 

@@ -40,6 +40,9 @@ public:
 
     // "Documents (*.md *.txt)" for a list, every file for none.
     static QString filterFor(const QStringList& extensions);
+    // Where every picker opens: the folder of the last pick in this run,
+    // else the Documents folder, else the home folder.
+    static QString startFolder();
 
 private:
     QWidget* m_parent;

@@ -27,7 +27,13 @@ HomeDashboard::HomeDashboard(state::Container& c, QWidget* parent) : QScrollArea
     centre->setContentsMargins(24, 24, 24, 24);
     m_column = new QWidget(page);
     m_column->setMaximumWidth(kMaxColumnWidth);
-    centre->addWidget(m_column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // The column takes the width up to its maximum whatever its content
+    // asks, centred by the two stretches beyond it: aligned, it would shrink
+    // to its size hint and change width as the statistics arrive.
+    m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centre->addStretch(0);
+    centre->addWidget(m_column, 1, Qt::AlignTop);
+    centre->addStretch(0);
     m_layout = new QVBoxLayout(m_column);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(32);

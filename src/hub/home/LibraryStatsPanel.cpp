@@ -3,11 +3,15 @@
 #include "hub/home/HomeIcons.h"
 #include "hub/home/StatTile.h"
 #include "hub/home/StatusCountChip.h"
+#include "ui/ThemeManager.h"
 #include "ui/widgets/FlowLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace penmark::hub {
 
@@ -33,7 +37,12 @@ LibraryStatsPanel::LibraryStatsPanel(state::Container& c, QWidget* parent) : QWi
     m_books = new StatTile(homeicons::totalBooks, kTotalBooksLabel, &ui::ColorScheme::primary, card);
     m_sections = new StatTile(homeicons::sections, kSectionsLabel, &ui::ColorScheme::secondary, card);
     m_words = new StatTile(homeicons::totalWords, kTotalWordsLabel, &ui::ColorScheme::tertiary, card);
-    for (StatTile* t : {m_books, m_sections, m_words}) tiles->addWidget(t, 1);
+    // Equal shares of the row whatever each tile's content asks; the
+    // narrowest share still shows every tile whole.
+    for (StatTile* t : {m_books, m_sections, m_words}) {
+        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        tiles->addWidget(t, 1);
+    }
     inside->addLayout(tiles);
     auto* divider = new QFrame(card);
     divider->setProperty("surface", QStringLiteral("divider"));
@@ -49,9 +58,23 @@ LibraryStatsPanel::LibraryStatsPanel(state::Container& c, QWidget* parent) : QWi
     inside->addWidget(m_chipBox);
     column->addWidget(card);
 
+    // Another font scale measures the tiles' content anew; the style sheet
+    // reaches the labels after the signal.
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this,
+            [this] { QTimer::singleShot(0, this, &LibraryStatsPanel::shareTheRow); });
+
     auto& holder = c.read(homeStatsProvider);
     connect(&holder, &state::HolderBase::changed, this, [this, &holder] { show(holder.value()); });
     show(holder.value());
+}
+
+void LibraryStatsPanel::shareTheRow() {
+    int tightest = 0;
+    for (const StatTile* t : {m_books, m_sections, m_words}) tightest = std::max(tightest, t->tightWidth());
+    for (StatTile* t : {m_books, m_sections, m_words}) {
+        t->setMinimumWidth(tightest);
+        t->fitPadding();
+    }
 }
 
 QList<StatusCountChip*> LibraryStatsPanel::chips() const {
@@ -65,6 +88,7 @@ void LibraryStatsPanel::show(const HomeStats& stats) {
     m_books->setValue(totalBooksText(stats));
     m_sections->setValue(sectionsText(stats));
     m_words->setValue(totalWordsText(stats));
+    shareTheRow();
     m_chips->clear();
     for (const StatusChip& chip : statusChips(stats))
         m_chips->addWidget(new StatusCountChip(chip.status, chip.label, chip.count, m_chipBox));

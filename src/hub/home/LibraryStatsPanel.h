@@ -30,6 +30,7 @@ public:
 
 private:
     void show(const home::HomeStats& stats);
+    void shareTheRow();
     StatTile* m_books;
     StatTile* m_sections;
     StatTile* m_words;

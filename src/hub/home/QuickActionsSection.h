@@ -13,7 +13,9 @@ class QuickActionCard;
 namespace penmark::hub {
 
 // "Quick Actions": one card per entry, of the tile width, each running its
-// entry's action; the short messages of an action go to the snack bar.
+// entry's action; the short messages of an action go to the snack bar. The
+// cards share one height, that of the tallest at the tile width, so a
+// description wrapping onto another line never leaves a ragged row.
 class QuickActionsSection : public QWidget {
     Q_OBJECT
 public:
@@ -22,8 +24,14 @@ public:
     void setTileWidth(int width);
     QList<ui::QuickActionCard*> cards() const { return m_cards; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void equaliseHeights();
+
     QList<ui::QuickActionCard*> m_cards;
+    int m_tileWidth = 0;
 };
 
 } // namespace penmark::hub

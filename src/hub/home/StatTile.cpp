@@ -4,7 +4,10 @@
 #include "ui/ThemeManager.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace penmark::hub {
 
@@ -12,7 +15,7 @@ StatTile::StatTile(char32_t icon, const QString& label, QColor ui::ColorScheme::
     : QFrame(parent) {
     setProperty("surface", QStringLiteral("outlinedBox"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
     auto* glyph = new ui::icons::IconLabel(icon, 32, ui::currentTheme().colors.*accent, this);
     connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, glyph,
@@ -39,9 +42,37 @@ StatTile::StatTile(char32_t icon, const QString& label, QColor ui::ColorScheme::
 void StatTile::setValue(const QString& value) {
     m_value->setText(value);
     setAccessibleDescription(value);
+    fitPadding();
 }
 
 QString StatTile::value() const { return m_value->text(); }
 QString StatTile::label() const { return m_label->text(); }
+
+int StatTile::contentWidth() const {
+    m_value->ensurePolished();
+    m_label->ensurePolished();
+    int widest = m_value->fontMetrics().horizontalAdvance(m_value->text());
+    const QFontMetrics label = m_label->fontMetrics();
+    for (const QString& word : m_label->text().split(' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, label.horizontalAdvance(word));
+    return widest;
+}
+
+int StatTile::tightWidth() const {
+    const QMargins frame = contentsMargins();
+    return contentWidth() + 2 * kMinSidePadding + frame.left() + frame.right();
+}
+
+void StatTile::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    fitPadding();
+}
+
+void StatTile::fitPadding() {
+    const QMargins frame = contentsMargins();
+    const int spare = width() - frame.left() - frame.right() - contentWidth();
+    const int side = std::clamp(spare / 2, kMinSidePadding, kPadding);
+    if (layout()->contentsMargins().left() != side) layout()->setContentsMargins(side, kPadding, side, kPadding);
+}
 
 } // namespace penmark::hub

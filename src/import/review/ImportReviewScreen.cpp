@@ -172,6 +172,7 @@ QWidget* ImportReviewScreen::buildBottomBar() {
     m_progressPercent->setObjectName(QStringLiteral("import_review_progress_percent"));
     m_progressPercent->setProperty("textStyle", QStringLiteral("bodyMedium"));
     m_progressPercent->setProperty("textWeight", QStringLiteral("semibold"));
+    m_progressPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     texts->addWidget(m_progressPercent);
     busyColumn->addLayout(texts);
     m_bottom->addWidget(busy);
@@ -244,6 +245,12 @@ void ImportReviewScreen::refreshProgress() {
     m_progressMessage->setText(m_state->progressMessage());
     m_progressPercent->setVisible(total > 0);
     m_progressPercent->setText(QString::number(m_state->progressDone()) + '%');
+    // Room for the widest figure from the start: an import busy on the main
+    // thread repaints the label before the layout has widened it for "15%".
+    m_progressPercent->ensurePolished();
+    const int room = m_progressPercent->fontMetrics().horizontalAdvance(QStringLiteral("100%")) +
+                     m_progressPercent->contentsMargins().left() + m_progressPercent->contentsMargins().right();
+    if (m_progressPercent->minimumWidth() != room) m_progressPercent->setMinimumWidth(room);
 }
 
 void ImportReviewScreen::startImport() {

@@ -38,6 +38,8 @@ ShortcutsEditorContent::ShortcutsEditorContent(const QList<ShortcutItem>& items,
     m_list->setDropIndicatorShown(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
+    followTheme();
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, &ShortcutsEditorContent::followTheme);
     column->addWidget(m_list, 1);
     m_add = new ui::TextButton(QStringLiteral("Add Shortcut"), this);
     m_add->setObjectName(QStringLiteral("shortcuts_add"));
@@ -48,13 +50,30 @@ ShortcutsEditorContent::ShortcutsEditorContent(const QList<ShortcutItem>& items,
     connect(m_add, &QPushButton::clicked, this, [this] {
         QPointer<ShortcutsEditorContent> self(this);
         import::askShortcut(this, std::nullopt, m_model->ids(), [self](std::optional<ShortcutItem> item) {
-            if (self && item) self->m_model->append(*item);
+            if (!self || !item) return;
+            self->m_model->append(*item);
+            // The new row comes last, below the rows in view: bring it up.
+            const QModelIndex added = self->m_model->index(self->m_model->rowCount() - 1);
+            self->m_list->setCurrentIndex(added);
+            self->m_list->scrollTo(added);
         });
     });
     rebuildTiles();
 }
 
 const QList<ShortcutItem>& ShortcutsEditorContent::workingList() const { return m_model->items(); }
+
+void ShortcutsEditorContent::followTheme() {
+    // The rows are tiles drawn over the list: under the strong selection
+    // colour their dark texts and glyphs would not read.
+    const ui::ColorScheme& c = ui::currentTheme().colors;
+    QPalette p = m_list->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, c.secondaryContainer);
+        p.setColor(group, QPalette::HighlightedText, c.onSecondaryContainer);
+    }
+    m_list->setPalette(p);
+}
 
 void ShortcutsEditorContent::rebuildTiles() {
     for (int row = 0; row < m_model->rowCount(); ++row) {

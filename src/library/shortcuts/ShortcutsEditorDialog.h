@@ -25,6 +25,7 @@ public:
     const QList<ShortcutItem>& workingList() const;
 
 private:
+    void followTheme();
     void rebuildTiles();
     void edit(const QString& id);
     ShortcutListModel* m_model;

@@ -16,6 +16,8 @@
 #include "hub/home/StatTile.h"
 #include "hub/home/StatusCountChip.h"
 #include "hub/home/WelcomePanel.h"
+#include "ui/Icons.h"
+#include "ui/ThemeManager.h"
 #include "ui/widgets/QuickActionCard.h"
 
 #include <QLabel>
@@ -44,14 +46,38 @@ ContentHubState loadedState(const QList<std::pair<QString, QStringList>>& sectio
     return s;
 }
 
+// What breaks the tiles' shared height or their inner gaps (icon, 12,
+// title, 8, description; the tallest ends 16 below it); empty when none.
+QString tileFaults(const QList<ui::QuickActionCard*>& cards) {
+    QStringList faults;
+    int contentBottom = 0;
+    for (const ui::QuickActionCard* c : cards) {
+        if (c->height() != cards[0]->height())
+            faults << QString("heights %1, %2").arg(cards[0]->height()).arg(c->height());
+        const QRect icon = c->findChild<ui::icons::IconLabel*>()->geometry();
+        const QRect title = c->findChild<QLabel*>("quick_action_title")->geometry();
+        const QRect description = c->findChild<QLabel*>("quick_action_description")->geometry();
+        if (icon.top() != 16) faults << c->title() + " icon at " + QString::number(icon.top());
+        if (title.top() - icon.bottom() - 1 != 12) faults << c->title() + " title gap";
+        if (description.top() - title.bottom() - 1 != 8) faults << c->title() + " description gap";
+        contentBottom = std::max(contentBottom, description.bottom() + 1);
+    }
+    const int bottomPadding = cards[0]->height() - contentBottom;
+    if (bottomPadding != 16) faults << "bottom padding " + QString::number(bottomPadding);
+    return faults.join("; ");
+}
+
 } // namespace
 
 class TestDashboard : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's style sheet: the cards' fonts come from it.
+    void init() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     // The home page's dashboard: texts, the tutorial button, the two cards
-    // at the tile width of the window.
+    // at the tile width of the window and of one height.
     void homePageTextsAndTileWidths_data() {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("tile");
@@ -85,6 +111,13 @@ private slots:
         QCOMPARE(cards.size(), 2);
         QCOMPARE(cards[1]->accessibleName(), QString("Settings: Configure your workspace preferences."));
         for (ui::QuickActionCard* c : cards) QTRY_COMPARE(c->width(), tile);
+        QCOMPARE(tileFaults(cards), QString());
+        // A larger type wraps the descriptions anew.
+        const QLabel* title = cards[0]->findChild<QLabel*>("quick_action_title");
+        const int titleHeight = title->height();
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.4);
+        QTRY_VERIFY(title->height() > titleHeight);
+        QTRY_COMPARE(tileFaults(cards), QString());
 
         // "Book Hub" shows the hub.
         QTest::mouseClick(cards[0], Qt::LeftButton);
@@ -112,6 +145,85 @@ private slots:
     }
 
     // A placeholder until the hub has loaded, then the figures of its state.
+    // The column spans the width up to 1200, centred, whatever its content:
+    // the statistics arriving do not change it.
+    void columnSpansTheWidth_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("column");
+        QTest::newRow("1000") << 1000 << 1000 - 48;
+        QTest::newRow("1400") << 1400 << 1200;
+    }
+    void columnSpansTheWidth() {
+        QFETCH(int, window);
+        QFETCH(int, column);
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        auto& hub = root.read(state::contentHubProvider);
+        ContentHubState notLoaded = hub.state();
+        notLoaded.isLoaded = false;
+        hub.publishHubState(notLoaded);
+        HomeDashboard d(root);
+        d.resize(window, 2000);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const auto spans = [&d, column] {
+            const QWidget* c = d.welcome()->parentWidget();
+            const int left = c->x();
+            const int right = d.viewport()->width() - c->geometry().right() - 1;
+            return c->width() == column && std::abs(left - right) <= 1;
+        };
+        QTRY_VERIFY(spans());
+        hub.publishHubState(loadedState({{"s1", {"a"}}}, {{"a", {10, WritingStatus::idea}}}));
+        QTRY_VERIFY(d.stats());
+        QTRY_VERIFY(spans());
+    }
+
+    // The three figures share the row equally, in a narrow window too, and
+    // none cuts its value or a word of its label.
+    void statTilesShareTheRow_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280 window") << 1280 - 240 - 56;
+        QTest::newRow("500 window") << 500 - 80 - 56;
+    }
+    void statTilesShareTheRow() {
+        QFETCH(int, width);
+        TestLibrary lib;
+        state::Container root({state::overrideDatabase(lib.db())});
+        auto& hub = root.read(state::contentHubProvider);
+        hub.publishHubState(loadedState({{"s1", {"a", "b"}}, {"s2", {"c"}}, {"s3", {"d"}}},
+                                        {{"a", {1'250'000, WritingStatus::idea}}}));
+        HomeDashboard d(root);
+        d.resize(width, 900);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTRY_VERIFY(d.stats());
+        const QList<StatTile*> tiles = {d.stats()->totalBooks(), d.stats()->sections(), d.stats()->totalWords()};
+        const auto fault = [&tiles]() -> QString {
+            for (const StatTile* t : tiles) {
+                if (std::abs(t->width() - tiles[0]->width()) > 1)
+                    return QString("widths %1, %2").arg(tiles[0]->width()).arg(t->width());
+                const QLabel* value = t->findChild<QLabel*>("stat_value");
+                if (value->contentsRect().width() < value->fontMetrics().horizontalAdvance(value->text()))
+                    return "value of " + t->label();
+                const QLabel* label = t->findChild<QLabel*>("stat_label");
+                for (const QString& word : t->label().split(' '))
+                    if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(word))
+                        return "label of " + t->label();
+            }
+            return {};
+        };
+        // Laid out side by side first: before that every tile sits at the
+        // origin and any check would pass.
+        QTRY_VERIFY(tiles[0]->x() < tiles[1]->x() && tiles[1]->x() < tiles[2]->x());
+        QTRY_COMPARE(fault(), QString());
+        // A larger type asks more of every tile.
+        const QLabel* label = tiles[1]->findChild<QLabel*>("stat_label");
+        const int labelHeight = label->height();
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.3);
+        QTRY_VERIFY(label->height() > labelHeight);
+        QTRY_COMPARE(fault(), QString());
+    }
+
     void statisticsFollowTheHub() {
         TestLibrary lib;
         state::Container root({state::overrideDatabase(lib.db())});

@@ -3,6 +3,7 @@
 #include "import/filelist/ImportFileListPanel.h"
 #include "import/review/ImportReviewScreen.h"
 #include "import/review/ImportReviewState.h"
+#include "ui/ThemeManager.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,6 +37,7 @@ class ReviewTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void fileTypes_data();
     void fileTypes();
     void chipsNarrowTheListAndTheCount();
@@ -49,8 +51,12 @@ private Q_SLOTS:
     void categoryCheckBoxAndCollapse();
     void shorterListSettlesTheCurrentFile();
     void progressRedrawsOnlyTheBottomBar();
+    void progressFigureFitsFromTheStart();
     void modelPassesTheTester();
 };
+
+// The program's style sheet: the progress figure is semi-bold by it.
+void ReviewTest::initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
 
 void ReviewTest::fileTypes_data() {
     QTest::addColumn<QString>("path");
@@ -338,6 +344,25 @@ void ReviewTest::progressRedrawsOnlyTheBottomBar() {
     QCOMPARE(s.bodyBuilds(), bodyBefore);
     s.state()->setImporting(false);
     QVERIFY(!s.showsProgress());
+}
+
+// An import busy on the main thread reports before the layout has run: each
+// figure must fit the room the label already has.
+void ReviewTest::progressFigureFitsFromTheStart() {
+    ImportReviewScreen s(kTwoFolders);
+    s.resize(1280, 800);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    s.state()->setImporting(true);
+    s.state()->setProgress("Preparing import...", 5, 100);
+    QCoreApplication::processEvents();
+    QLabel* figure = s.progressPercent();
+    for (int done : {5, 15, 35, 85, 100}) {
+        s.state()->setProgress("Creating sections...", done, 100);
+        const int needed = figure->fontMetrics().horizontalAdvance(figure->text());
+        QVERIFY2(figure->contentsRect().width() >= needed, qPrintable(figure->text()));
+        QVERIFY(figure->geometry().right() < s.width());
+    }
 }
 
 void ReviewTest::modelPassesTheTester() {

@@ -15,11 +15,13 @@
 #include "library/shortcuts/ShortcutListModel.h"
 #include "library/shortcuts/ShortcutsBar.h"
 #include "library/shortcuts/ShortcutsEditorDialog.h"
+#include "ui/ThemeManager.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +42,16 @@ QStringList tooltips(const ShortcutsBar& bar) {
 
 QImage glyphImage(const QToolButton* b) { return b->icon().pixmap(b->iconSize()).toImage(); }
 
+// The contrast ratio of two colours (1 to 21), as text legibility counts it.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 class TestBar : public QObject {
@@ -47,6 +59,7 @@ class TestBar : public QObject {
 
 private slots:
     void initTestCase() {
+        ui::ThemeManager::instance().apply(ThemeMode::light, 1.0);
         library::registerPages();
         editing::registerPages();
     }
@@ -110,6 +123,32 @@ private slots:
         QCOMPARE(ids, QStringList({"2", "3", "1", "4", "5"}));
     }
 
+    // A row clicked in the focused list keeps its texts readable on the
+    // selection colour.
+    void aChosenRowStaysReadable() {
+        TestLibrary lib;
+        state::Container c({state::overrideDatabase(lib.db())});
+        auto& manager = c.read(shortcuts::shortcutsManagerProvider);
+        manager.load();
+        QWidget window;
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        askEditShortcuts(&window, manager.shortcuts(), {});
+        QTRY_COMPARE(presentedTitle(), QString("Edit Shortcuts"));
+        QListView* list = presented()->findChild<ShortcutsEditorContent*>()->list();
+        const QRect row = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.center().x(), row.top() + 4));
+        QTRY_VERIFY(list->selectionModel()->isRowSelected(1, {}));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        const QImage shot = list->viewport()->grab().toImage();
+        const QColor background = shot.pixelColor(row.center().x(), row.top() + 4);
+        QVERIFY2(contrast(background, ui::currentTheme().colors.onSurface) >= 4.5, qPrintable(background.name()));
+        presentedButton("Cancel")->click();
+        QTRY_VERIFY(!presented());
+    }
+
     void failedSaveKeepsTheEditorOpen() {
         QWidget window;
         window.resize(1000, 700);
@@ -149,6 +188,11 @@ private slots:
             form->setIconCodePoint(0xE5C4);
             presentedButton("Save")->click();
             QTRY_COMPARE(presentedTitle(), QString("Edit Shortcuts"));
+            // The new row, last, is brought into view.
+            const auto* editor = presented()->findChild<ShortcutsEditorContent*>();
+            const QModelIndex added = editor->model()->index(5);
+            QCOMPARE(editor->list()->currentIndex(), added);
+            QTRY_VERIFY(editor->list()->viewport()->rect().contains(editor->list()->visualRect(added)));
             presentedButton("Save")->click();
             QTRY_VERIFY(!presented());
             QTRY_COMPARE(tooltips(*bar).size(), 6);
