@@ -8,6 +8,7 @@
 #include "data/folders/DataFolders.h"
 #include "data/settings/Settings.h"
 #include "editing/bookeditor/BookDetailsPanel.h"
+#include "editing/bookeditor/GroupChip.h"
 #include "editing/bookeditor/StatusDropdown.h"
 #include "editing/bookeditor/SummaryBrowser.h"
 #include "import/dialogs/MoveToSectionDialog.h"
@@ -343,15 +344,35 @@ private Q_SLOTS:
         QCOMPARE(box->current().id, QString("b000"));
     }
 
-    // The section chip asks where to move the book, its section marked and
-    // "Move" held back until another is picked; the pick is kept as an edit
-    // and stored on save. The row names no section: its link says where it is.
-    void theSectionChipAsksWhereToMoveTheBook() {
+    // The rows name no section, their links file them in "Poems" (rows
+    // written before links were kept in step): the chip reads where the link
+    // files the book, and the move question marks the same. Editing, the
+    // chip carries its arrow and asks where to move the book, "Move" held
+    // back until another is picked; the pick is kept as an edit, and the
+    // save files the book there, link and row.
+    void theSectionChipReadsWhereTheBookIsFiledAndMovesIt() {
         LightboxRig rig(3, [](HubLibrary& lib) { lib.section("t", "Essays", 1); });
         BookLightbox* box = rig.open(1);
+        editing::GroupChip* chip = box->details()->groupChip();
+        QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
+        QCOMPARE(chip->text(), QString("Poems"));
+        QVERIFY(!chip->showsArrow());
+        const int viewWidth = chip->width();
+
         box->enterEditMode();
-        QPushButton* chip = box->details()->groupChip();
-        const QString before = chip->text();
+        QCOMPARE(chip->text(), QString("Poems"));
+        QVERIFY(chip->showsArrow());
+        QTRY_VERIFY(chip->width() >= viewWidth + editing::GroupChip::kArrowSize);
+        // The arrow is drawn (the chip's ground is clear), inside the chip.
+        const QRect arrowAt = chip->arrowRect();
+        QVERIFY(chip->rect().contains(arrowAt));
+        const QImage shot = chip->grab().toImage();
+        int inked = 0;
+        for (int y = arrowAt.top(); y <= arrowAt.bottom(); ++y)
+            for (int x = arrowAt.left(); x <= arrowAt.right(); ++x)
+                inked += shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio()).alpha() > 128;
+        QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
+
         for (const QString& answer : {QString("Cancel"), QString("Move")}) {
             chip->click();
             QTRY_VERIFY(dialog());
@@ -366,11 +387,24 @@ private Q_SLOTS:
             QVERIFY(move->isEnabled());
             press(dialog(), answer);
             QTRY_VERIFY(!dialog());
-            QCOMPARE(chip->text(), answer == "Move" ? QString("Essays") : before);
+            QCOMPARE(chip->text(), answer == "Move" ? QString("Essays") : QString("Poems"));
         }
         QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
         QVERIFY(box->save());
         QCOMPARE(rig.stored("series", "b001"), QString("t"));
+        QCOMPARE(rig.grid.lib.text("SELECT group_concat(section_id) FROM section_items "
+                                   "WHERE content_id = 'b001'"),
+                 QString("t"));
+        QCOMPARE(chip->text(), QString("Essays"));
+        QVERIFY(!chip->showsArrow());
+        // A book saved without a pick stays where it is, its row untouched.
+        box->navigate(*box->previous());
+        box->enterEditMode();
+        QVERIFY(box->save());
+        QCOMPARE(rig.stored("series", "b000"), QString("NULL"));
+        QCOMPARE(
+            rig.grid.lib.text("SELECT section_id FROM section_items WHERE content_id = 'b000'"),
+            QString("s"));
     }
 
     void theDetailsPanelShowsAndFiltersItsFields() {
