@@ -121,8 +121,7 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     const auto documentItem = [this] {
         return m_chosenDocument ? m_current.copyWith({.docPath = *m_chosenDocument}) : m_current;
     };
-    connect(m_coverColumn, &LightboxCoverColumn::openDocument, this,
-            [this, documentItem] { openDocumentFile(this, documentItem()); });
+    connect(m_coverColumn, &LightboxCoverColumn::openDocument, this, &BookLightbox::openDocument);
     connect(m_coverColumn, &LightboxCoverColumn::showLocation, this,
             [this, documentItem] { showFileLocation(this, documentItem()); });
 
@@ -326,6 +325,19 @@ bool BookLightbox::save() {
     return true;
 }
 
+void BookLightbox::openDocument() {
+    if (m_coverColumn->isOpening()) return;
+    const ContentItem item =
+        m_chosenDocument ? m_current.copyWith({.docPath = *m_chosenDocument}) : m_current;
+    m_coverColumn->setOpening(true);
+    QPointer<BookLightbox> self(this);
+    openLightboxDocument(this, item).then(this, [self](OpenOutcome outcome) {
+        if (!self) return;
+        self->m_coverColumn->setOpening(false);
+        emit self->documentOpened(outcome);
+    });
+}
+
 void BookLightbox::requestClose() {
     if (m_closing || m_asking) return;
     bool confirm = true;
@@ -506,6 +518,14 @@ void BookLightbox::watchDoubleClicks(QWidget* root) {
 }
 
 bool BookLightbox::eventFilter(QObject* watched, QEvent* event) {
+    // The document's buttons act once per press: a double click there is
+    // neither a second open nor the way into edit mode.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w &&
+            (w == m_coverColumn->buttonStrip() || m_coverColumn->buttonStrip()->isAncestorOf(w)))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && !m_editing) {
         enterEditMode();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/items/ItemActions.h"
 #include "library/lightbox/LightboxRules.h"
 
 #include <QFuture>
@@ -81,8 +82,14 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int) const override;
 
+    // "Open": the book's document (the one chosen while editing, else its
+    // own) handed to the desktop; a second press while that runs is ignored.
+    void openDocument();
+
 signals:
     void closed();
+    // What "Open" came to, once it has finished.
+    void documentOpened(penmark::OpenOutcome outcome);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -4,6 +4,7 @@
 // dropped and discarded, and the book menus' entries.
 #include "app/covers/CoverActions.h"
 #include "app/lightbox/LightboxService.h"
+#include "app/notices/Notices.h"
 #include "app/shell/OverlayHost.h"
 #include "data/folders/DataFolders.h"
 #include "data/settings/Settings.h"
@@ -18,12 +19,14 @@
 #include "library/lightbox/BookLightbox.h"
 #include "library/lightbox/CoverDropArea.h"
 #include "library/lightbox/LightboxCoverColumn.h"
+#include "platform/Desktop.h"
 #include "ScriptedPicker.h"
 #include "SnackBarRecorder.h"
 #include "TestLibrary.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/MessageDialog.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Spinner.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -104,6 +107,18 @@ QString picture(const QTemporaryDir& dir, const QString& name, QSize size,
     image.save(path, "JPG");
     return path;
 }
+
+// The notices told, as "title: message".
+struct Notices : NoticePresenter {
+    QStringList shown;
+    Notices() { setNoticePresenter(this); }
+    ~Notices() override { setNoticePresenter(nullptr); }
+    void notice(QWidget*, const QString& message, const QString& title, NoticeKind) override {
+        shown << title + ": " + message;
+    }
+    void confirm(QWidget*, const QString&, const QString&, const QString&,
+                 std::function<void(bool)>) override {}
+};
 
 } // namespace
 
@@ -316,6 +331,69 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.box());
         QCOMPARE(rig.stored("cover_path", "b000"), QString("NULL"));
         QCOMPARE(QDir(coversFolder()).entryList(QDir::Files), QStringList());
+    }
+
+    // "Open" waits for the open: a spinner in the button meanwhile, presses
+    // and double clicks ignored (one open, no edit mode), then what came of
+    // it told, and the button back.
+    void openWaitsForTheOpenAndTellsWhatCameOfIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a document")
+            << "novel.docx" << true << int(OpenOutcome::opened) << QString();
+        QTest::newRow("gone from disk")
+            << "gone.docx" << false << int(OpenOutcome::missing) << kFileNotFoundOnDisk;
+        QTest::newRow("a program")
+            << "setup.exe" << true << int(OpenOutcome::blocked) << kBlockedDocument;
+    }
+    void openWaitsForTheOpenAndTellsWhatCameOfIt() {
+        QFETCH(QString, name);
+        QFETCH(bool, present);
+        QFETCH(int, outcome);
+        QFETCH(QString, notice);
+        QTemporaryDir docs;
+        const QString path = docs.filePath(name);
+        if (present) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("text");
+        }
+        auto recording = std::make_unique<platform::RecordingDesktopOpener>();
+        platform::RecordingDesktopOpener* opener = recording.get();
+        platform::installDesktopOpener(std::move(recording));
+        LightboxRig rig(1, [&](HubLibrary& lib) {
+            lib.db().execute("UPDATE content_metadatas SET doc_path = ? WHERE id = 'b000'", {path});
+        });
+        Notices notices;
+        BookLightbox* box = rig.open(0);
+        lightbox::LightboxCoverColumn* column = box->coverColumn();
+        QPushButton* open = column->openButton();
+        QVERIFY(open->isVisible());
+        QSignalSpy done(box, &BookLightbox::documentOpened);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(column->isOpening());
+        QVERIFY(!open->isEnabled());
+        QVERIFY(open->findChild<ui::Spinner*>()->isVisible());
+        QTest::mouseDClick(open, Qt::LeftButton);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(done.wait());
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(int(done.at(0).at(0).value<OpenOutcome>()), outcome);
+        QVERIFY(!box->isEditing());
+        QVERIFY(open->isEnabled());
+        QVERIFY(!open->findChild<ui::Spinner*>()->isVisible());
+        QCOMPARE(opener->calls, outcome == int(OpenOutcome::opened)
+                                    ? QStringList{"open " + QUrl::fromLocalFile(path).toString()}
+                                    : QStringList());
+        QCOMPARE(notices.shown, notice.isEmpty() ? QStringList() : QStringList{"Error: " + notice});
+        // Once it is done a double click on the button still opens no editor.
+        // (Off the middle, so the next row's first click is not taken for
+        // its third.)
+        QTest::mouseDClick(open, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(!box->isEditing());
+        platform::installDesktopOpener(nullptr);
     }
 
     void theBookMenusOfferEditAndTheCoverEntries() {
