@@ -293,6 +293,41 @@ private Q_SLOTS:
         QTRY_VERIFY2(middle().red() > 120 && middle().green() < 60, qPrintable(middle().name()));
     }
 
+    // The card grows as it opens, so the cover is drawn at a new size every
+    // frame: the picture it has stays on screen, scaled, frame after frame
+    // (never the placeholder), and the one for the final size follows once
+    // the size has settled.
+    void theCoverStaysShownWhileTheCardGrows() {
+        QTemporaryDir pictures;
+        LightboxRig rig;
+        SnackBarRecorder snacks;
+        auto picker = std::make_unique<ScriptedPicker>();
+        picker->file = picture(pictures, "red.jpg", {600, 900}, QColor(230, 20, 20));
+        installFilePicker(std::move(picker));
+        grid::libraryBookActions(*rig.grid.c, rig.grid.grid, {}).addCover(rig.grid.items().at(1));
+        installFilePicker(nullptr);
+        BookLightbox* box = rig.open(1);
+        grid::CoverTile* tile = box->coverColumn()->coverArea()->thumbnail()->tile();
+        QTRY_VERIFY(tile->showsPicture());
+        // In a smaller window the card grows through sizes the cover was
+        // never made for.
+        QWidget* window = rig.grid.window.get();
+        window->resize(1000, 700);
+        QTRY_VERIFY(tile->showsPicture());
+        QStringList frames;
+        for (int step = 0; step <= 10; ++step) {
+            box->setReveal(0.5 + step * 0.05);
+            const QSize size = tile->size();
+            const QImage shot = window->grab().toImage();
+            const QColor c = shot.pixelColor(tile->mapTo(window, tile->rect().center()) *
+                                             shot.devicePixelRatio());
+            if (!tile->paintedPicture() || c.red() < 2 * c.green())
+                frames << QString("%1x%2 %3").arg(size.width()).arg(size.height()).arg(c.name());
+        }
+        QVERIFY2(frames.isEmpty(), qPrintable(frames.join(", ")));
+        QTRY_VERIFY(tile->showsPicture());
+    }
+
     void aDroppedCoverIsTakenOnlyWhileEditingAndGoesWithDiscard() {
         QTemporaryDir pictures;
         LightboxRig rig;
