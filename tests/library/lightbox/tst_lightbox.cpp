@@ -462,10 +462,15 @@ private Q_SLOTS:
     // files the book, and the move question marks the same. Editing, the
     // chip carries its arrow and asks where to move the book, "Move" held
     // back until another is picked; the pick is kept as an edit, and the
-    // save files the book there, link and row.
+    // save files the book there, link and row. A row that names another
+    // section than its link reads the link's too.
     void theSectionChipReadsWhereTheBookIsFiledAndMovesIt() {
-        LightboxRig rig(3, [](HubLibrary& lib) { lib.section("t", "Essays", 1); });
+        LightboxRig rig(3, [](HubLibrary& lib) {
+            lib.section("t", "Essays", 1);
+            lib.db().execute("UPDATE content_metadatas SET series = 't' WHERE id = 'b002'");
+        });
         BookLightbox* box = rig.open(1);
+        const ContentItem first = *box->previous();
         editing::GroupChip* chip = box->details()->groupChip();
         QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
         QCOMPARE(chip->text(), QString("Poems"));
@@ -510,8 +515,26 @@ private Q_SLOTS:
                  QString("t"));
         QCOMPARE(chip->text(), QString("Essays"));
         QVERIFY(!chip->showsArrow());
+        // Back among the ungrouped books.
+        box->enterEditMode();
+        chip->click();
+        QTRY_VERIFY(dialog());
+        for (QRadioButton* r : dialog()->findChild<import::MoveToSectionView*>()->rows())
+            if (r->text() == "Ungrouped") r->click();
+        press(dialog(), "Move");
+        QTRY_VERIFY(!dialog());
+        QVERIFY(box->save());
+        QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
+        QCOMPARE(rig.grid.lib.text("SELECT group_concat(section_id) FROM section_items "
+                                   "WHERE content_id = 'b001'"),
+                 QString("__ungrouped__default-page"));
+        QCOMPARE(chip->text(), QString("Ungrouped"));
+        box->navigate(*box->next());
+        QCOMPARE(box->current().series, std::optional<QString>("t"));
+        QCOMPARE(chip->text(), QString("Poems"));
         // A book saved without a pick stays where it is, its row untouched.
-        box->navigate(*box->previous());
+        box->navigate(first);
+        QCOMPARE(box->current().id, QString("b000"));
         box->enterEditMode();
         QVERIFY(box->save());
         QCOMPARE(rig.stored("series", "b000"), QString("NULL"));
