@@ -134,7 +134,7 @@ void CoverTile::paintEvent(QPaintEvent*) {
         const QString key = pictureKey();
         const QSize exact = size() * dpr;
         // While the size moves the size first asked for stands.
-        if (!m_settle.isActive() || !m_asked.isValid() || m_askedKey != key) {
+        if (!m_settle.isActive() || m_asked.isEmpty() || m_askedKey != key) {
             m_asked = exact;
             m_askedKey = key;
         }
