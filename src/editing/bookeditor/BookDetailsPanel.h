@@ -79,11 +79,10 @@ public:
     QPlainTextEdit* summaryField() const { return m_summaryEdit; }
     SummaryBrowser* summaryView() const { return m_summaryView; }
     QLabel* noSummaryLabel() const { return m_noSummary; }
-    import::BookTagsPanel* tagsPanel() const { return m_tags;
-}
+    import::BookTagsPanel* tagsPanel() const { return m_tags; }
 
-protected : bool
-            eventFilter(QObject* watched, QEvent* event) override;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitWordsField();
@@ -100,6 +99,6 @@ private:
     QPlainTextEdit* m_summaryEdit;
     QLabel* m_counter;
     import::BookTagsPanel* m_tags;
-    }; // namespace penmark::editing
+};
 
 } // namespace penmark::editing

@@ -150,11 +150,11 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
              s.sectionPageMapping, s.sectionTitles},
             [self](const std::optional<QString>& chosen) {
                 if (!self || !chosen || !self->m_editing) return;
-        self->m_chosenGroup = *chosen;
-        self->m_series = chosen->startsWith(QStringLiteral("__ungrouped__"))
-                             ? std::nullopt
-                             : std::optional<QString>(*chosen);
-        self->redraw();
+                self->m_chosenGroup = *chosen;
+                self->m_series = chosen->startsWith(QStringLiteral("__ungrouped__"))
+                                     ? std::nullopt
+                                     : std::optional<QString>(*chosen);
+                self->redraw();
             });
     };
 
