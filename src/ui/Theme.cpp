@@ -438,7 +438,9 @@ QString AppTheme::styleSheet() const {
              .arg(rgba(c.primary), rgba(c.onPrimary), fontRule(t.bodyLarge), rgba(withOpacity(c.outline, 0.5)));
     // A field inside a box of its own (a chip): no frame, no fill, no padding.
     s += QStringLiteral("QLineEdit[variant=\"bare\"], QLineEdit[variant=\"bare\"]:focus, "
-                        "QLineEdit[variant=\"bare\"]:disabled { background: transparent; border: none; padding: 0; }\n");
+                        "QLineEdit[variant=\"bare\"]:disabled, QTextEdit[variant=\"bare\"], "
+                        "QTextEdit[variant=\"bare\"]:focus { background: transparent; border: "
+                        "none; padding: 0; }\n");
     // Cards and raised surfaces.
     s += QStringLiteral(
              "QFrame[surface=\"card\"], penmark--ui--ClickableSurface[surface=\"card\"] { background: %1; border: 1px solid %2; border-radius: 12px; }\n"

@@ -5,6 +5,10 @@
 #include "data/log/Log.h"
 #include "data/settings/Settings.h"
 
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QWidget>
+
 namespace penmark {
 
 namespace {
@@ -33,6 +37,16 @@ void saveLightboxItem(ContentHubNotifier& hub, const ContentItem& edited) {
     } catch (...) {
     }
     hub.updateContent(edited);
+}
+
+QFuture<OpenOutcome> openLightboxDocument(QWidget* context, const ContentItem& item) {
+    const QString path = item.docPath;
+    QPointer<QWidget> shown(context);
+    // The look from the worker wakes the drive; the open on the main thread
+    // looks again (now at once) and decides, so what it reports is what it
+    // found when it opened.
+    return QtConcurrent::run([path] { return documentOpenCheck(path); })
+        .then(context, [shown, item](OpenOutcome) { return openDocumentFile(shown, item); });
 }
 
 bool shouldConfirmLightboxClose() {

@@ -1,5 +1,6 @@
 #include "editing/bookeditor/BookDetailsPanel.h"
 
+#include "editing/bookeditor/GroupChip.h"
 #include "editing/bookeditor/StatusDropdown.h"
 #include "editing/bookeditor/SummaryBrowser.h"
 #include "import/tags/BookTagsPanel.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr char32_t kGroupGlyph = 0xE2C7; // folder
 constexpr char32_t kWordsGlyph = 0xE262; // text fields
-constexpr char32_t kArrowGlyph = 0xE5C5; // drop-down arrow
 constexpr int kSummaryLimit = 10000;
 constexpr int kWordsDigits = 9;
 constexpr int kWordsFieldWidth = 70;
@@ -57,8 +57,7 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
 
     auto* chips = new QWidget(this);
     auto* flow = new ui::FlowLayout(chips, 8, 8);
-    m_group = new QPushButton(chips);
-    m_group->setObjectName(QStringLiteral("group_chip"));
+    m_group = new GroupChip(chips);
     m_group->setProperty("variant", QStringLiteral("outlined"));
     m_group->setProperty("density", QStringLiteral("dense"));
     ui::icons::setIcon(m_group, kGroupGlyph, 18, ui::ColorRole::primary);
@@ -212,7 +211,11 @@ QString BookDetailsPanel::wordsText() const {
 void BookDetailsPanel::redraw() {
     const BookDetailsValues& v = m_values;
     const bool editing = v.editing;
-    m_group->setText(groupChipTitle(editing ? v.series : v.item.series, v.sectionTitles));
+    m_group->setText(groupChipTitle(!v.groupKey.isEmpty() ? std::optional<QString>(v.groupKey)
+                                    : editing             ? v.series
+                                                          : v.item.series,
+                                    v.sectionTitles));
+    m_group->setShowsArrow(editing);
     m_group->setCursor(editing ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_group->setFocusPolicy(editing ? Qt::StrongFocus : Qt::NoFocus);
     m_status->setStatus(editing ? v.status : v.item.status);

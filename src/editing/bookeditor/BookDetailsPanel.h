@@ -25,6 +25,7 @@ class BookTagsPanel;
 // loaded by the owner.
 namespace penmark::editing {
 
+class GroupChip;
 class StatusDropdown;
 class SummaryBrowser;
 
@@ -37,6 +38,10 @@ struct BookDetailsValues {
     std::optional<QString> series;
     ContentStatus status = ContentStatus::empty;
     QStringList tags;
+    // The key of the group the chip shows, when the owner knows better than
+    // the series (a row whose link files it in a section while the row names
+    // none); empty: the chosen series while editing, else the item's.
+    QString groupKey;
     // Section id to title, for the group chip.
     TextMap sectionTitles;
 };
@@ -68,33 +73,32 @@ public:
     std::function<void(const QUrl&)> onSummaryLink;
 
     // What tests read and press.
-    QPushButton* groupChip() const { return m_group; }
+    GroupChip* groupChip() const { return m_group; }
     StatusDropdown* statusDropdown() const { return m_status; }
     QLineEdit* wordsField() const { return m_words; }
     QPlainTextEdit* summaryField() const { return m_summaryEdit; }
     SummaryBrowser* summaryView() const { return m_summaryView; }
     QLabel* noSummaryLabel() const { return m_noSummary; }
-    import::BookTagsPanel* tagsPanel() const { return m_tags;
-}
+    import::BookTagsPanel* tagsPanel() const { return m_tags; }
 
-protected : bool
-            eventFilter(QObject* watched, QEvent* event) override;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-void fitWordsField();
-void redraw();
+    void fitWordsField();
+    void redraw();
 
-BookDetailsValues m_values;
-bool m_loading = false;
-QPushButton* m_group;
-StatusDropdown* m_status;
-QLineEdit* m_words;
-QStackedWidget* m_summary;
-SummaryBrowser* m_summaryView;
-QLabel* m_noSummary;
-QPlainTextEdit* m_summaryEdit;
-QLabel* m_counter;
-import::BookTagsPanel* m_tags;
-}; // namespace penmark::editing
+    BookDetailsValues m_values;
+    bool m_loading = false;
+    GroupChip* m_group;
+    StatusDropdown* m_status;
+    QLineEdit* m_words;
+    QStackedWidget* m_summary;
+    SummaryBrowser* m_summaryView;
+    QLabel* m_noSummary;
+    QPlainTextEdit* m_summaryEdit;
+    QLabel* m_counter;
+    import::BookTagsPanel* m_tags;
+};
 
 } // namespace penmark::editing

@@ -7,6 +7,8 @@ SummaryBrowser::SummaryBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
+    // The box around it is the panel's; the field look would draw a second.
+    setProperty("variant", QStringLiteral("bare"));
     setProperty("textStyle", QStringLiteral("bodyMedium"));
     connect(this, &QTextBrowser::anchorClicked, this, &SummaryBrowser::linkActivated);
 }

@@ -79,9 +79,9 @@ QString currentSectionOf(const ContentItem& book) {
 }
 
 QString currentSectionOf(const ContentItem& book, const ContentHubState& s) {
-    if ((book.series && !book.series->isEmpty()) || (book.sectionId && !book.sectionId->isEmpty()))
-        return currentSectionOf(book);
-    // A row whose section was never written on it is filed where its link is.
+    // The links say where a book is filed; the row's own fields can lag
+    // behind them (rows written before links were kept in step, a section
+    // column no move rewrites).
     for (const QString& id : s.orderedSections)
         if (s.sectionOrder.value(id).contains(book.id)) return id;
     return currentSectionOf(book);

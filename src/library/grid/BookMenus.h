@@ -104,8 +104,8 @@ StatusQuestion askStatusOn(QWidget* screen);
 
 // The section a book is filed under; the default ungrouped section when none.
 QString currentSectionOf(const ContentItem& book);
-// The same, or the first section of the hub that lists it when the row
-// names none.
+// The first section of the hub whose links list it; the above when none
+// does.
 QString currentSectionOf(const ContentItem& book, const ContentHubState& state);
 
 } // namespace penmark::grid

@@ -88,6 +88,18 @@ CoverTile::CoverTile(QWidget* parent, CoverPictures* pictures)
     connect(m_pictures, &CoverPictures::pictureChanged, this, [this](const QString& id) {
         if (id == m_id) update();
     });
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+QString CoverTile::pictureKey() const {
+    return m_id + QChar('\n') + m_path.value_or(QString()) + QChar('\n') +
+           QString::number(m_radius);
+}
+
+void CoverTile::resizeEvent(QResizeEvent*) {
+    m_settle.start();
 }
 
 void CoverTile::setCover(const std::optional<QString>& coverPath, const QString& contentId) {
@@ -117,11 +129,26 @@ void CoverTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal dpr = devicePixelRatioF();
-    std::optional<QImage> picture;
-    if (hasCover() && m_pictures) picture = m_pictures->picture(m_id, *m_path, (size() * dpr), m_radius * dpr);
-    if (picture) {
-        p.drawImage(QRectF(rect()), *picture);
-        return;
+    m_paintedPicture = false;
+    if (hasCover() && m_pictures) {
+        const QString key = pictureKey();
+        const QSize exact = size() * dpr;
+        // While the size moves the size first asked for stands.
+        if (!m_settle.isActive() || m_asked.isEmpty() || m_askedKey != key) {
+            m_asked = exact;
+            m_askedKey = key;
+        }
+        if (const std::optional<QImage> picture =
+                m_pictures->picture(m_id, *m_path, m_asked, m_radius * dpr)) {
+            m_shown = *picture;
+            m_shownKey = key;
+        }
+        if (!m_shown.isNull() && m_shownKey == key) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(rect()), m_shown);
+            m_paintedPicture = true;
+            return;
+        }
     }
     p.save();
     QPainterPath clip;

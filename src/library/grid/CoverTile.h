@@ -3,10 +3,12 @@
 #include "data/records/ResultRecords.h"
 #include "library/grid/CoverPictures.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <optional>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -29,15 +31,32 @@ public:
     void setCover(const std::optional<QString>& coverPath, const QString& contentId = {});
     void setPlaceholder(const QColor& color, int iconSize);
     void setCornerRadius(double radius);
-    // Whether it draws a picture now (not the placeholder).
+    // Whether the picture made for its size is here.
     bool showsPicture() const;
+    // Whether its last paint drew the cover (not the placeholder).
+    bool paintedPicture() const { return m_paintedPicture; }
     bool hasCover() const { return m_path && !m_path->isEmpty(); }
+
+    // How long after the last resize the size counts as settled.
+    static constexpr int kSettleMs = 150;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
+    QString pictureKey() const;
+
     QPointer<CoverPictures> m_pictures;
+    // The last picture drawn, kept to be drawn scaled while the tile grows
+    // or shrinks (an animation, a window resize): the picture for the new
+    // size is asked for once the size has settled, not at every step.
+    QImage m_shown;
+    QString m_shownKey;
+    QSize m_asked;
+    QString m_askedKey;
+    QTimer m_settle;
+    bool m_paintedPicture = false;
     std::optional<QString> m_path;
     QString m_id;
     QColor m_color;   // none given: the primary colour of the theme in force

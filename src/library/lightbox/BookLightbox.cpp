@@ -121,8 +121,7 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     const auto documentItem = [this] {
         return m_chosenDocument ? m_current.copyWith({.docPath = *m_chosenDocument}) : m_current;
     };
-    connect(m_coverColumn, &LightboxCoverColumn::openDocument, this,
-            [this, documentItem] { openDocumentFile(this, documentItem()); });
+    connect(m_coverColumn, &LightboxCoverColumn::openDocument, this, &BookLightbox::openDocument);
     connect(m_coverColumn, &LightboxCoverColumn::showLocation, this,
             [this, documentItem] { showFileLocation(this, documentItem()); });
 
@@ -145,17 +144,13 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
     m_details->onGroupClicked = [this, self](QWidget* chip) {
         const ContentHubState& s = m_c.read(state::contentHubProvider).state();
         const auto pages = m_c.value(state::hubPagesProvider).dataOr();
-        const QString key = m_series.value_or(QString());
-        // A book whose row names no section is filed where its link is.
-        const QString currentKey =
-            key.isEmpty() ? grid::currentSectionOf(m_current.copyWith({.series = std::nullopt}), s)
-                          : key;
         import::askMoveToSection(
             chip,
-            {s.orderedSections, currentKey, pages ? state::pageTitlesById(*pages) : TextMap(),
+            {s.orderedSections, shownGroupKey(), pages ? state::pageTitlesById(*pages) : TextMap(),
              s.sectionPageMapping, s.sectionTitles},
             [self](const std::optional<QString>& chosen) {
                 if (!self || !chosen || !self->m_editing) return;
+                self->m_chosenGroup = *chosen;
                 self->m_series = chosen->startsWith(QStringLiteral("__ungrouped__"))
                                      ? std::nullopt
                                      : std::optional<QString>(*chosen);
@@ -227,7 +222,23 @@ void BookLightbox::loadFields() {
     m_series = e.series;
     m_status = e.status;
     m_tags = e.tags;
+    m_chosenGroup.reset();
     m_chosenDocument.reset();
+}
+
+QString BookLightbox::shownGroupKey() const {
+    if (m_editing && m_chosenGroup) return *m_chosenGroup;
+    return grid::currentSectionOf(m_current, m_c.read(state::contentHubProvider).state());
+}
+
+void BookLightbox::moveToChosenGroup() {
+    if (!m_chosenGroup) return;
+    ContentHubNotifier& hub = m_c.read(state::contentHubProvider);
+    if (*m_chosenGroup == grid::currentSectionOf(m_current, hub.state())) return;
+    hub.moveContent(m_current.id, *m_chosenGroup);
+    // Moved: a second try after a refused save does not move again.
+    m_current = m_current.copyWith({.series = std::make_optional(m_series)});
+    m_chosenGroup.reset();
 }
 
 LightboxEdits BookLightbox::edits() const {
@@ -253,6 +264,7 @@ void BookLightbox::redraw() {
     v.series = m_series;
     v.status = m_status;
     v.tags = m_tags;
+    v.groupKey = shownGroupKey();
     v.sectionTitles = s.sectionTitles;
     m_details->setValues(v);
     const ContentItem docItem =
@@ -296,6 +308,7 @@ bool BookLightbox::save() {
     logInfo("_performSave: final coverPath will be = " + finalCover);
     ContentItem saved;
     try {
+        moveToChosenGroup();
         saved = m_cover->save(m_c.read(state::contentHubProvider), edited);
     } catch (const std::exception& e) {
         // The row stays as it was; the edits stay here for another try.
@@ -310,6 +323,19 @@ bool BookLightbox::save() {
     redraw();
     setFocus();
     return true;
+}
+
+void BookLightbox::openDocument() {
+    if (m_coverColumn->isOpening()) return;
+    const ContentItem item =
+        m_chosenDocument ? m_current.copyWith({.docPath = *m_chosenDocument}) : m_current;
+    m_coverColumn->setOpening(true);
+    QPointer<BookLightbox> self(this);
+    openLightboxDocument(this, item).then(this, [self](OpenOutcome outcome) {
+        if (!self) return;
+        self->m_coverColumn->setOpening(false);
+        emit self->documentOpened(outcome);
+    });
 }
 
 void BookLightbox::requestClose() {
@@ -492,6 +518,14 @@ void BookLightbox::watchDoubleClicks(QWidget* root) {
 }
 
 bool BookLightbox::eventFilter(QObject* watched, QEvent* event) {
+    // The document's buttons act once per press: a double click there is
+    // neither a second open nor the way into edit mode.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w &&
+            (w == m_coverColumn->buttonStrip() || m_coverColumn->buttonStrip()->isAncestorOf(w)))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && !m_editing) {
         enterEditMode();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/items/ItemActions.h"
 #include "library/lightbox/LightboxRules.h"
 
 #include <QFuture>
@@ -81,8 +82,14 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int) const override;
 
+    // "Open": the book's document (the one chosen while editing, else its
+    // own) handed to the desktop; a second press while that runs is ignored.
+    void openDocument();
+
 signals:
     void closed();
+    // What "Open" came to, once it has finished.
+    void documentOpened(penmark::OpenOutcome outcome);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -95,6 +102,13 @@ private:
     void redraw();
     void placeCard();
     LightboxEdits edits() const;
+    // The group the chip shows and the move question marks: the one chosen
+    // while editing, else where the book is filed (its link, when its row
+    // names no section).
+    QString shownGroupKey() const;
+    // Files the book under the chosen group when that is not where it is:
+    // links and series in one write, as every move. Throws when refused.
+    void moveToChosenGroup();
     void finish();
     void crossFade();
     void applyFade();
@@ -107,6 +121,7 @@ private:
     bool m_closing = false;
     bool m_asking = false;
     std::optional<QString> m_series;
+    std::optional<QString> m_chosenGroup; // a key of the move question
     ContentStatus m_status = ContentStatus::empty;
     QStringList m_tags;
     std::optional<QString> m_chosenDocument;

@@ -4,6 +4,7 @@
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/widgets/Buttons.h"
+#include "ui/widgets/Spinner.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@ namespace {
 constexpr char32_t kOpenGlyph = 0xE89E;   // open in new
 constexpr char32_t kFileGlyph = 0xE226;   // attach file
 constexpr char32_t kFolderGlyph = 0xE2C8; // folder open
+constexpr int kOpenIconSize = 18;
 } // namespace
 
 LightboxCoverColumn::LightboxCoverColumn(QWidget* parent) : QWidget(parent) {
@@ -28,9 +30,15 @@ LightboxCoverColumn::LightboxCoverColumn(QWidget* parent) : QWidget(parent) {
     column->setSpacing(8);
     m_open = new ui::FilledButton(QStringLiteral("Open"), m_buttons);
     m_open->setObjectName(QStringLiteral("open_document"));
-    ui::icons::setIcon(m_open, kOpenGlyph, 18, ui::ColorRole::onPrimary);
-    connect(m_open, &QPushButton::clicked, this, &LightboxCoverColumn::openDocument);
+    ui::icons::setIcon(m_open, kOpenGlyph, kOpenIconSize, ui::ColorRole::onPrimary);
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        if (!m_opening) emit openDocument();
+    });
     column->addWidget(m_open);
+    m_spinner = new ui::Spinner(kOpenIconSize, m_open);
+    m_spinner->setObjectName(QStringLiteral("open_document_spinner"));
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_spinner->hide();
     m_document = new QPushButton(m_buttons);
     m_document->setObjectName(QStringLiteral("choose_document"));
     m_document->setProperty("variant", QStringLiteral("outlined"));
@@ -58,7 +66,29 @@ void LightboxCoverColumn::setInputs(bool editing, const ContentItem& item, const
     placeCover();
 }
 
-void LightboxCoverColumn::resizeEvent(QResizeEvent*) { placeCover(); }
+void LightboxCoverColumn::setOpening(bool opening) {
+    if (m_opening == opening) return;
+    m_opening = opening;
+    m_open->setEnabled(!opening);
+    // The icon stays, unseen, so the label does not move.
+    ui::icons::setIcon(m_open, kOpenGlyph, kOpenIconSize, ui::ColorRole::onPrimary,
+                       opening ? 0.0 : 1.0);
+    placeSpinner();
+    m_spinner->setVisible(opening);
+}
+
+// Where the button draws its icon: before its label, the two centred.
+void LightboxCoverColumn::placeSpinner() {
+    const int label = m_open->fontMetrics().horizontalAdvance(m_open->text());
+    const int content = kOpenIconSize + 4 + label;
+    m_spinner->move(std::max(0, (m_open->width() - content) / 2),
+                    (m_open->height() - kOpenIconSize) / 2);
+}
+
+void LightboxCoverColumn::resizeEvent(QResizeEvent*) {
+    placeCover();
+    placeSpinner();
+}
 
 void LightboxCoverColumn::placeCover() {
     const int buttonsH = m_buttons->sizeHint().height();

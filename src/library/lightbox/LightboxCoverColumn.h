@@ -7,6 +7,10 @@
 
 class QPushButton;
 
+namespace penmark::ui {
+class Spinner;
+}
+
 // The left column of the lightbox: the cover at 2:3 over the buttons of the
 // book's document ("Open", "Show file location"; editing also "Change
 // Document File" or "Link Document File").
@@ -25,6 +29,13 @@ public:
     QPushButton* openButton() const { return m_open; }
     QPushButton* documentButton() const { return m_document; }
     QPushButton* locationButton() const { return m_location; }
+    // The strip of the document's buttons under the cover.
+    QWidget* buttonStrip() const { return m_buttons; }
+
+    // While the document is being opened "Open" turns a spinner in place of
+    // its icon and takes no clicks.
+    void setOpening(bool opening);
+    bool isOpening() const { return m_opening; }
 
 signals:
     void chooseCover();
@@ -38,12 +49,15 @@ protected:
 
 private:
     void placeCover();
+    void placeSpinner();
 
     CoverDropArea* m_cover;
     QWidget* m_buttons;
     QPushButton* m_open;
     QPushButton* m_document;
     QPushButton* m_location;
+    ui::Spinner* m_spinner;
+    bool m_opening = false;
 };
 
 } // namespace penmark::lightbox

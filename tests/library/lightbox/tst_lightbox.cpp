@@ -4,10 +4,12 @@
 // dropped and discarded, and the book menus' entries.
 #include "app/covers/CoverActions.h"
 #include "app/lightbox/LightboxService.h"
+#include "app/notices/Notices.h"
 #include "app/shell/OverlayHost.h"
 #include "data/folders/DataFolders.h"
 #include "data/settings/Settings.h"
 #include "editing/bookeditor/BookDetailsPanel.h"
+#include "editing/bookeditor/GroupChip.h"
 #include "editing/bookeditor/StatusDropdown.h"
 #include "editing/bookeditor/SummaryBrowser.h"
 #include "import/dialogs/MoveToSectionDialog.h"
@@ -17,12 +19,14 @@
 #include "library/lightbox/BookLightbox.h"
 #include "library/lightbox/CoverDropArea.h"
 #include "library/lightbox/LightboxCoverColumn.h"
+#include "platform/Desktop.h"
 #include "ScriptedPicker.h"
 #include "SnackBarRecorder.h"
 #include "TestLibrary.h"
 #include "ui/AdaptiveDialogPresenter.h"
 #include "ui/MessageDialog.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Spinner.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -103,6 +107,18 @@ QString picture(const QTemporaryDir& dir, const QString& name, QSize size,
     image.save(path, "JPG");
     return path;
 }
+
+// The notices told, as "title: message".
+struct Notices : NoticePresenter {
+    QStringList shown;
+    Notices() { setNoticePresenter(this); }
+    ~Notices() override { setNoticePresenter(nullptr); }
+    void notice(QWidget*, const QString& message, const QString& title, NoticeKind) override {
+        shown << title + ": " + message;
+    }
+    void confirm(QWidget*, const QString&, const QString&, const QString&,
+                 std::function<void(bool)>) override {}
+};
 
 } // namespace
 
@@ -277,6 +293,41 @@ private Q_SLOTS:
         QTRY_VERIFY2(middle().red() > 120 && middle().green() < 60, qPrintable(middle().name()));
     }
 
+    // The card grows as it opens, so the cover is drawn at a new size every
+    // frame: the picture it has stays on screen, scaled, frame after frame
+    // (never the placeholder), and the one for the final size follows once
+    // the size has settled.
+    void theCoverStaysShownWhileTheCardGrows() {
+        QTemporaryDir pictures;
+        LightboxRig rig;
+        SnackBarRecorder snacks;
+        auto picker = std::make_unique<ScriptedPicker>();
+        picker->file = picture(pictures, "red.jpg", {600, 900}, QColor(230, 20, 20));
+        installFilePicker(std::move(picker));
+        grid::libraryBookActions(*rig.grid.c, rig.grid.grid, {}).addCover(rig.grid.items().at(1));
+        installFilePicker(nullptr);
+        BookLightbox* box = rig.open(1);
+        grid::CoverTile* tile = box->coverColumn()->coverArea()->thumbnail()->tile();
+        QTRY_VERIFY(tile->showsPicture());
+        // In a smaller window the card grows through sizes the cover was
+        // never made for.
+        QWidget* window = rig.grid.window.get();
+        window->resize(1000, 700);
+        QTRY_VERIFY(tile->showsPicture());
+        QStringList frames;
+        for (int step = 0; step <= 10; ++step) {
+            box->setReveal(0.5 + step * 0.05);
+            const QSize size = tile->size();
+            const QImage shot = window->grab().toImage();
+            const QColor c = shot.pixelColor(tile->mapTo(window, tile->rect().center()) *
+                                             shot.devicePixelRatio());
+            if (!tile->paintedPicture() || c.red() < 2 * c.green())
+                frames << QString("%1x%2 %3").arg(size.width()).arg(size.height()).arg(c.name());
+        }
+        QVERIFY2(frames.isEmpty(), qPrintable(frames.join(", ")));
+        QTRY_VERIFY(tile->showsPicture());
+    }
+
     void aDroppedCoverIsTakenOnlyWhileEditingAndGoesWithDiscard() {
         QTemporaryDir pictures;
         LightboxRig rig;
@@ -317,6 +368,69 @@ private Q_SLOTS:
         QCOMPARE(QDir(coversFolder()).entryList(QDir::Files), QStringList());
     }
 
+    // "Open" waits for the open: a spinner in the button meanwhile, presses
+    // and double clicks ignored (one open, no edit mode), then what came of
+    // it told, and the button back.
+    void openWaitsForTheOpenAndTellsWhatCameOfIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a document")
+            << "novel.docx" << true << int(OpenOutcome::opened) << QString();
+        QTest::newRow("gone from disk")
+            << "gone.docx" << false << int(OpenOutcome::missing) << kFileNotFoundOnDisk;
+        QTest::newRow("a program")
+            << "setup.exe" << true << int(OpenOutcome::blocked) << kBlockedDocument;
+    }
+    void openWaitsForTheOpenAndTellsWhatCameOfIt() {
+        QFETCH(QString, name);
+        QFETCH(bool, present);
+        QFETCH(int, outcome);
+        QFETCH(QString, notice);
+        QTemporaryDir docs;
+        const QString path = docs.filePath(name);
+        if (present) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("text");
+        }
+        auto recording = std::make_unique<platform::RecordingDesktopOpener>();
+        platform::RecordingDesktopOpener* opener = recording.get();
+        platform::installDesktopOpener(std::move(recording));
+        LightboxRig rig(1, [&](HubLibrary& lib) {
+            lib.db().execute("UPDATE content_metadatas SET doc_path = ? WHERE id = 'b000'", {path});
+        });
+        Notices notices;
+        BookLightbox* box = rig.open(0);
+        lightbox::LightboxCoverColumn* column = box->coverColumn();
+        QPushButton* open = column->openButton();
+        QVERIFY(open->isVisible());
+        QSignalSpy done(box, &BookLightbox::documentOpened);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(column->isOpening());
+        QVERIFY(!open->isEnabled());
+        QVERIFY(open->findChild<ui::Spinner*>()->isVisible());
+        QTest::mouseDClick(open, Qt::LeftButton);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(done.wait());
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(int(done.at(0).at(0).value<OpenOutcome>()), outcome);
+        QVERIFY(!box->isEditing());
+        QVERIFY(open->isEnabled());
+        QVERIFY(!open->findChild<ui::Spinner*>()->isVisible());
+        QCOMPARE(opener->calls, outcome == int(OpenOutcome::opened)
+                                    ? QStringList{"open " + QUrl::fromLocalFile(path).toString()}
+                                    : QStringList());
+        QCOMPARE(notices.shown, notice.isEmpty() ? QStringList() : QStringList{"Error: " + notice});
+        // Once it is done a double click on the button still opens no editor.
+        // (Off the middle, so the next row's first click is not taken for
+        // its third.)
+        QTest::mouseDClick(open, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(!box->isEditing());
+        platform::installDesktopOpener(nullptr);
+    }
+
     void theBookMenusOfferEditAndTheCoverEntries() {
         GridRig rig(1, {state::overrideEditContent(&lightbox::editContentInLightbox)});
         rig.lib.db().execute(
@@ -343,15 +457,40 @@ private Q_SLOTS:
         QCOMPARE(box->current().id, QString("b000"));
     }
 
-    // The section chip asks where to move the book, its section marked and
-    // "Move" held back until another is picked; the pick is kept as an edit
-    // and stored on save. The row names no section: its link says where it is.
-    void theSectionChipAsksWhereToMoveTheBook() {
-        LightboxRig rig(3, [](HubLibrary& lib) { lib.section("t", "Essays", 1); });
+    // The rows name no section, their links file them in "Poems" (rows
+    // written before links were kept in step): the chip reads where the link
+    // files the book, and the move question marks the same. Editing, the
+    // chip carries its arrow and asks where to move the book, "Move" held
+    // back until another is picked; the pick is kept as an edit, and the
+    // save files the book there, link and row. A row that names another
+    // section than its link reads the link's too.
+    void theSectionChipReadsWhereTheBookIsFiledAndMovesIt() {
+        LightboxRig rig(3, [](HubLibrary& lib) {
+            lib.section("t", "Essays", 1);
+            lib.db().execute("UPDATE content_metadatas SET series = 't' WHERE id = 'b002'");
+        });
         BookLightbox* box = rig.open(1);
+        const ContentItem first = *box->previous();
+        editing::GroupChip* chip = box->details()->groupChip();
+        QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
+        QCOMPARE(chip->text(), QString("Poems"));
+        QVERIFY(!chip->showsArrow());
+        const int viewWidth = chip->width();
+
         box->enterEditMode();
-        QPushButton* chip = box->details()->groupChip();
-        const QString before = chip->text();
+        QCOMPARE(chip->text(), QString("Poems"));
+        QVERIFY(chip->showsArrow());
+        QTRY_VERIFY(chip->width() >= viewWidth + editing::GroupChip::kArrowSize);
+        // The arrow is drawn (the chip's ground is clear), inside the chip.
+        const QRect arrowAt = chip->arrowRect();
+        QVERIFY(chip->rect().contains(arrowAt));
+        const QImage shot = chip->grab().toImage();
+        int inked = 0;
+        for (int y = arrowAt.top(); y <= arrowAt.bottom(); ++y)
+            for (int x = arrowAt.left(); x <= arrowAt.right(); ++x)
+                inked += shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio()).alpha() > 128;
+        QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
+
         for (const QString& answer : {QString("Cancel"), QString("Move")}) {
             chip->click();
             QTRY_VERIFY(dialog());
@@ -366,11 +505,42 @@ private Q_SLOTS:
             QVERIFY(move->isEnabled());
             press(dialog(), answer);
             QTRY_VERIFY(!dialog());
-            QCOMPARE(chip->text(), answer == "Move" ? QString("Essays") : before);
+            QCOMPARE(chip->text(), answer == "Move" ? QString("Essays") : QString("Poems"));
         }
         QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
         QVERIFY(box->save());
         QCOMPARE(rig.stored("series", "b001"), QString("t"));
+        QCOMPARE(rig.grid.lib.text("SELECT group_concat(section_id) FROM section_items "
+                                   "WHERE content_id = 'b001'"),
+                 QString("t"));
+        QCOMPARE(chip->text(), QString("Essays"));
+        QVERIFY(!chip->showsArrow());
+        // Back among the ungrouped books.
+        box->enterEditMode();
+        chip->click();
+        QTRY_VERIFY(dialog());
+        for (QRadioButton* r : dialog()->findChild<import::MoveToSectionView*>()->rows())
+            if (r->text() == "Ungrouped") r->click();
+        press(dialog(), "Move");
+        QTRY_VERIFY(!dialog());
+        QVERIFY(box->save());
+        QCOMPARE(rig.stored("series", "b001"), QString("NULL"));
+        QCOMPARE(rig.grid.lib.text("SELECT group_concat(section_id) FROM section_items "
+                                   "WHERE content_id = 'b001'"),
+                 QString("__ungrouped__default-page"));
+        QCOMPARE(chip->text(), QString("Ungrouped"));
+        box->navigate(*box->next());
+        QCOMPARE(box->current().series, std::optional<QString>("t"));
+        QCOMPARE(chip->text(), QString("Poems"));
+        // A book saved without a pick stays where it is, its row untouched.
+        box->navigate(first);
+        QCOMPARE(box->current().id, QString("b000"));
+        box->enterEditMode();
+        QVERIFY(box->save());
+        QCOMPARE(rig.stored("series", "b000"), QString("NULL"));
+        QCOMPARE(
+            rig.grid.lib.text("SELECT section_id FROM section_items WHERE content_id = 'b000'"),
+            QString("s"));
     }
 
     void theDetailsPanelShowsAndFiltersItsFields() {
