@@ -9,6 +9,7 @@
 #include "library/search/SuggestionPopup.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/ThemeManager.h"
 #include "ui/widgets/ClickableSurface.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/SearchField.h"
@@ -104,11 +105,14 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
         if (!terms.isEmpty()) removeSearchTag(m_c, terms.first());
     });
 
+    // The "+N" chip is drawn as the tag chip beside it, at its height, so
+    // the two read as one row of chips rather than a box in the field.
     m_moreChip = new ui::ClickableSurface(m_field);
     m_moreChip->setObjectName(QStringLiteral("search_more_tags"));
-    m_moreChip->setProperty("surface", QStringLiteral("chip"));
+    m_moreChip->setProperty("surface", QStringLiteral("tagChip"));
+    m_moreChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* more = new QHBoxLayout(m_moreChip);
-    more->setContentsMargins(8, 2, 8, 2);
+    more->setContentsMargins(8, 0, 8, 0);
     m_moreLabel = new QLabel(m_moreChip);
     m_moreLabel->setProperty("textRole", QStringLiteral("onSecondaryContainer"));
     m_moreLabel->setProperty("textStyle", QStringLiteral("labelMedium"));
@@ -128,6 +132,8 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
 
     QLineEdit* edit = m_field->lineEdit();
     edit->setObjectName(QStringLiteral("library_search_text"));
+    // The header's body size, so the hint shows whole beside the narrow rail.
+    edit->setProperty("textStyle", QStringLiteral("bodyMedium"));
     edit->installEventFilter(this);
     connect(m_field, &ui::SearchField::textChanged, this, [this](const QString& text) {
         m_addTag->setVisible(!text.isEmpty());
@@ -142,6 +148,8 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
 
     connect(&c.read(state::globalSearchProvider), &state::HolderBase::changed, this, &LibrarySearchBar::refreshTags);
     connect(&c.read(state::searchFieldProvider), &state::HolderBase::changed, this, &LibrarySearchBar::refreshField);
+    // A font scale changes the tag chip's height.
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, &LibrarySearchBar::matchChipHeights);
     refreshTags();
     refreshField();
 }
@@ -173,7 +181,10 @@ void LibrarySearchBar::refreshTags() {
     m_moreChip->setVisible(more.has_value());
     m_moreLabel->setText(more.value_or(QString()));
     m_moreChip->setAccessibleName(more.value_or(QString()));
+    matchChipHeights();
 }
+
+void LibrarySearchBar::matchChipHeights() { m_moreChip->setFixedHeight(m_firstChip->sizeHint().height()); }
 
 void LibrarySearchBar::refreshField() {
     m_fieldButton->setText(searchFieldLabel(m_c.value(state::searchFieldProvider)));

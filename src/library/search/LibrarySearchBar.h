@@ -56,6 +56,7 @@ protected:
 private:
     void submit(const QString& text);
     void refreshTags();
+    void matchChipHeights();
     void refreshField();
     void refreshSuggestions();
     void loadAllForSuggestions();

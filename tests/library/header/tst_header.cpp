@@ -22,6 +22,8 @@
 #include "app/shell/OverlayHost.h"
 #include "library/search/LibrarySearchBar.h"
 #include "library/search/SuggestionPopup.h"
+#include "ui/ThemeManager.h"
+#include "ui/widgets/ClickableSurface.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/MenuRow.h"
@@ -61,6 +63,10 @@ struct SettingsOnLibrary {
     ~SettingsOnLibrary() { Settings::close(); }
 };
 library::LibraryHeaderBar* header(BookHubRig& rig) { return rig.screen->header(); }
+// Lays out what a change of shown widgets asked for, however deep.
+void settleLayouts() {
+    for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 void type(BookHubRig& rig, const QString& text) {
     QLineEdit* edit = header(rig)->searchBar()->lineEdit();
     edit->setFocus();
@@ -72,6 +78,9 @@ void type(BookHubRig& rig, const QString& text) {
 class TstHeader : public QObject {
     Q_OBJECT
 private slots:
+    // Sizes are the styled ones.
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     void searchMakesChipsAndFindsUnopenedSections() {
         BookHubRig rig;
         fill(rig.lib);
@@ -111,6 +120,48 @@ private slots:
         QTest::mouseClick(header(rig)->backButton(), Qt::LeftButton);
         QVERIFY(rig.c->value(state::globalSearchProvider).isEmpty());
         QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::sections);
+    }
+
+    // Beside the wide sidebar (984) and the narrow rail (764) the hint shows
+    // whole, or not at all where two tags leave no room for it, never as a
+    // stub; the "+N" chip is a rounded chip of the first chip's height.
+    void searchBarFitsItsHint_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("hintShown");
+        const QStringList two{"lighthouse", "winter"};
+        QTest::newRow("wide, no tag") << 984 << QStringList{} << true;
+        QTest::newRow("wide, two tags") << 984 << two << true;
+        QTest::newRow("narrow, no tag") << 764 << QStringList{} << true;
+        QTest::newRow("narrow, two tags") << 764 << two << false;
+    }
+    void searchBarFitsItsHint() {
+        QFETCH(int, width);
+        QFETCH(QStringList, tags);
+        QFETCH(bool, hintShown);
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start({width, 800});
+        rig.c->read(state::globalSearchProvider).set(tags);
+        settleLayouts();
+        library::LibrarySearchBar* bar = header(rig)->searchBar();
+        QLineEdit* edit = bar->lineEdit();
+        const QString hint = edit->placeholderText();
+        QCOMPARE(hint, hintShown ? searchHint(tags) : QString());
+        // Whole: the text and the field's 2 px on either side.
+        QVERIFY(edit->fontMetrics().horizontalAdvance(hint) + 4 <= edit->contentsRect().width());
+        if (tags.size() < 2) return;
+        ui::ClickableSurface* more = bar->moreTagsChip();
+        QCOMPARE(more->height(), bar->firstTagChip()->height());
+        QVERIFY(more->height() < edit->parentWidget()->height());
+        // Rounded: in the field, the chip's corner shows the field under it
+        // and its top edge the chip's own fill.
+        QWidget* field = edit->parentWidget();
+        const QImage shot = field->grab().toImage();
+        const QPoint corner = more->mapTo(field, QPoint(0, 0));
+        const QColor under = shot.pixelColor(corner + QPoint(0, -2));
+        QCOMPARE(shot.pixelColor(corner), under);
+        QVERIFY(shot.pixelColor(corner + QPoint(more->width() / 2, 1)) != under);
     }
 
     void suggestionsFollowTheField() {
