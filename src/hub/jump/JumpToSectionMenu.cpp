@@ -45,9 +45,15 @@ JumpToSectionMenu::JumpToSectionMenu(state::Container& c, std::function<void(con
     refresh();
 }
 
+void JumpToSectionMenu::setSectionOrder(std::function<QStringList()> order) {
+    m_order = std::move(order);
+    refresh();
+}
+
 void JumpToSectionMenu::refresh() {
-    m_model->setEntries(jumpToSectionEntries(m_hub.state(), m_c.value(state::currentPageIdProvider),
-                                             m_c.value(state::hideEmptySectionsProvider)));
+    const bool hideEmpty = m_c.value(state::hideEmptySectionsProvider);
+    m_model->setEntries(m_order ? jumpToSectionEntries(m_hub.state(), m_order(), hideEmpty)
+                                : jumpToSectionEntries(m_hub.state(), m_c.value(state::currentPageIdProvider), hideEmpty));
 }
 
 void JumpToSectionMenu::openList() {

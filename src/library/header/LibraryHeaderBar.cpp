@@ -11,6 +11,7 @@
 #include "hub/jump/JumpToSectionMenu.h"
 #include "hub/viewoptions/ViewOptionsButton.h"
 #include "library/bookhub/BookHubHooks.h"
+#include "library/bookhub/OverviewRules.h"
 #include "library/search/LibrarySearchBar.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
@@ -66,6 +67,12 @@ LibraryHeaderBar::LibraryHeaderBar(state::Container& c, std::function<void(const
     row->addWidget(m_switch);
     row->addSpacing(8);
     m_jump = new hub::JumpToSectionMenu(c, std::move(openSection), this);
+    // The list runs as the overview's cards do, its sort included.
+    m_jump->setSectionOrder([this] {
+        return overviewSectionIds(m_c.read(state::contentHubProvider).state(), m_c.value(state::currentPageIdProvider),
+                                  m_c.value(state::hideEmptySectionsProvider),
+                                  m_c.read(state::sectionSortFilterStateProvider, kOverviewSortKey).value());
+    });
     row->addWidget(m_jump);
     row->addSpacing(8);
     m_options = new hub::ViewOptionsButton(c, this);
@@ -102,6 +109,7 @@ void LibraryHeaderBar::refresh() {
     layout()->invalidate();
     m_back->setToolTip(headerBackTooltip(back));
     m_search->setSectionId(section);
+    m_jump->refresh();
 
     const SortFilterPanelInputs in = sortFilterPanelInputs(m_c, section);
     m_sort->setState(in.state, in.showFilters);

@@ -345,10 +345,22 @@ private slots:
         QTRY_VERIFY(jump->popup());
         // The page's own sections as its overview shows them, its empty
         // "Ungrouped" among them while empty sections show.
-        QStringList titles;
-        for (int row = 0; row < jump->model()->rowCount(); ++row)
-            titles << jump->model()->index(row, 0).data().toString();
-        QCOMPARE(titles, (QStringList{"First", "Second", "Ungrouped"}));
+        const auto titles = [jump] {
+            QStringList out;
+            for (int row = 0; row < jump->model()->rowCount(); ++row)
+                out << jump->model()->index(row, 0).data().toString();
+            return out;
+        };
+        QCOMPARE(titles(), (QStringList{"First", "Second", "Ungrouped"}));
+        // Sorted on the overview, the list runs as its cards do, the
+        // ungrouped section in its place.
+        SortFilterState byTitle;
+        byTitle.sortBy = SortField::title;
+        storeSectionSortFilterState(*rig.c, kOverviewSortKey, byTitle);
+        QTRY_COMPARE(titles(), (QStringList{"Second", "First", "Ungrouped"}));
+        QStringList cards;
+        for (const SectionData& card : rig.overview()->cards()) cards << card.title;
+        QCOMPARE(titles(), cards);
         state::toggleDisplayFlag(*rig.c, state::DisplayFlag::hideEmptySections);
         rig.hub().loadSection("s2");
         rig.hub().deleteContents({"c", "d"});
