@@ -1,6 +1,7 @@
 #include "library/bookhub/SectionGrid.h"
 
 #include "data/library/LibraryUtils.h"
+#include "hub/SectionOptionsMenu.h"
 #include "library/grid/LoadingMoreIndicator.h"
 #include "ui/ThemeManager.h"
 
@@ -507,9 +508,13 @@ bool SectionGridView::viewportEvent(QEvent* e) {
         if (row >= 0) {
             const QRect cell = cellRect(row);
             const SectionCardInput input = inputFor(row);
-            if (sectionCardPartAt(cell, input, help->pos()) == SectionCardPart::title &&
-                sectionTitleElided(cell, input, font())) {
+            const SectionCardPart part = sectionCardPartAt(cell, input, help->pos());
+            if (part == SectionCardPart::title && sectionTitleElided(cell, input, font())) {
                 QToolTip::showText(help->globalPos(), sectionCardTitle(input.section), viewport());
+                return true;
+            }
+            if (part == SectionCardPart::menuButton) {
+                QToolTip::showText(help->globalPos(), hub::kSectionOptionsTooltip, viewport());
                 return true;
             }
         }
