@@ -444,9 +444,13 @@ void SectionGridView::mouseReleaseEvent(QMouseEvent* e) {
     const SectionCardInput input = inputFor(press.row);
     const QString id = input.section.id;
     switch (press.part) {
-    case SectionCardPart::menuButton:
-        emit menuRequested(id, viewport()->mapToGlobal(cellRect(press.row).topRight()));
+    case SectionCardPart::menuButton: {
+        // The menu opens below the button.
+        const bool coloured = sectionHeaderColor(input.section.status, input.section.sectionColor).has_value();
+        const QRectF button = sectionCardGeometry(cellRect(press.row), coloured).menuButton;
+        emit menuRequested(id, viewport()->mapToGlobal(button.bottomLeft().toPoint()));
         return;
+    }
     case SectionCardPart::editTitle: {
         emit renameRequested(id, titleRowOf(press.row));
         return;
