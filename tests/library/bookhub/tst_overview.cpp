@@ -311,8 +311,8 @@ private slots:
         rig.start();
         rig.settle();
         QWidget* viewport = rig.grid()->viewport();
-        const QPoint button =
-            hub::sectionCardGeometry(rig.grid()->cellRect(0), false).menuButton.center().toPoint();
+        const QRect buttonRect = hub::sectionCardGeometry(rig.grid()->cellRect(0), false).menuButton.toRect();
+        const QPoint button = buttonRect.center();
         QHelpEvent help(QEvent::ToolTip, button, viewport->mapToGlobal(button));
         QApplication::sendEvent(viewport, &help);
         QTRY_COMPARE(QToolTip::text(), QString("Section options"));
@@ -321,6 +321,7 @@ private slots:
         QMenu* menu = rig.overview()->findChild<QMenu*>("section_options");
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), viewport->mapToGlobal(buttonRect.bottomLeft() + QPoint(0, 1))); // below the button
         QStringList labels;
         for (const QAction* a : menu->actions()) labels << a->text();
         QCOMPARE(labels, (QStringList{"Select", "Move to Page", "Delete", "Cancel"}));
