@@ -30,6 +30,7 @@ constexpr char32_t kAddIcon = 0xE145;
 constexpr char32_t kRemoveIcon = 0xE5CD;
 constexpr char32_t kClearIcon = 0xE14C;
 constexpr int kChipTextWidth = 150;
+constexpr int kLeastFieldWidth = 24;
 
 QToolButton* iconButton(char32_t icon, const QString& tip, int size, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -82,7 +83,15 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     m_addTag->hide();
     m_field->addTrailingWidget(m_addTag);
 
-    m_firstChip = new QFrame(m_field);
+    // The tags' chips and "Clear" sit closer to one another than to the
+    // field.
+    m_tags = new QWidget(m_field);
+    auto* tags = new QHBoxLayout(m_tags);
+    tags->setContentsMargins(0, 0, 0, 0);
+    tags->setSpacing(4);
+    m_field->addTrailingWidget(m_tags);
+
+    m_firstChip = new QFrame(m_tags);
     m_firstChip->setObjectName(QStringLiteral("search_tag_chip"));
     m_firstChip->setProperty("surface", QStringLiteral("tagChip"));
     auto* chip = new QHBoxLayout(m_firstChip);
@@ -90,16 +99,19 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     chip->setSpacing(2);
     m_firstLabel = new ui::ElidedLabel(QString(), m_firstChip);
     m_firstLabel->setMaximumWidth(kChipTextWidth);
-    // The chip keeps its text's width (up to the cap) while the field beside
-    // it gives way; a preferred width would let the row squeeze a short tag.
-    m_firstLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_firstChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The chip keeps its text's width (up to the cap) for as long as the
+    // field beside it can give way: the field asks for no more than its
+    // least width, so the row cuts the tag (its tooltip holds it whole) only
+    // once the field is down to that, and a long tag never pushes the
+    // header's controls out of a narrow window.
+    m_firstLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_firstChip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_firstLabel->setProperty("textRole", QStringLiteral("onSecondaryContainer"));
     m_firstLabel->setProperty("textStyle", QStringLiteral("labelMedium"));
     chip->addWidget(m_firstLabel);
     m_removeFirst = iconButton(kRemoveIcon, QStringLiteral("Remove"), 14, m_firstChip);
     chip->addWidget(m_removeFirst);
-    m_field->addTrailingWidget(m_firstChip);
+    tags->addWidget(m_firstChip);
     connect(m_removeFirst, &QToolButton::clicked, this, [this] {
         const QStringList terms = m_c.value(state::globalSearchProvider);
         if (!terms.isEmpty()) removeSearchTag(m_c, terms.first());
@@ -107,7 +119,7 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
 
     // The "+N" chip is drawn as the tag chip beside it, at its height, so
     // the two read as one row of chips rather than a box in the field.
-    m_moreChip = new ui::ClickableSurface(m_field);
+    m_moreChip = new ui::ClickableSurface(m_tags);
     m_moreChip->setObjectName(QStringLiteral("search_more_tags"));
     m_moreChip->setProperty("surface", QStringLiteral("tagChip"));
     m_moreChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -117,14 +129,14 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     m_moreLabel->setProperty("textRole", QStringLiteral("onSecondaryContainer"));
     m_moreLabel->setProperty("textStyle", QStringLiteral("labelMedium"));
     more->addWidget(m_moreLabel);
-    m_field->addTrailingWidget(m_moreChip);
+    tags->addWidget(m_moreChip);
     connect(m_moreChip, &QAbstractButton::clicked, this, &LibrarySearchBar::openTagDialog);
 
-    m_clear = iconButton(kClearIcon, QStringLiteral("Clear"), 18, m_field);
+    m_clear = iconButton(kClearIcon, QStringLiteral("Clear"), 18, m_tags);
     m_clear->setObjectName(QStringLiteral("search_clear_tags"));
     m_clear->setText(QStringLiteral("Clear"));
     m_clear->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_field->addTrailingWidget(m_clear);
+    tags->addWidget(m_clear);
     connect(m_clear, &QToolButton::clicked, this, [this] { clearSearchTags(m_c); });
 
     m_popup = new SuggestionPopup(this);
@@ -134,6 +146,9 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     edit->setObjectName(QStringLiteral("library_search_text"));
     // The header's body size, so the hint shows whole beside the narrow rail.
     edit->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    // In a narrow window with tags the field may come down to a caret and a
+    // few letters (the text scrolls) before the first tag is cut.
+    edit->setMinimumWidth(kLeastFieldWidth);
     edit->installEventFilter(this);
     connect(m_field, &ui::SearchField::textChanged, this, [this](const QString& text) {
         m_addTag->setVisible(!text.isEmpty());
@@ -171,8 +186,7 @@ void LibrarySearchBar::submit(const QString& text) {
 void LibrarySearchBar::refreshTags() {
     const QStringList terms = m_c.value(state::globalSearchProvider);
     m_field->setPlaceholderText(searchHint(terms));
-    m_firstChip->setVisible(!terms.isEmpty());
-    m_clear->setVisible(!terms.isEmpty());
+    m_tags->setVisible(!terms.isEmpty());
     if (!terms.isEmpty()) {
         m_firstLabel->setText(terms.first());
         m_firstChip->setToolTip(terms.first());

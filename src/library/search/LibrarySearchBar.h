@@ -69,6 +69,7 @@ private:
     QToolButton* m_fieldButton;
     QMenu* m_fieldMenu;
     QToolButton* m_addTag;
+    QWidget* m_tags;
     QFrame* m_firstChip;
     QLabel* m_firstLabel;
     QToolButton* m_removeFirst;

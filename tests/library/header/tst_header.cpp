@@ -124,21 +124,27 @@ private slots:
 
     // Beside the wide sidebar (984) and the narrow rail (764) the hint shows
     // whole, or not at all where two tags leave no room for it, never as a
-    // stub; the "+N" chip is a rounded chip of the first chip's height.
+    // stub; the controls stay inside the bar, a long first tag giving way;
+    // the "+N" chip is a rounded chip of the first chip's height.
     void searchBarFitsItsHint_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<bool>("hintShown");
+        QTest::addColumn<bool>("tagWhole");
         const QStringList two{"lighthouse", "winter"};
-        QTest::newRow("wide, no tag") << 984 << QStringList{} << true;
-        QTest::newRow("wide, two tags") << 984 << two << true;
-        QTest::newRow("narrow, no tag") << 764 << QStringList{} << true;
-        QTest::newRow("narrow, two tags") << 764 << two << false;
+        const QStringList longFirst{"lighthouse keepers", "winter"};
+        QTest::newRow("wide, no tag") << 984 << QStringList{} << true << true;
+        QTest::newRow("wide, two tags") << 984 << two << true << true;
+        QTest::newRow("wide, a long tag") << 984 << longFirst << true << true;
+        QTest::newRow("narrow, no tag") << 764 << QStringList{} << true << true;
+        QTest::newRow("narrow, two tags") << 764 << two << false << true;
+        QTest::newRow("narrow, a long tag") << 764 << longFirst << false << false;
     }
     void searchBarFitsItsHint() {
         QFETCH(int, width);
         QFETCH(QStringList, tags);
         QFETCH(bool, hintShown);
+        QFETCH(bool, tagWhole);
         BookHubRig rig;
         fill(rig.lib);
         rig.start({width, 800});
@@ -150,7 +156,12 @@ private slots:
         QCOMPARE(hint, hintShown ? searchHint(tags) : QString());
         // Whole: the text and the field's 2 px on either side.
         QVERIFY(edit->fontMetrics().horizontalAdvance(hint) + 4 <= edit->contentsRect().width());
-        if (tags.size() < 2) return;
+        // The last control ends inside the window.
+        const QWidget* options = header(rig)->viewOptionsButton();
+        QVERIFY(options->mapTo(rig.window.get(), QPoint(options->width(), 0)).x() <= width);
+        if (tags.isEmpty()) return;
+        QCOMPARE(static_cast<ui::ElidedLabel*>(bar->firstTagLabel())->isElided(), !tagWhole);
+        QCOMPARE(bar->firstTagChip()->toolTip(), tags.first());
         ui::ClickableSurface* more = bar->moreTagsChip();
         QCOMPARE(more->height(), bar->firstTagChip()->height());
         QVERIFY(more->height() < edit->parentWidget()->height());
