@@ -463,7 +463,7 @@ QString AppTheme::styleSheet() const {
              "penmark--ui--ClickableSurface[surface=\"menuRow\"] { background: transparent; border: none; }\n"
              "penmark--ui--ClickableSurface[surface=\"menuRow\"][hovered=\"true\"], "
              "penmark--ui--ClickableSurface[surface=\"menuRow\"][keyboardFocus=\"true\"] { background: %3; }\n"
-             "QListView[surface=\"popupList\"] { background: transparent; border: none; }\n"
+             "QListView[surface=\"popupList\"] { background: transparent; border: none; outline: none; }\n"
              "QListView[surface=\"popupList\"]::item { padding: 8px 12px; border-bottom: 1px solid %2; }\n"
              "QListView[surface=\"popupList\"]::item:selected, "
              "QListView[surface=\"popupList\"]::item:hover { background: %3; color: %4; }\n")

@@ -372,10 +372,14 @@ private slots:
         QStringList cards;
         for (const SectionData& card : rig.overview()->cards()) cards << card.title;
         QCOMPARE(titles(), cards);
+        // The open list is as high as its rows and follows them.
+        const int tall = jump->listView()->height();
+        QVERIFY(tall < 300);
         state::toggleDisplayFlag(*rig.c, state::DisplayFlag::hideEmptySections);
         rig.hub().loadSection("s2");
         rig.hub().deleteContents({"c", "d"});
         QTRY_COMPARE(jump->model()->rowCount(), 1);
+        QTRY_VERIFY(jump->listView()->height() < tall);
         QTest::mouseClick(jump->listView()->viewport(), Qt::LeftButton, {},
                           jump->listView()->visualRect(jump->model()->index(0, 0)).center());
         QCOMPARE(rig.screen->openSectionId(), std::optional<QString>("s1"));
