@@ -52,8 +52,14 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     m_field = new ui::SearchField(this);
     row->addWidget(m_field);
 
-    // The field menu, then a thin rule, before the magnifier.
-    m_fieldButton = new QToolButton(m_field);
+    // The field menu, then a thin rule, before the magnifier: kept close,
+    // so that beside the narrow rail the hint still shows whole.
+    m_field->layout()->setContentsMargins(8, 0, 8, 0);
+    auto* lead = new QWidget(m_field);
+    auto* leadRow = new QHBoxLayout(lead);
+    leadRow->setContentsMargins(0, 0, 0, 0);
+    leadRow->setSpacing(4);
+    m_fieldButton = new QToolButton(lead);
     m_fieldButton->setObjectName(QStringLiteral("search_field_button"));
     m_fieldButton->setToolTip(QStringLiteral("Search Field"));
     m_fieldButton->setAutoRaise(true);
@@ -72,11 +78,12 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     }
     connect(m_fieldButton, &QToolButton::clicked, this,
             [this] { m_fieldMenu->popup(m_fieldButton->mapToGlobal(QPoint(0, m_fieldButton->height()))); });
-    m_field->addLeadingWidget(m_fieldButton);
-    auto* rule = new QFrame(m_field);
+    leadRow->addWidget(m_fieldButton);
+    auto* rule = new QFrame(lead);
     rule->setProperty("surface", QStringLiteral("divider"));
     rule->setFixedSize(1, 20);
-    m_field->addLeadingWidget(rule);
+    leadRow->addWidget(rule);
+    m_field->addLeadingWidget(lead);
 
     m_addTag = iconButton(kAddIcon, QStringLiteral("Add tag"), 20, m_field);
     m_addTag->setObjectName(QStringLiteral("search_add_tag"));

@@ -131,23 +131,27 @@ private slots:
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<bool>("hintShown");
         QTest::addColumn<bool>("tagWhole");
+        QTest::addColumn<bool>("inSection");
         const QStringList two{"lighthouse", "winter"};
         const QStringList longFirst{"lighthouse keepers", "winter"};
-        QTest::newRow("wide, no tag") << 984 << QStringList{} << true << true;
-        QTest::newRow("wide, two tags") << 984 << two << true << true;
-        QTest::newRow("wide, a long tag") << 984 << longFirst << true << true;
-        QTest::newRow("narrow, no tag") << 764 << QStringList{} << true << true;
-        QTest::newRow("narrow, two tags") << 764 << two << false << true;
-        QTest::newRow("narrow, a long tag") << 764 << longFirst << false << false;
+        QTest::newRow("wide, no tag") << 984 << QStringList{} << true << true << false;
+        QTest::newRow("wide, two tags") << 984 << two << true << true << false;
+        QTest::newRow("wide, a long tag") << 984 << longFirst << true << true << false;
+        QTest::newRow("narrow, no tag") << 764 << QStringList{} << true << true << false;
+        QTest::newRow("narrow, in a section") << 764 << QStringList{} << true << true << true;
+        QTest::newRow("narrow, two tags") << 764 << two << false << true << false;
+        QTest::newRow("narrow, a long tag") << 764 << longFirst << false << false << false;
     }
     void searchBarFitsItsHint() {
         QFETCH(int, width);
         QFETCH(QStringList, tags);
         QFETCH(bool, hintShown);
         QFETCH(bool, tagWhole);
+        QFETCH(bool, inSection);
         BookHubRig rig;
         fill(rig.lib);
         rig.start({width, 800});
+        if (inSection) rig.screen->openSection("s1");
         rig.c->read(state::globalSearchProvider).set(tags);
         settleLayouts();
         library::LibrarySearchBar* bar = header(rig)->searchBar();
