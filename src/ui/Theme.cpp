@@ -301,7 +301,10 @@ QString roleStyles(const AppTheme& theme) {
              "QFrame[surface=\"outlinedBoxSmall\"] { border: 1px solid %3; border-radius: 4px; }\n"
              "QFrame[surface=\"fieldBox\"] { border: 1px solid %4; border-radius: 8px; background: transparent; }\n"
              "QFrame[surface=\"hubBox\"] { border: 1px solid %3; border-radius: 12px; }\n"
-             "QFrame[surface=\"tagChip\"] { background: %5; border: 1px solid %6; border-radius: 8px; }\n"
+             "QFrame[surface=\"tagChip\"], penmark--ui--ClickableSurface[surface=\"tagChip\"] { background: %5; "
+             "border: 1px solid %6; border-radius: 8px; }\n"
+             "penmark--ui--ClickableSurface[surface=\"tagChip\"][hovered=\"true\"], "
+             "penmark--ui--ClickableSurface[surface=\"tagChip\"][keyboardFocus=\"true\"] { border-color: %3; }\n"
              "QFrame[surface=\"tagChipOutlined\"] { background: transparent; border: 1px solid %7; "
              "border-radius: 8px; }\n")
              .arg(rgba(c.surface), rgba(withOpacity(c.outlineVariant, 0.6)), rgba(c.outlineVariant),
@@ -467,14 +470,12 @@ QString AppTheme::styleSheet() const {
              "penmark--ui--ClickableSurface[surface=\"menuRow\"] { background: transparent; border: none; }\n"
              "penmark--ui--ClickableSurface[surface=\"menuRow\"][hovered=\"true\"], "
              "penmark--ui--ClickableSurface[surface=\"menuRow\"][keyboardFocus=\"true\"] { background: %3; }\n"
-             "penmark--ui--ClickableSurface[surface=\"chip\"] { background: %5; border-radius: 8px; }\n"
-             "QListView[surface=\"popupList\"] { background: transparent; border: none; }\n"
+             "QListView[surface=\"popupList\"] { background: transparent; border: none; outline: none; }\n"
              "QListView[surface=\"popupList\"]::item { padding: 8px 12px; border-bottom: 1px solid %2; }\n"
              "QListView[surface=\"popupList\"]::item:selected, "
              "QListView[surface=\"popupList\"]::item:hover { background: %3; color: %4; }\n")
              .arg(rgba(c.surfaceContainer), rgba(c.outlineVariant), rgba(withOpacity(c.onSurface, 0.08)),
-                  rgba(c.onSurface))
-             .arg(rgba(c.secondaryContainer));
+                  rgba(c.onSurface));
     // Tooltips and snack bars.
     s += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 4px; padding: 4px 8px; }\n")
              .arg(rgba(c.inverseSurface), rgba(c.onInverseSurface));

@@ -19,9 +19,15 @@ QString headerBackTooltip(HeaderBack back) {
 }
 
 QList<JumpEntry> jumpToSectionEntries(const ContentHubState& s, const QString& currentPageId, bool hideEmpty) {
+    QStringList ids;
+    for (const QString& id : s.orderedSections)
+        if (currentPageId.isEmpty() || s.sectionPageMapping.value(id) == currentPageId) ids << id;
+    return jumpToSectionEntries(s, ids, hideEmpty);
+}
+
+QList<JumpEntry> jumpToSectionEntries(const ContentHubState& s, const QStringList& sectionIds, bool hideEmpty) {
     QList<JumpEntry> out;
-    for (const QString& id : s.orderedSections) {
-        if (!currentPageId.isEmpty() && s.sectionPageMapping.value(id) != currentPageId) continue;
+    for (const QString& id : sectionIds) {
         if (hideEmpty && s.sectionBookCounts.value(id, 0) < 1) continue;
         const auto title = s.sectionTitles.constFind(id);
         out << JumpEntry{id, title != s.sectionTitles.cend() ? *title : id};

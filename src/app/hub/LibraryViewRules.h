@@ -33,6 +33,9 @@ struct JumpEntry {
 // The current page's sections in hub order (all sections while no page is
 // current), without the empty ones while those are hidden.
 QList<JumpEntry> jumpToSectionEntries(const ContentHubState& s, const QString& currentPageId, bool hideEmpty);
+// The given sections in the given order, without the empty ones while those
+// are hidden.
+QList<JumpEntry> jumpToSectionEntries(const ContentHubState& s, const QStringList& sectionIds, bool hideEmpty);
 inline const QString kJumpToLabel = QStringLiteral("Jump to...");
 inline const QString kJumpToTooltip = QStringLiteral("Jump to Section");
 

@@ -17,6 +17,8 @@ namespace penmark::hub {
 
 namespace {
 constexpr char32_t kDropDownIcon = 0xE098;
+constexpr int kLeastListHeight = 40;
+constexpr int kMostListHeight = 300;
 }
 
 JumpToSectionMenu::JumpToSectionMenu(state::Container& c, std::function<void(const QString&)> openSection,
@@ -45,9 +47,15 @@ JumpToSectionMenu::JumpToSectionMenu(state::Container& c, std::function<void(con
     refresh();
 }
 
+void JumpToSectionMenu::setSectionOrder(std::function<QStringList()> order) {
+    m_order = std::move(order);
+    refresh();
+}
+
 void JumpToSectionMenu::refresh() {
-    m_model->setEntries(jumpToSectionEntries(m_hub.state(), m_c.value(state::currentPageIdProvider),
-                                             m_c.value(state::hideEmptySectionsProvider)));
+    const bool hideEmpty = m_c.value(state::hideEmptySectionsProvider);
+    m_model->setEntries(m_order ? jumpToSectionEntries(m_hub.state(), m_order(), hideEmpty)
+                                : jumpToSectionEntries(m_hub.state(), m_c.value(state::currentPageIdProvider), hideEmpty));
 }
 
 void JumpToSectionMenu::openList() {
@@ -66,8 +74,6 @@ void JumpToSectionMenu::openList() {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setUniformItemSizes(true);
-    list->setMaximumHeight(300);
-    list->setMinimumHeight(40);
     list->setMouseTracking(true);
     box->addWidget(list);
     connect(list, &QListView::clicked, this,
@@ -76,7 +82,18 @@ void JumpToSectionMenu::openList() {
             [this](const QModelIndex& index) { choose(index.data(Qt::UserRole).toString()); });
     popup->setMinimumWidth(250);
     popup->setMaximumWidth(350);
-    popup->resize(std::clamp(width(), 250, 350), 300 + 8);
+    popup->resize(std::clamp(width(), 250, 350), popup->height());
+    // The list as high as its rows, up to 300, then it scrolls; it follows
+    // rows coming and going while open.
+    const auto fit = [list, popup] {
+        const int rows = list->model()->rowCount();
+        const int rowHeight = rows > 0 ? list->sizeHintForRow(0) : 0;
+        list->setFixedHeight(std::clamp(rows * rowHeight + 2 * list->frameWidth(), kLeastListHeight, kMostListHeight));
+        popup->adjustSize();
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, popup, fit);
+    list->ensurePolished();
+    fit();
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen* shown = screen()) {
         const QRect room = shown->availableGeometry();

@@ -26,6 +26,13 @@ class JumpToSectionMenu : public ui::ClickableSurface {
 public:
     JumpToSectionMenu(state::Container& c, std::function<void(const QString&)> openSection, QWidget* parent = nullptr);
 
+    // The sections to offer, in the order the writer sees them; without
+    // one, the current page's sections in hub order.
+    void setSectionOrder(std::function<QStringList()> order);
+    // Reads the offered sections again (the list follows the hub, the page
+    // and the hide-empty choice by itself).
+    void refresh();
+
     void openList();
     // The open list's pop-up and view; none while closed.
     QFrame* popup() const { return m_popup; }
@@ -33,12 +40,12 @@ public:
     JumpListModel* model() const { return m_model; }
 
 private:
-    void refresh();
     void choose(const QString& sectionId);
 
     state::Container& m_c;
     ContentHubNotifier& m_hub;
     std::function<void(const QString&)> m_openSection;
+    std::function<QStringList()> m_order;
     JumpListModel* m_model;
     QPointer<QFrame> m_popup;
     QPointer<QListView> m_list;

@@ -117,7 +117,9 @@ void AllBooksView::refresh() {
     in.items = m_books;
     in.orderedSectionIds = s.orderedSections;
     in.cardSize = m_c.value(state::bookCardSizeProvider);
-    in.insets = QMargins(24, 0, 24, 24);
+    // Nothing stands above the first row here (no count, no section
+    // title): it keeps the overview's distance from the header.
+    in.insets = QMargins(24, 24, 24, 24);
     m_grid->updateContentGrid(in);
     if (!m_books.isEmpty()) m_stack->setCurrentWidget(m_grid);
 }

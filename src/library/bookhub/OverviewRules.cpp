@@ -61,6 +61,15 @@ QList<SectionData> sortSectionCards(const QList<SectionData>& cards, const SortF
     return out;
 }
 
+QStringList overviewSectionIds(const ContentHubState& s, const QString& currentPageId, bool hideEmpty,
+                               const SortFilterState& sort) {
+    QStringList ids;
+    for (const SectionData& card : sortSectionCards(buildSectionCards(s, currentPageId, hideEmpty), sort,
+                                                    s.sectionCreatedAt))
+        ids << card.id;
+    return ids;
+}
+
 bool hubHasBooks(const ContentHubState& s) {
     return std::any_of(s.sectionBookCounts.cbegin(), s.sectionBookCounts.cend(), [](qint64 n) { return n > 0; });
 }

@@ -29,6 +29,10 @@ QList<SectionData> buildSectionCards(const ContentHubState& s, const QString& cu
 QList<SectionData> sortSectionCards(const QList<SectionData>& cards, const SortFilterState& sort,
                                     const QHash<QString, QDateTime>& createdAt);
 
+// The ids of the page's cards in the order the overview shows them.
+QStringList overviewSectionIds(const ContentHubState& s, const QString& currentPageId, bool hideEmpty,
+                               const SortFilterState& sort);
+
 // The library counts as empty when the hub has loaded, no section has a
 // book, the only section is an ungrouped one and the default page is
 // current (the pages have loaded).

@@ -11,6 +11,7 @@
 #include "hub/HubPanels.h"
 #include "hub/PageNavigationBar.h"
 #include "hub/sections/SectionFlows.h"
+#include "hub/SectionOptionsMenu.h"
 #include "hub/SectionStatusDialog.h"
 #include "hub/SectionTitleEditor.h"
 #include "ui/widgets/Spinner.h"
@@ -31,13 +32,6 @@
 #include <QVBoxLayout>
 
 namespace penmark::library {
-
-namespace {
-constexpr char32_t kSelectIcon = 0xE15A;
-constexpr char32_t kMoveToPageIcon = 0xE638;
-constexpr char32_t kDeleteIcon = 0xE1BB;
-constexpr char32_t kCancelIcon = 0xE16A;
-} // namespace
 
 PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
                            std::function<void(const QString&)> openSection, QWidget* parent)
@@ -317,35 +311,29 @@ void PageOverview::editTitle(const QString& sectionId, const QRect& titleRect) {
 
 void PageOverview::showSectionMenu(const QString& sectionId, const QPoint& globalPos) {
     if (isUngroupedSectionId(sectionId) || (m_holder && m_holder->selectionMode())) return;
-    const ui::AppTheme& t = ui::currentTheme();
-    const BookHubHooks& hooks = bookHubHooks();
-    auto* menu = new QMenu(this);
+    // The overview can always start a selection with the card.
+    QMenu* menu = hub::buildSectionOptionsMenu(true, this);
     menu->setObjectName(QStringLiteral("section_options"));
-    menu->setProperty("variant", QStringLiteral("withIcons"));
-    menu->setToolTip(QStringLiteral("Section options"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* select = menu->addAction(ui::icons::icon(kSelectIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Select"));
-    QAction* move = nullptr;
-    QAction* remove = nullptr;
-    if (hooks.moveSectionToPage)
-        move = menu->addAction(ui::icons::icon(kMoveToPageIcon, 20, t.colors.onSurfaceVariant),
-                               QStringLiteral("Move to Page"));
-    if (hooks.deleteSection)
-        remove = menu->addAction(ui::icons::icon(kDeleteIcon, 20, t.colors.error), QStringLiteral("Delete"));
-    menu->addAction(ui::icons::icon(kCancelIcon, 20, t.colors.onSurfaceVariant), QStringLiteral("Cancel"));
     // The menu is the overview's child: the choice never outlives it.
-    connect(menu, &QMenu::triggered, this, [this, sectionId, select, move, remove](QAction* chosen) {
+    connect(menu, &QMenu::triggered, this, [this, sectionId](QAction* chosen) {
         if (!isMounted(this)) return;
         const BookHubHooks& hooks = bookHubHooks();
-        if (chosen == select) {
+        switch (hub::SectionOption(chosen->data().toInt())) {
+        case hub::SectionOption::select: {
             const int row = int(std::find_if(m_cards.cbegin(), m_cards.cend(),
                                              [&](const SectionData& s) { return s.id == sectionId; }) -
                                 m_cards.cbegin());
             m_grid->startSelectionWith(row);
-        } else if (move && chosen == move) {
+            break;
+        }
+        case hub::SectionOption::moveToPage:
             if (hooks.moveSectionToPage) hooks.moveSectionToPage(this, m_c, sectionId);
-        } else if (remove && chosen == remove) {
+            break;
+        case hub::SectionOption::deleteSection:
             if (hooks.deleteSection) hooks.deleteSection(this, m_c, sectionId);
+            break;
+        case hub::SectionOption::cancel: break;
         }
     });
     menu->ensurePolished();

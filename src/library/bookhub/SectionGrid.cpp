@@ -1,6 +1,7 @@
 #include "library/bookhub/SectionGrid.h"
 
 #include "data/library/LibraryUtils.h"
+#include "hub/SectionOptionsMenu.h"
 #include "library/grid/LoadingMoreIndicator.h"
 #include "ui/ThemeManager.h"
 
@@ -454,9 +455,13 @@ void SectionGridView::mouseReleaseEvent(QMouseEvent* e) {
     const SectionCardInput input = inputFor(press.row);
     const QString id = input.section.id;
     switch (press.part) {
-    case SectionCardPart::menuButton:
-        emit menuRequested(id, viewport()->mapToGlobal(cellRect(press.row).topRight()));
+    case SectionCardPart::menuButton: {
+        // The menu opens below the button.
+        const bool coloured = sectionHeaderColor(input.section.status, input.section.sectionColor).has_value();
+        const QRectF button = sectionCardGeometry(cellRect(press.row), coloured).menuButton;
+        emit menuRequested(id, viewport()->mapToGlobal(button.bottomLeft().toPoint()));
         return;
+    }
     case SectionCardPart::editTitle: {
         emit renameRequested(id, titleRowOf(press.row));
         return;
@@ -518,9 +523,13 @@ bool SectionGridView::viewportEvent(QEvent* e) {
         if (row >= 0) {
             const QRect cell = cellRect(row);
             const SectionCardInput input = inputFor(row);
-            if (sectionCardPartAt(cell, input, help->pos()) == SectionCardPart::title &&
-                sectionTitleElided(cell, input, font())) {
+            const SectionCardPart part = sectionCardPartAt(cell, input, help->pos());
+            if (part == SectionCardPart::title && sectionTitleElided(cell, input, font())) {
                 QToolTip::showText(help->globalPos(), sectionCardTitle(input.section), viewport());
+                return true;
+            }
+            if (part == SectionCardPart::menuButton) {
+                QToolTip::showText(help->globalPos(), hub::kSectionOptionsTooltip, viewport());
                 return true;
             }
         }

@@ -11,6 +11,7 @@
 #include "hub/jump/JumpToSectionMenu.h"
 #include "hub/viewoptions/ViewOptionsButton.h"
 #include "library/bookhub/BookHubHooks.h"
+#include "library/bookhub/OverviewRules.h"
 #include "library/search/LibrarySearchBar.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
@@ -44,15 +45,19 @@ LibraryHeaderBar::LibraryHeaderBar(state::Container& c, std::function<void(const
     m_back->setIconSize(QSize(24, 24));
     m_back->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_back);
-    row->addSpacing(8);
+    // The search bar keeps 8 from the start or from the back button.
+    m_backGap = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addSpacerItem(m_backGap);
 
+    // The search bar is the one part of the bar that grows: it takes all
+    // the width the fixed controls leave.
     m_search = new LibrarySearchBar(c, this);
-    row->addWidget(m_search, 3);
+    row->addWidget(m_search, 1);
     row->addSpacing(16);
     m_sort = new hub::SortFilterButton(this);
     m_sort->setPanelFactory(bookHubHooks().sortFilterPanel);
     row->addWidget(m_sort);
-    row->addStretch(1);
+    row->addSpacing(8);
 
     m_switch = new QToolButton(this);
     m_switch->setObjectName(QStringLiteral("library_view_switch"));
@@ -62,6 +67,12 @@ LibraryHeaderBar::LibraryHeaderBar(state::Container& c, std::function<void(const
     row->addWidget(m_switch);
     row->addSpacing(8);
     m_jump = new hub::JumpToSectionMenu(c, std::move(openSection), this);
+    // The list runs as the overview's cards do, its sort included.
+    m_jump->setSectionOrder([this] {
+        return overviewSectionIds(m_c.read(state::contentHubProvider).state(), m_c.value(state::currentPageIdProvider),
+                                  m_c.value(state::hideEmptySectionsProvider),
+                                  m_c.read(state::sectionSortFilterStateProvider, kOverviewSortKey).value());
+    });
     row->addWidget(m_jump);
     row->addSpacing(8);
     m_options = new hub::ViewOptionsButton(c, this);
@@ -94,8 +105,11 @@ void LibraryHeaderBar::refresh() {
     const HeaderBack back = headerBackButton(section.has_value(), bool(m_closeSection),
                                              m_c.value(state::globalSearchProvider));
     m_back->setVisible(back != HeaderBack::none);
+    m_backGap->changeSize(m_back->isVisibleTo(this) ? 8 : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout()->invalidate();
     m_back->setToolTip(headerBackTooltip(back));
     m_search->setSectionId(section);
+    m_jump->refresh();
 
     const SortFilterPanelInputs in = sortFilterPanelInputs(m_c, section);
     m_sort->setState(in.state, in.showFilters);

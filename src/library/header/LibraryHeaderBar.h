@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QSpacerItem;
 class QToolButton;
 
 namespace penmark::hub {
@@ -45,6 +46,7 @@ private:
     state::Container& m_c;
     std::function<void()> m_closeSection;
     QToolButton* m_back;
+    QSpacerItem* m_backGap;
     LibrarySearchBar* m_search;
     hub::SortFilterButton* m_sort;
     QToolButton* m_switch;

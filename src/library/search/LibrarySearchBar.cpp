@@ -9,6 +9,7 @@
 #include "library/search/SuggestionPopup.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/ThemeManager.h"
 #include "ui/widgets/ClickableSurface.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/SearchField.h"
@@ -29,6 +30,7 @@ constexpr char32_t kAddIcon = 0xE145;
 constexpr char32_t kRemoveIcon = 0xE5CD;
 constexpr char32_t kClearIcon = 0xE14C;
 constexpr int kChipTextWidth = 150;
+constexpr int kLeastFieldWidth = 24;
 
 QToolButton* iconButton(char32_t icon, const QString& tip, int size, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -50,8 +52,14 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     m_field = new ui::SearchField(this);
     row->addWidget(m_field);
 
-    // The field menu, then a thin rule, before the magnifier.
-    m_fieldButton = new QToolButton(m_field);
+    // The field menu, then a thin rule, before the magnifier: kept close,
+    // so that beside the narrow rail the hint still shows whole.
+    m_field->layout()->setContentsMargins(8, 0, 8, 0);
+    auto* lead = new QWidget(m_field);
+    auto* leadRow = new QHBoxLayout(lead);
+    leadRow->setContentsMargins(0, 0, 0, 0);
+    leadRow->setSpacing(4);
+    m_fieldButton = new QToolButton(lead);
     m_fieldButton->setObjectName(QStringLiteral("search_field_button"));
     m_fieldButton->setToolTip(QStringLiteral("Search Field"));
     m_fieldButton->setAutoRaise(true);
@@ -70,18 +78,27 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     }
     connect(m_fieldButton, &QToolButton::clicked, this,
             [this] { m_fieldMenu->popup(m_fieldButton->mapToGlobal(QPoint(0, m_fieldButton->height()))); });
-    m_field->addLeadingWidget(m_fieldButton);
-    auto* rule = new QFrame(m_field);
+    leadRow->addWidget(m_fieldButton);
+    auto* rule = new QFrame(lead);
     rule->setProperty("surface", QStringLiteral("divider"));
     rule->setFixedSize(1, 20);
-    m_field->addLeadingWidget(rule);
+    leadRow->addWidget(rule);
+    m_field->addLeadingWidget(lead);
 
     m_addTag = iconButton(kAddIcon, QStringLiteral("Add tag"), 20, m_field);
     m_addTag->setObjectName(QStringLiteral("search_add_tag"));
     m_addTag->hide();
     m_field->addTrailingWidget(m_addTag);
 
-    m_firstChip = new QFrame(m_field);
+    // The tags' chips and "Clear" sit closer to one another than to the
+    // field.
+    m_tags = new QWidget(m_field);
+    auto* tags = new QHBoxLayout(m_tags);
+    tags->setContentsMargins(0, 0, 0, 0);
+    tags->setSpacing(4);
+    m_field->addTrailingWidget(m_tags);
+
+    m_firstChip = new QFrame(m_tags);
     m_firstChip->setObjectName(QStringLiteral("search_tag_chip"));
     m_firstChip->setProperty("surface", QStringLiteral("tagChip"));
     auto* chip = new QHBoxLayout(m_firstChip);
@@ -89,38 +106,44 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
     chip->setSpacing(2);
     m_firstLabel = new ui::ElidedLabel(QString(), m_firstChip);
     m_firstLabel->setMaximumWidth(kChipTextWidth);
-    // The chip keeps its text's width (up to the cap) while the field beside
-    // it gives way; a preferred width would let the row squeeze a short tag.
-    m_firstLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_firstChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The chip keeps its text's width (up to the cap) for as long as the
+    // field beside it can give way: the field asks for no more than its
+    // least width, so the row cuts the tag (its tooltip holds it whole) only
+    // once the field is down to that, and a long tag never pushes the
+    // header's controls out of a narrow window.
+    m_firstLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_firstChip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_firstLabel->setProperty("textRole", QStringLiteral("onSecondaryContainer"));
     m_firstLabel->setProperty("textStyle", QStringLiteral("labelMedium"));
     chip->addWidget(m_firstLabel);
     m_removeFirst = iconButton(kRemoveIcon, QStringLiteral("Remove"), 14, m_firstChip);
     chip->addWidget(m_removeFirst);
-    m_field->addTrailingWidget(m_firstChip);
+    tags->addWidget(m_firstChip);
     connect(m_removeFirst, &QToolButton::clicked, this, [this] {
         const QStringList terms = m_c.value(state::globalSearchProvider);
         if (!terms.isEmpty()) removeSearchTag(m_c, terms.first());
     });
 
-    m_moreChip = new ui::ClickableSurface(m_field);
+    // The "+N" chip is drawn as the tag chip beside it, at its height, so
+    // the two read as one row of chips rather than a box in the field.
+    m_moreChip = new ui::ClickableSurface(m_tags);
     m_moreChip->setObjectName(QStringLiteral("search_more_tags"));
-    m_moreChip->setProperty("surface", QStringLiteral("chip"));
+    m_moreChip->setProperty("surface", QStringLiteral("tagChip"));
+    m_moreChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* more = new QHBoxLayout(m_moreChip);
-    more->setContentsMargins(8, 2, 8, 2);
+    more->setContentsMargins(8, 0, 8, 0);
     m_moreLabel = new QLabel(m_moreChip);
     m_moreLabel->setProperty("textRole", QStringLiteral("onSecondaryContainer"));
     m_moreLabel->setProperty("textStyle", QStringLiteral("labelMedium"));
     more->addWidget(m_moreLabel);
-    m_field->addTrailingWidget(m_moreChip);
+    tags->addWidget(m_moreChip);
     connect(m_moreChip, &QAbstractButton::clicked, this, &LibrarySearchBar::openTagDialog);
 
-    m_clear = iconButton(kClearIcon, QStringLiteral("Clear"), 18, m_field);
+    m_clear = iconButton(kClearIcon, QStringLiteral("Clear"), 18, m_tags);
     m_clear->setObjectName(QStringLiteral("search_clear_tags"));
     m_clear->setText(QStringLiteral("Clear"));
     m_clear->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_field->addTrailingWidget(m_clear);
+    tags->addWidget(m_clear);
     connect(m_clear, &QToolButton::clicked, this, [this] { clearSearchTags(m_c); });
 
     m_popup = new SuggestionPopup(this);
@@ -128,6 +151,11 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
 
     QLineEdit* edit = m_field->lineEdit();
     edit->setObjectName(QStringLiteral("library_search_text"));
+    // The header's body size, so the hint shows whole beside the narrow rail.
+    edit->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    // In a narrow window with tags the field may come down to a caret and a
+    // few letters (the text scrolls) before the first tag is cut.
+    edit->setMinimumWidth(kLeastFieldWidth);
     edit->installEventFilter(this);
     connect(m_field, &ui::SearchField::textChanged, this, [this](const QString& text) {
         m_addTag->setVisible(!text.isEmpty());
@@ -142,6 +170,8 @@ LibrarySearchBar::LibrarySearchBar(state::Container& c, QWidget* parent) : QFram
 
     connect(&c.read(state::globalSearchProvider), &state::HolderBase::changed, this, &LibrarySearchBar::refreshTags);
     connect(&c.read(state::searchFieldProvider), &state::HolderBase::changed, this, &LibrarySearchBar::refreshField);
+    // A font scale changes the tag chip's height.
+    connect(&ui::ThemeManager::instance(), &ui::ThemeManager::changed, this, &LibrarySearchBar::matchChipHeights);
     refreshTags();
     refreshField();
 }
@@ -163,8 +193,7 @@ void LibrarySearchBar::submit(const QString& text) {
 void LibrarySearchBar::refreshTags() {
     const QStringList terms = m_c.value(state::globalSearchProvider);
     m_field->setPlaceholderText(searchHint(terms));
-    m_firstChip->setVisible(!terms.isEmpty());
-    m_clear->setVisible(!terms.isEmpty());
+    m_tags->setVisible(!terms.isEmpty());
     if (!terms.isEmpty()) {
         m_firstLabel->setText(terms.first());
         m_firstChip->setToolTip(terms.first());
@@ -173,7 +202,10 @@ void LibrarySearchBar::refreshTags() {
     m_moreChip->setVisible(more.has_value());
     m_moreLabel->setText(more.value_or(QString()));
     m_moreChip->setAccessibleName(more.value_or(QString()));
+    matchChipHeights();
 }
+
+void LibrarySearchBar::matchChipHeights() { m_moreChip->setFixedHeight(m_firstChip->sizeHint().height()); }
 
 void LibrarySearchBar::refreshField() {
     m_fieldButton->setText(searchFieldLabel(m_c.value(state::searchFieldProvider)));

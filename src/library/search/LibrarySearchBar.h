@@ -56,6 +56,7 @@ protected:
 private:
     void submit(const QString& text);
     void refreshTags();
+    void matchChipHeights();
     void refreshField();
     void refreshSuggestions();
     void loadAllForSuggestions();
@@ -68,6 +69,7 @@ private:
     QToolButton* m_fieldButton;
     QMenu* m_fieldMenu;
     QToolButton* m_addTag;
+    QWidget* m_tags;
     QFrame* m_firstChip;
     QLabel* m_firstLabel;
     QToolButton* m_removeFirst;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 namespace penmark::ui {
@@ -51,7 +52,28 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
 
 QString SearchField::text() const { return m_edit->text(); }
 void SearchField::setText(const QString& text) { m_edit->setText(text); }
-void SearchField::setPlaceholderText(const QString& text) { m_edit->setPlaceholderText(text); }
+void SearchField::setPlaceholderText(const QString& text) {
+    m_hint = text;
+    refreshHint();
+}
+
+bool SearchField::hintShown() const { return !m_edit->placeholderText().isEmpty(); }
+
+void SearchField::refreshHint() {
+    // The room the field draws its text in: its contents box as the style
+    // lays it out, less the text margins and the small margin the field
+    // keeps on either side of the text.
+    QStyleOptionFrame option;
+    option.initFrom(m_edit);
+    option.rect = m_edit->rect();
+    option.lineWidth = m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit) : 0;
+    const QRect box = m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit)
+                          .marginsRemoved(m_edit->textMargins());
+    constexpr int kTextMargin = 2;
+    const bool fits = m_edit->fontMetrics().horizontalAdvance(m_hint) <= box.width() - 2 * kTextMargin;
+    const QString shown = fits ? m_hint : QString();
+    if (m_edit->placeholderText() != shown) m_edit->setPlaceholderText(shown);
+}
 
 void SearchField::setClearButtonEnabled(bool enabled) {
     m_clearEnabled = enabled;
@@ -64,6 +86,9 @@ void SearchField::addTrailingWidget(QWidget* widget) { m_row->addWidget(widget);
 void SearchField::refreshClear() { m_clear->setVisible(m_clearEnabled && !m_edit->text().isEmpty()); }
 
 bool SearchField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+                              event->type() == QEvent::StyleChange))
+        refreshHint();
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // The pill, not the field inside it, shows the focus.
         setProperty("focused", event->type() == QEvent::FocusIn);

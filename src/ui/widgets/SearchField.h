@@ -28,7 +28,11 @@ public:
     QLineEdit* lineEdit() const { return m_edit; }
     QString text() const;
     void setText(const QString& text);
+    // The hint shows only where the field can show it whole: a stub of it
+    // ("Add ano…") tells nothing and reads as a fault.
     void setPlaceholderText(const QString& text);
+    QString placeholderText() const { return m_hint; }
+    bool hintShown() const;
     // Off by default.
     void setClearButtonEnabled(bool enabled);
     QToolButton* clearButton() const { return m_clear; }
@@ -47,11 +51,13 @@ protected:
 private:
     void applyTheme();
     void refreshClear();
+    void refreshHint();
     QHBoxLayout* m_row;
     icons::IconLabel* m_icon;
     QLineEdit* m_edit;
     QToolButton* m_clear;
     bool m_clearEnabled = false;
+    QString m_hint;
 };
 
 } // namespace penmark::ui

@@ -6,15 +6,19 @@
 #include "Presented.h"
 #include "hub/EmptyLibraryPanel.h"
 #include "hub/PageNavigationBar.h"
+#include "hub/SectionOptionsMenu.h"
 #include "hub/SectionStatusDialog.h"
 #include "library/bookhub/BookHubHooks.h"
 #include "library/bookhub/OverviewRules.h"
 #include "hub/SectionTitleEditor.h"
 #include "app/shell/BusyOverlay.h"
 #include "app/startup/MainThreadWatchdog.h"
+#include "ui/ThemeManager.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -45,6 +49,9 @@ SectionData card(const QString& id, const QString& title, qint64 words = 0) {
 class OverviewTest : public QObject {
     Q_OBJECT
 private slots:
+    // Colours and sizes are the styled ones.
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     void aFreshLibraryIsEmptyUntilASectionExists() {
         BookHubRig rig;
         rig.start();
@@ -313,6 +320,51 @@ private slots:
         QFETCH(int, corner);
         QFETCH(int, left);
         QCOMPARE(library::sectionMenuLeft(corner, 200, 1000), left);
+    }
+
+    // The card's menu button: its tooltip, its entries in order with
+    // "Delete" drawn in the error colour, and "Select" starting a selection
+    // with the card. Without a select callback the menu starts at "Move to
+    // Page".
+    void sectionOptionsButton() {
+        QCOMPARE(hub::sectionOptionEntries(false).first().label, QString("Move to Page"));
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.section("s", "Drafts", 0);
+        rig.start();
+        rig.settle();
+        QWidget* viewport = rig.grid()->viewport();
+        const QRect buttonRect = hub::sectionCardGeometry(rig.grid()->cellRect(0), false).menuButton.toRect();
+        const QPoint button = buttonRect.center();
+        QHelpEvent help(QEvent::ToolTip, button, viewport->mapToGlobal(button));
+        QApplication::sendEvent(viewport, &help);
+        QTRY_COMPARE(QToolTip::text(), QString("Section options"));
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, button);
+        QMenu* menu = rig.overview()->findChild<QMenu*>("section_options");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), viewport->mapToGlobal(buttonRect.bottomLeft() + QPoint(0, 1))); // below the button
+        QStringList labels;
+        for (const QAction* a : menu->actions()) labels << a->text();
+        QCOMPARE(labels, (QStringList{"Select", "Move to Page", "Delete", "Cancel"}));
+        // The labels' colours as drawn: the error colour in "Delete" only.
+        const QImage shot = menu->grab().toImage();
+        const QColor error = ui::currentTheme().colors.error;
+        const auto labelHasError = [&](int row) {
+            const QRect r = menu->actionGeometry(menu->actions().at(row));
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left() + r.width() / 3; x <= r.right(); ++x)
+                    if (shot.pixelColor(x, y) == error) return true;
+            return false;
+        };
+        QVERIFY(labelHasError(2));
+        QVERIFY(!labelHasError(1));
+
+        menu->actions().at(0)->trigger();
+        menu->close();
+        QTRY_VERIFY(rig.screen->overviewSelection().selectionMode());
+        QCOMPARE(rig.screen->overviewSelection().selectedIds().ids(), QStringList{"s"});
     }
 
     void nextPageSwitchesAndUnloadsThePageLeft() {

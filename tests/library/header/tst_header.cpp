@@ -22,6 +22,8 @@
 #include "app/shell/OverlayHost.h"
 #include "library/search/LibrarySearchBar.h"
 #include "library/search/SuggestionPopup.h"
+#include "ui/ThemeManager.h"
+#include "ui/widgets/ClickableSurface.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/MenuRow.h"
@@ -61,6 +63,10 @@ struct SettingsOnLibrary {
     ~SettingsOnLibrary() { Settings::close(); }
 };
 library::LibraryHeaderBar* header(BookHubRig& rig) { return rig.screen->header(); }
+// Lays out what a change of shown widgets asked for, however deep.
+void settleLayouts() {
+    for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 void type(BookHubRig& rig, const QString& text) {
     QLineEdit* edit = header(rig)->searchBar()->lineEdit();
     edit->setFocus();
@@ -72,6 +78,9 @@ void type(BookHubRig& rig, const QString& text) {
 class TstHeader : public QObject {
     Q_OBJECT
 private slots:
+    // Sizes are the styled ones.
+    void initTestCase() { ui::ThemeManager::instance().apply(ThemeMode::light, 1.0); }
+
     void searchMakesChipsAndFindsUnopenedSections() {
         BookHubRig rig;
         fill(rig.lib);
@@ -111,6 +120,63 @@ private slots:
         QTest::mouseClick(header(rig)->backButton(), Qt::LeftButton);
         QVERIFY(rig.c->value(state::globalSearchProvider).isEmpty());
         QTRY_COMPARE(rig.overview()->shows(), library::PageOverview::Shows::sections);
+    }
+
+    // Beside the wide sidebar (984) and the narrow rail (764) the hint shows
+    // whole, or not at all where two tags leave no room for it, never as a
+    // stub; the controls stay inside the bar, a long first tag giving way;
+    // the "+N" chip is a rounded chip of the first chip's height.
+    void searchBarFitsItsHint_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("hintShown");
+        QTest::addColumn<bool>("tagWhole");
+        QTest::addColumn<bool>("inSection");
+        const QStringList two{"lighthouse", "winter"};
+        const QStringList longFirst{"lighthouse keepers", "winter"};
+        QTest::newRow("wide, no tag") << 984 << QStringList{} << true << true << false;
+        QTest::newRow("wide, two tags") << 984 << two << true << true << false;
+        QTest::newRow("wide, a long tag") << 984 << longFirst << true << true << false;
+        QTest::newRow("narrow, no tag") << 764 << QStringList{} << true << true << false;
+        QTest::newRow("narrow, in a section") << 764 << QStringList{} << true << true << true;
+        QTest::newRow("narrow, two tags") << 764 << two << false << true << false;
+        QTest::newRow("narrow, a long tag") << 764 << longFirst << false << false << false;
+    }
+    void searchBarFitsItsHint() {
+        QFETCH(int, width);
+        QFETCH(QStringList, tags);
+        QFETCH(bool, hintShown);
+        QFETCH(bool, tagWhole);
+        QFETCH(bool, inSection);
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.start({width, 800});
+        if (inSection) rig.screen->openSection("s1");
+        rig.c->read(state::globalSearchProvider).set(tags);
+        settleLayouts();
+        library::LibrarySearchBar* bar = header(rig)->searchBar();
+        QLineEdit* edit = bar->lineEdit();
+        const QString hint = edit->placeholderText();
+        QCOMPARE(hint, hintShown ? searchHint(tags) : QString());
+        // Whole: the text and the field's 2 px on either side.
+        QVERIFY(edit->fontMetrics().horizontalAdvance(hint) + 4 <= edit->contentsRect().width());
+        // The last control ends inside the window.
+        const QWidget* options = header(rig)->viewOptionsButton();
+        QVERIFY(options->mapTo(rig.window.get(), QPoint(options->width(), 0)).x() <= width);
+        if (tags.isEmpty()) return;
+        QCOMPARE(static_cast<ui::ElidedLabel*>(bar->firstTagLabel())->isElided(), !tagWhole);
+        QCOMPARE(bar->firstTagChip()->toolTip(), tags.first());
+        ui::ClickableSurface* more = bar->moreTagsChip();
+        QCOMPARE(more->height(), bar->firstTagChip()->height());
+        QVERIFY(more->height() < edit->parentWidget()->height());
+        // Rounded: in the field, the chip's corner shows the field under it
+        // and its top edge the chip's own fill.
+        QWidget* field = edit->parentWidget();
+        const QImage shot = field->grab().toImage();
+        const QPoint corner = more->mapTo(field, QPoint(0, 0));
+        const QColor under = shot.pixelColor(corner + QPoint(0, -2));
+        QCOMPARE(shot.pixelColor(corner), under);
+        QVERIFY(shot.pixelColor(corner + QPoint(more->width() / 2, 1)) != under);
     }
 
     void suggestionsFollowTheField() {
@@ -294,14 +360,30 @@ private slots:
         QTRY_VERIFY(jump->popup());
         // The page's own sections as its overview shows them, its empty
         // "Ungrouped" among them while empty sections show.
-        QStringList titles;
-        for (int row = 0; row < jump->model()->rowCount(); ++row)
-            titles << jump->model()->index(row, 0).data().toString();
-        QCOMPARE(titles, (QStringList{"First", "Second", "Ungrouped"}));
+        const auto titles = [jump] {
+            QStringList out;
+            for (int row = 0; row < jump->model()->rowCount(); ++row)
+                out << jump->model()->index(row, 0).data().toString();
+            return out;
+        };
+        QCOMPARE(titles(), (QStringList{"First", "Second", "Ungrouped"}));
+        // Sorted on the overview, the list runs as its cards do, the
+        // ungrouped section in its place.
+        SortFilterState byTitle;
+        byTitle.sortBy = SortField::title;
+        storeSectionSortFilterState(*rig.c, kOverviewSortKey, byTitle);
+        QTRY_COMPARE(titles(), (QStringList{"Second", "First", "Ungrouped"}));
+        QStringList cards;
+        for (const SectionData& card : rig.overview()->cards()) cards << card.title;
+        QCOMPARE(titles(), cards);
+        // The open list is as high as its rows and follows them.
+        const int tall = jump->listView()->height();
+        QVERIFY(tall < 300);
         state::toggleDisplayFlag(*rig.c, state::DisplayFlag::hideEmptySections);
         rig.hub().loadSection("s2");
         rig.hub().deleteContents({"c", "d"});
         QTRY_COMPARE(jump->model()->rowCount(), 1);
+        QTRY_VERIFY(jump->listView()->height() < tall);
         QTest::mouseClick(jump->listView()->viewport(), Qt::LeftButton, {},
                           jump->listView()->visualRect(jump->model()->index(0, 0)).center());
         QCOMPARE(rig.screen->openSectionId(), std::optional<QString>("s1"));
