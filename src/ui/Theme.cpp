@@ -358,8 +358,11 @@ QString roleStyles(const AppTheme& theme) {
              "penmark--ui--ClickableSurface[surface=\"actionCard\"][keyboardFocus=\"true\"] "
              "{ background: %3; border: 1px solid %4; }\n"
              "QLabel[variant=\"coverTooltip\"][density=\"dense\"] { padding: 8px 10px; }\n"
-             "QMenu[variant=\"tall\"]::item { padding: 14px 24px 14px 16px; min-height: 20px; }\n"
-             "QMenu[variant=\"tall\"]::icon { padding-left: 16px; }\n"
+             // The icon is placed from the row's edge, not from its padding,
+             // so it gets its own 16 px inset; the text follows the icon
+             // column (16 + 4) after a 12 px gap.
+             "QMenu[variant=\"tall\"]::item { padding: 14px 24px 14px 28px; min-height: 20px; }\n"
+             "QMenu[variant=\"tall\"]::icon { padding-left: 32px; }\n"
              "QMenu[variant=\"tall\"]::item:default { font-weight: normal; }\n")
              .arg(rgba(c.surfaceContainerLow), rgba(c.outlineVariant), rgba(c.surfaceContainerHigh),
                   rgba(withOpacity(c.primary, 0.4)));
@@ -455,12 +458,7 @@ QString AppTheme::styleSheet() const {
              "QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px 0; }\n"
              "QMenu::item { padding: 8px 24px 8px 16px; background: transparent; %3 }\n"
              "QMenu::item:selected { background: %4; }\n"
-             "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }\n"
-             // A menu of icon rows: the icon is placed from the row's edge,
-             // not from its padding, so it gets its own 16 px inset; the text
-             // follows the icon column (16 + 4) after a 12 px gap.
-             "QMenu[variant=\"withIcons\"]::icon { padding-left: 32px; }\n"
-             "QMenu[variant=\"withIcons\"]::item { padding-left: 28px; }\n")
+             "QMenu::separator { height: 1px; background: %2; margin: 4px 0; }\n")
              .arg(rgba(c.surfaceContainer), rgba(c.outlineVariant), fontRule(t.bodyMedium),
                   rgba(withOpacity(c.onSurface, 0.08)));
     // Pop-ups that stay open while the writer works in them (view options,
