@@ -2,6 +2,7 @@
 
 #include "app/import/FilePicker.h"
 #include "data/backup/BackupFiles.h"
+#include "data/db/AppDatabase.h"
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <SQLiteCpp/Database.h>
 #include <quazip/quazipnewinfo.h>
 #include <sqlite3.h>
 
@@ -290,6 +292,31 @@ void logExportFailure(const QString& error) {
     logError("performExportAllData failed: " + error);
 }
 
+// The library is in rollback-journal mode: while the snapshot reads it, a
+// change the window commits meanwhile would be refused at once as locked.
+// For as long as an export with the database runs, such a change waits for
+// the read to end instead (the window pauses for that change alone).
+class LibraryWaitsForSnapshot {
+public:
+    static constexpr int kWaitMs = 10000;
+
+    explicit LibraryWaitsForSnapshot(bool needed) {
+        if (!needed || !libraryOpen()) return;
+        AppDatabase::instance().connection().setBusyTimeout(kWaitMs);
+        m_set = true;
+    }
+    ~LibraryWaitsForSnapshot() {
+        // Never reopens a library closed meanwhile.
+        if (m_set && libraryOpen()) AppDatabase::instance().connection().setBusyTimeout(0);
+    }
+    LibraryWaitsForSnapshot(const LibraryWaitsForSnapshot&) = delete;
+    LibraryWaitsForSnapshot& operator=(const LibraryWaitsForSnapshot&) = delete;
+
+private:
+    static bool libraryOpen() { return AppDatabase::isInitialized() && AppDatabase::instance().isOpen(); }
+    bool m_set = false;
+};
+
 // Set while the save dialog is open: its own event loop must not let a
 // second export begin.
 bool g_picking = false;
@@ -322,12 +349,16 @@ void ExportActivity::whenIdle(QObject* context, std::function<void()> fn) {
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &ExportActivity::runningChanged, context, [this, connection, fn](bool running) {
-        // An earlier waiter may have started the next export already.
-        if (running || m_running) return;
-        QObject::disconnect(*connection);
-        fn();
-    });
+    *connection = connect(this, &ExportActivity::runningChanged, context,
+                          [this, connection, context, fn](bool running) {
+                              if (running) return;
+                              QObject::disconnect(*connection);
+                              // Queued, so the export's own answer comes first; by
+                              // then another export may have begun, so ask again.
+                              QMetaObject::invokeMethod(
+                                  context, [this, context, fn] { whenIdle(context, fn); },
+                                  Qt::QueuedConnection);
+                          });
 }
 
 std::optional<QString> exportAllDataController(bool includeDatabase, FilePicker& picker) {
@@ -389,7 +420,12 @@ bool performExportAllDataInBackground(bool proceed, bool includeDatabase, bool c
     }
 
     // Running from here until the result is back on the main thread.
-    auto running = std::make_shared<ExportRunScope>();
+    struct Run {
+        ExportRunScope running;
+        LibraryWaitsForSnapshot waits;
+        explicit Run(bool withDatabase) : waits(withDatabase) {}
+    };
+    auto running = std::make_shared<Run>(!job->databasePath.isEmpty());
     // The worker's failure, or none once the package is in place.
     using Watcher = QFutureWatcher<std::optional<QString>>;
     auto* watcher = new Watcher(QCoreApplication::instance());

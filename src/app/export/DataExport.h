@@ -104,7 +104,8 @@ public:
     static ExportActivity& instance();
     bool isRunning() const { return m_running; }
     // Calls fn on the main thread once no export runs: at once when none
-    // does, else when the running one has ended; never when context is gone.
+    // does, else on the turn of the event loop after the running one has
+    // ended and answered; never when context is gone.
     void whenIdle(QObject* context, std::function<void()> fn);
 
 signals:
