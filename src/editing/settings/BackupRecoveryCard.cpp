@@ -77,10 +77,16 @@ BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent)
         &BackupRecoveryCard::manualBackupRequested);
     m_export =
         add(QStringLiteral("Export Data"), "export_data", &BackupRecoveryCard::exportRequested);
-    m_exporting = new Spinner(20, buttons);
+    // The flow puts every item at the top of its row: the spinner sits in a
+    // holder as tall as the button, centred in it.
+    m_exportingRow = new QWidget(buttons);
+    auto* holder = new QHBoxLayout(m_exportingRow);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_exporting = new Spinner(20, m_exportingRow);
     m_exporting->setObjectName(QStringLiteral("export_running"));
-    m_exporting->hide();
-    flow->addWidget(m_exporting);
+    holder->addWidget(m_exporting, 0, Qt::AlignVCenter);
+    m_exportingRow->hide();
+    flow->addWidget(m_exportingRow);
     add(QStringLiteral("Recover from backup"), "recover_from_backup",
         &BackupRecoveryCard::recoverRequested);
     v->addWidget(buttons);
@@ -109,7 +115,8 @@ BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent)
 
 void BackupRecoveryCard::showExportRunning(bool running) {
     m_export->setEnabled(!running);
-    m_exporting->setVisible(running);
+    m_exportingRow->setFixedHeight(m_export->sizeHint().height());
+    m_exportingRow->setVisible(running);
 }
 
 void BackupRecoveryCard::showInterval() {

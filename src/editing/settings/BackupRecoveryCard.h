@@ -39,6 +39,7 @@ private:
     QStackedWidget* m_intervalRow;
     QComboBox* m_interval;
     QPushButton* m_export = nullptr;
+    QWidget* m_exportingRow = nullptr;
     ui::Spinner* m_exporting = nullptr;
 };
 
