@@ -24,9 +24,9 @@
 #include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
-#include <SQLiteCpp/Database.h>
 #include <quazip/quazipnewinfo.h>
 #include <sqlite3.h>
+#include <SQLiteCpp/Database.h>
 
 namespace penmark::dataexport {
 
