@@ -2,6 +2,7 @@
 
 #include "app/import/FilePicker.h"
 #include "data/backup/BackupFiles.h"
+#include "data/db/AppDatabase.h"
 #include "data/db/Errors.h"
 #include "data/folders/DataFolders.h"
 #include "data/log/Log.h"
@@ -9,18 +10,23 @@
 #include "platform/Files.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 #include <sqlite3.h>
+#include <SQLiteCpp/Database.h>
 
 namespace penmark::dataexport {
 
@@ -192,58 +198,82 @@ void writeExportPackage(const QString& target, const QList<PackageEntry>& entrie
 
 namespace {
 
-std::optional<QString> buildExportPackage(bool includeDatabase, FilePicker& picker) {
-    const QString appFolder = getAppFolder();
-    const QString stamp = exportStamp();
-    const QString fileName = defaultExportFileName(stamp);
+// What an export takes from the main thread before its worker starts: the
+// place the writer chose and every folder it reads or writes.
+struct ExportJob {
+    QString appFolder;
+    QString stamp;
+    QString fileName;
+    QString target;
+    QString databasePath; // empty: the database stays out
+    QString snapshotFolder;
+    QString backupsFolder;
+};
+
+// Asks where to save the package. None for a cancelled or failed dialog.
+std::optional<ExportJob> prepareExport(bool includeDatabase, FilePicker& picker) {
+    ExportJob job;
+    job.appFolder = getAppFolder();
+    job.stamp = exportStamp();
+    job.fileName = defaultExportFileName(job.stamp);
 
     std::optional<QString> target;
     try {
-        target = picker.pickSaveFile(QString::fromLatin1(kSaveDialogTitle), fileName,
+        target = picker.pickSaveFile(QString::fromLatin1(kSaveDialogTitle), job.fileName,
                                      {QString::fromLatin1(kPackageExtension)});
     } catch (const std::exception& e) {
         logWarn("export_save_dialog_failed", {{"error", errorText(e)}});
         return std::nullopt;
     }
     if (!target || target->isEmpty()) return std::nullopt;
+    job.target = *target;
+    if (includeDatabase && QFileInfo::exists(databaseFilePath())) job.databasePath = databaseFilePath();
+    job.snapshotFolder = cacheFolder();
+    job.backupsFolder = exportBackupsFolder();
+    return job;
+}
 
-    QList<PackageEntry> entries = collectExportEntries(appFolder);
+// The package written to its place and copied into Backups. Reads files
+// and its own read-only connection only, never the library's connection or
+// a widget, so it runs on a worker. Throws on a failure of the package.
+void writeExport(const ExportJob& job) {
+    QList<PackageEntry> entries = collectExportEntries(job.appFolder);
     QString snapshot;
     const auto dropSnapshot = qScopeGuard([&snapshot] {
         if (!snapshot.isEmpty()) QFile::remove(snapshot);
     });
-    // The snapshot is taken on a worker while the files named before it
-    // (the covers) are packed; the package waits for it only at its entry.
-    // Declared after the guard: leaving early waits for the worker before
-    // its file is removed.
+    // The snapshot is taken on a thread of its own while the files named
+    // before it (the covers) are packed; the package waits for it only at
+    // its entry. Declared after the guard: leaving early waits for that
+    // thread before its file is removed.
     std::future<void> snapshotTaken;
-    if (includeDatabase && QFileInfo::exists(databaseFilePath())) {
-        QDir().mkpath(cacheFolder());
-        snapshot = cacheFolder() + "/export_snapshot_" + stamp + ".db";
-        snapshotTaken = std::async(std::launch::async, vacuumInto, databaseFilePath(), snapshot);
+    if (!job.databasePath.isEmpty()) {
+        QDir().mkpath(job.snapshotFolder);
+        snapshot = job.snapshotFolder + "/export_snapshot_" + job.stamp + ".db";
+        snapshotTaken = std::async(std::launch::async, vacuumInto, job.databasePath, snapshot);
         entries.append({QStringLiteral("Data/") + QLatin1String(kDatabaseFileName), snapshot});
         std::sort(entries.begin(), entries.end(),
                   [](const PackageEntry& a, const PackageEntry& b) { return a.name < b.name; });
     }
 
-    writeExportPackage(*target, entries, exportMarkerJson(stamp), [&](const PackageEntry& e) {
+    writeExportPackage(job.target, entries, exportMarkerJson(job.stamp), [&](const PackageEntry& e) {
         if (snapshotTaken.valid() && e.sourcePath == snapshot) snapshotTaken.get();
     });
 
     // The copy the Backups list offers for a restore; the package the
     // writer asked for is already saved, so a failure here is only logged.
     try {
-        const QString folder = exportBackupsFolder();
+        const QString& folder = job.backupsFolder;
         if (!QDir().mkpath(folder)) throw PenmarkError("Could not create " + folder);
-        const QString copy = folder + '/' + fileName;
-        if (QFileInfo(copy).absoluteFilePath() != QFileInfo(*target).absoluteFilePath()) {
+        const QString copy = folder + '/' + job.fileName;
+        if (QFileInfo(copy).absoluteFilePath() != QFileInfo(job.target).absoluteFilePath()) {
             const QString partial = copy + ".part";
             QFile::remove(partial);
             // A second name for the package just synced costs neither time
             // nor space; across file systems (or on one without links) a copy.
             // The export always writes a new file and renames it into place,
             // so a later export to the same path never changes this one.
-            if (!platform::linkFile(*target, partial) && !QFile::copy(*target, partial))
+            if (!platform::linkFile(job.target, partial) && !QFile::copy(job.target, partial))
                 throw PenmarkError("Could not copy the package to " + folder);
             QString error;
             if (!platform::renameOver(partial, copy, &error)) {
@@ -255,14 +285,89 @@ std::optional<QString> buildExportPackage(bool includeDatabase, FilePicker& pick
     } catch (const std::exception& e) {
         logWarn("local_backup_save_failed", {{"error", errorText(e)}});
     }
-    return target;
 }
+
+void logExportFailure(const QString& error) {
+    logError("exportAllDataController failed: " + error);
+    logError("performExportAllData failed: " + error);
+}
+
+// The library is in rollback-journal mode: while the snapshot reads it, a
+// change the window commits meanwhile would be refused at once as locked.
+// For as long as an export with the database runs, such a change waits for
+// the read to end instead (the window pauses for that change alone).
+class LibraryWaitsForSnapshot {
+public:
+    static constexpr int kWaitMs = 10000;
+
+    explicit LibraryWaitsForSnapshot(bool needed) {
+        if (!needed || !libraryOpen()) return;
+        AppDatabase::instance().connection().setBusyTimeout(kWaitMs);
+        m_set = true;
+    }
+    ~LibraryWaitsForSnapshot() {
+        // Never reopens a library closed meanwhile.
+        if (m_set && libraryOpen()) AppDatabase::instance().connection().setBusyTimeout(0);
+    }
+    LibraryWaitsForSnapshot(const LibraryWaitsForSnapshot&) = delete;
+    LibraryWaitsForSnapshot& operator=(const LibraryWaitsForSnapshot&) = delete;
+
+private:
+    static bool libraryOpen() { return AppDatabase::isInitialized() && AppDatabase::instance().isOpen(); }
+    bool m_set = false;
+};
+
+// Set while the save dialog is open: its own event loop must not let a
+// second export begin.
+bool g_picking = false;
 
 } // namespace
 
+// Marks an export as running for as long as it lives.
+class ExportRunScope {
+public:
+    ExportRunScope() { ExportActivity::instance().setRunning(true); }
+    ~ExportRunScope() { ExportActivity::instance().setRunning(false); }
+    ExportRunScope(const ExportRunScope&) = delete;
+    ExportRunScope& operator=(const ExportRunScope&) = delete;
+};
+
+ExportActivity& ExportActivity::instance() {
+    static ExportActivity activity;
+    return activity;
+}
+
+void ExportActivity::setRunning(bool running) {
+    if (m_running == running) return;
+    m_running = running;
+    emit runningChanged(running);
+}
+
+void ExportActivity::whenIdle(QObject* context, std::function<void()> fn) {
+    if (!m_running) {
+        fn();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &ExportActivity::runningChanged, context,
+                          [this, connection, context, fn](bool running) {
+                              if (running) return;
+                              QObject::disconnect(*connection);
+                              // Queued, so the export's own answer comes first; by
+                              // then another export may have begun, so ask again.
+                              QMetaObject::invokeMethod(
+                                  context, [this, context, fn] { whenIdle(context, fn); },
+                                  Qt::QueuedConnection);
+                          });
+}
+
 std::optional<QString> exportAllDataController(bool includeDatabase, FilePicker& picker) {
     try {
-        return buildExportPackage(includeDatabase, picker);
+        const std::optional<ExportJob> job = prepareExport(includeDatabase, picker);
+        if (!job) return std::nullopt;
+        const ExportRunScope running;
+        writeExport(*job);
+        return job->target;
     } catch (const std::exception& e) {
         logError("exportAllDataController failed: " + errorText(e));
         throw;
@@ -280,6 +385,70 @@ ExportResult performExportAllData(bool proceed, bool includeDatabase, bool conte
         logError("performExportAllData failed: " + errorText(e));
         return {false, {}, errorText(e)};
     }
+}
+
+bool performExportAllDataInBackground(bool proceed, bool includeDatabase, bool contextAlive, FilePicker& picker,
+                                      std::function<void(ExportResult)> done) {
+    if (g_picking || ExportActivity::instance().isRunning()) {
+        logWarn("export_already_running");
+        return false;
+    }
+    const auto finish = [&done](ExportResult result) {
+        if (done) done(std::move(result));
+    };
+    if (!proceed) {
+        finish({false, {}, QString::fromLatin1(kCancelled)});
+        return true;
+    }
+    if (!contextAlive) {
+        finish({false, {}, QString::fromLatin1(kContextGone)});
+        return true;
+    }
+    std::optional<ExportJob> job;
+    try {
+        g_picking = true;
+        const auto picked = qScopeGuard([] { g_picking = false; });
+        job = prepareExport(includeDatabase, picker);
+    } catch (const std::exception& e) {
+        logExportFailure(errorText(e));
+        finish({false, {}, errorText(e)});
+        return true;
+    }
+    if (!job) {
+        finish({false, {}, QString::fromLatin1(kCancelled)});
+        return true;
+    }
+
+    // Running from here until the result is back on the main thread.
+    struct Run {
+        ExportRunScope running;
+        LibraryWaitsForSnapshot waits;
+        explicit Run(bool withDatabase) : waits(withDatabase) {}
+    };
+    auto running = std::make_shared<Run>(!job->databasePath.isEmpty());
+    // The worker's failure, or none once the package is in place.
+    using Watcher = QFutureWatcher<std::optional<QString>>;
+    auto* watcher = new Watcher(QCoreApplication::instance());
+    QObject::connect(watcher, &Watcher::finished, watcher, [watcher, running, done, target = job->target]() mutable {
+        const std::optional<QString> error = watcher->result();
+        watcher->deleteLater();
+        running.reset();
+        ExportResult result{true, target, {}};
+        if (error) {
+            logExportFailure(*error);
+            result = {false, {}, *error};
+        }
+        if (done) done(result);
+    });
+    watcher->setFuture(QtConcurrent::run([job = *job]() -> std::optional<QString> {
+        try {
+            writeExport(job);
+            return std::nullopt;
+        } catch (const std::exception& e) {
+            return errorText(e);
+        }
+    }));
+    return true;
 }
 
 std::optional<ExportReport> exportReportFor(const ExportResult& result) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -85,6 +86,36 @@ struct ExportResult {
 // that asked is gone (contextAlive false); otherwise the export, its failure
 // logged "performExportAllData failed: " and given as the message.
 ExportResult performExportAllData(bool proceed, bool includeDatabase, bool contextAlive, FilePicker& picker);
+
+// The same, with the file walk, the snapshot and the zip writing on a worker
+// thread while the event loop goes on; the picker is asked here first. done
+// is called on the main thread with the result (at once when nothing is to
+// be written). Only one export runs at a time: while one does, a second call
+// is refused, returns false and never calls done. Call from the main thread.
+bool performExportAllDataInBackground(bool proceed, bool includeDatabase, bool contextAlive, FilePicker& picker,
+                                      std::function<void(ExportResult)> done);
+
+// Whether an export is being written, for the screens that show it and for
+// the import, which must not close or replace the library meanwhile. Lives
+// on the main thread.
+class ExportActivity : public QObject {
+    Q_OBJECT
+public:
+    static ExportActivity& instance();
+    bool isRunning() const { return m_running; }
+    // Calls fn on the main thread once no export runs: at once when none
+    // does, else on the turn of the event loop after the running one has
+    // ended and answered; never when context is gone.
+    void whenIdle(QObject* context, std::function<void()> fn);
+
+signals:
+    void runningChanged(bool running);
+
+private:
+    friend class ExportRunScope;
+    void setRunning(bool running);
+    bool m_running = false;
+};
 
 // The dialog the screen shows for a result, or none ("Cancelled" shows
 // nothing): "Export Complete" / "Successfully exported:\n<file name>", or

@@ -332,6 +332,10 @@ ImportOutcome applyStagedImport(StagedImport& s) {
     bool libraryClosed = false;
     try {
         if (!s.error.isEmpty()) throw PenmarkError(s.error);
+        // An export reads the library and the files being replaced; the
+        // background import waits for it, a direct call is refused.
+        if (dataexport::ExportActivity::instance().isRunning())
+            throw PenmarkError(QStringLiteral("An export is being written"));
         const QString appFolder = getAppFolder();
         // Checked again here, just before anything is written: the file
         // system is what decides where a name leads.
@@ -399,8 +403,12 @@ void importDataPackageInBackground(const QString& packagePath, std::function<voi
     QObject::connect(watcher, &Watcher::finished, watcher, [watcher, done] {
         const std::shared_ptr<StagedImport> staged = watcher->result();
         watcher->deleteLater();
-        const ImportOutcome outcome = applyStagedImport(*staged);
-        if (done) done(outcome);
+        // The library is closed and its files replaced only once no export
+        // reads them any more.
+        dataexport::ExportActivity::instance().whenIdle(QCoreApplication::instance(), [staged, done] {
+            const ImportOutcome outcome = applyStagedImport(*staged);
+            if (done) done(outcome);
+        });
     });
     watcher->setFuture(QtConcurrent::run([packagePath] { return stageImport(packagePath); }));
 }

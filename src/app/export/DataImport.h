@@ -62,14 +62,15 @@ struct ImportOutcome {
 
 // The import itself (also the restore from a listed package, which skips
 // the flow's name check). On success the library stays closed: the caller
-// ends the program. On failure the library is open again as it was.
+// ends the program. On failure the library is open again as it was. Fails
+// while an export is being written.
 ImportOutcome importDataPackage(const QString& packagePath);
 
 // The same, with the reading, checking and unpacking of the package on a
 // worker thread while the event loop goes on; the swap (library closed,
 // copied, files renamed into place, or everything put back) runs on the
-// main thread, where done is called with the outcome. Call from the main
-// thread.
+// main thread, where done is called with the outcome, and waits for an
+// export being written to end. Call from the main thread.
 void importDataPackageInBackground(const QString& packagePath, std::function<void(ImportOutcome)> done);
 
 // Ends the program at once with exit code 0, the library and the settings

@@ -1,5 +1,6 @@
 #include "editing/settings/BackupRecoveryCard.h"
 
+#include "app/export/DataExport.h"
 #include "app/settings/SettingsActions.h"
 #include "app/state/Providers.h"
 #include "editing/settings/SettingsCards.h"
@@ -70,10 +71,22 @@ BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent)
         b->setProperty("variant", QStringLiteral("outlined"));
         connect(b, &QPushButton::clicked, this, signal);
         flow->addWidget(b);
+        return b;
     };
     add(QStringLiteral("Manual Backup"), "manual_backup",
         &BackupRecoveryCard::manualBackupRequested);
-    add(QStringLiteral("Export Data"), "export_data", &BackupRecoveryCard::exportRequested);
+    m_export =
+        add(QStringLiteral("Export Data"), "export_data", &BackupRecoveryCard::exportRequested);
+    // The flow puts every item at the top of its row: the spinner sits in a
+    // holder as tall as the button, centred in it.
+    m_exportingRow = new QWidget(buttons);
+    auto* holder = new QHBoxLayout(m_exportingRow);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_exporting = new Spinner(20, m_exportingRow);
+    m_exporting->setObjectName(QStringLiteral("export_running"));
+    holder->addWidget(m_exporting, 0, Qt::AlignVCenter);
+    m_exportingRow->hide();
+    flow->addWidget(m_exportingRow);
     add(QStringLiteral("Recover from backup"), "recover_from_backup",
         &BackupRecoveryCard::recoverRequested);
     v->addWidget(buttons);
@@ -94,6 +107,16 @@ BackupRecoveryCard::BackupRecoveryCard(state::Container& c, QWidget* parent)
     connect(&c.read(state::backupIntervalProvider), &state::HolderBase::changed, this,
             &BackupRecoveryCard::showInterval);
     showInterval();
+    auto& exports = dataexport::ExportActivity::instance();
+    connect(&exports, &dataexport::ExportActivity::runningChanged, this,
+            &BackupRecoveryCard::showExportRunning);
+    showExportRunning(exports.isRunning());
+}
+
+void BackupRecoveryCard::showExportRunning(bool running) {
+    m_export->setEnabled(!running);
+    m_exportingRow->setFixedHeight(m_export->sizeHint().height());
+    m_exportingRow->setVisible(running);
 }
 
 void BackupRecoveryCard::showInterval() {

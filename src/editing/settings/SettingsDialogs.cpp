@@ -171,15 +171,21 @@ void askExportPrivacyNotice(QWidget* context,
 }
 
 void runExportFlow(QWidget* context) {
+    if (dataexport::ExportActivity::instance().isRunning()) return;
     QPointer<QWidget> page(context);
     askExportPrivacyNotice(context, [page](std::optional<ExportNoticeResult> answer) {
         const ExportNoticeResult r = answer.value_or(ExportNoticeResult{});
-        const dataexport::ExportResult result = dataexport::performExportAllData(
-            r.proceed, r.includeDatabase, page && isMounted(page), filePicker());
-        const std::optional<dataexport::ExportReport> report = dataexport::exportReportFor(result);
-        if (!report || !page) return;
-        showMessageDialog(page, report->title, report->message,
-                          report->isError ? MessageType::error : MessageType::success);
+        // The package is written on a worker, the window answers meanwhile;
+        // an answer while another export runs starts nothing.
+        dataexport::performExportAllDataInBackground(
+            r.proceed, r.includeDatabase, page && isMounted(page), filePicker(),
+            [page](const dataexport::ExportResult& result) {
+                const std::optional<dataexport::ExportReport> report =
+                    dataexport::exportReportFor(result);
+                if (!report || !page) return;
+                showMessageDialog(page, report->title, report->message,
+                                  report->isError ? MessageType::error : MessageType::success);
+            });
     });
 }
 

@@ -30,7 +30,8 @@ struct ExportNoticeResult {
 // none.
 void askExportPrivacyNotice(QWidget* context,
                             std::function<void(std::optional<ExportNoticeResult>)> done);
-// The notice, the export through the process's file picker, and its report.
+// The notice, the export through the process's file picker (written on a
+// worker; ignored while another export runs), and its report.
 void runExportFlow(QWidget* context);
 
 // "Manual Backup": a verified backup now, then where it went or why not.

@@ -87,6 +87,20 @@ qint64 bookCount() {
 
 const QByteArray kMarker = exportMarkerJson("2026-12-26T09-05-07.123456");
 
+// A cover large enough that writing the package takes a while; of a kind
+// the package stores as it is, so making it stays quick.
+void writeLargeCover(const QString& path, int megabytes) {
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& c : piece) c = char(x = x * 1664525u + 1013904223u);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < megabytes; ++i) {
+        piece[0] = char(i);
+        QCOMPARE(f.write(piece), qint64(piece.size()));
+    }
+}
+
 } // namespace
 
 class TestDataExport : public QObject {
@@ -217,6 +231,98 @@ private slots:
         QVERIFY2(failed.message.contains("library"), qPrintable(failed.message));
         QVERIFY(QDir(m_out).isEmpty());
         QVERIFY(QDir(exportBackupsFolder()).isEmpty());
+    }
+
+    void anExportOnItsWorkerRefusesASecondAndStaysWhole() {
+        writeLargeCover(coversFolder() + "/large.jpg", 64);
+        // A library whose snapshot takes a while.
+        const QString longTitle(2000, 'x');
+        requireDatabase().transaction([&] {
+            for (int i = 3; i < 20000; ++i)
+                requireDatabase().execute("INSERT INTO content_metadatas (id, title) VALUES (?, ?)",
+                                          {QStringLiteral("b%1").arg(i), longTitle});
+        });
+        // The writer goes on editing while the package is written: every
+        // change is stored, none is refused because the snapshot reads.
+        int stored = 0;
+        QStringList refused;
+        QTimer editor;
+        editor.setInterval(1);
+        connect(&editor, &QTimer::timeout, this, [&] {
+            if (!ExportActivity::instance().isRunning()) return;
+            try {
+                requireDatabase().execute("INSERT INTO content_metadatas (id, title) VALUES (?, ?)",
+                                          {QStringLiteral("edit%1").arg(stored), QStringLiteral("Edit")});
+                ++stored;
+            } catch (const std::exception& e) {
+                refused << QString::fromUtf8(e.what());
+            }
+        });
+        editor.start();
+        std::optional<ExportResult> result;
+        QVERIFY(performExportAllDataInBackground(true, true, true, m_picker,
+                                                 [&result](const ExportResult& r) { result = r; }));
+        QVERIFY(!result);
+        QVERIFY(ExportActivity::instance().isRunning());
+
+        // A second one meanwhile asks for no place and never answers.
+        m_picker.lastTitle.clear();
+        bool secondAnswered = false;
+        QVERIFY(!performExportAllDataInBackground(true, false, true, m_picker,
+                                                  [&secondAnswered](const ExportResult&) { secondAnswered = true; }));
+        QVERIFY(m_picker.lastTitle.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 60000);
+        editor.stop();
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.value(0)));
+        QVERIFY(stored > 0);
+        QVERIFY2(result->success, qPrintable(result->message));
+        QVERIFY(!ExportActivity::instance().isRunning());
+        QVERIFY(!secondAnswered);
+        const auto entries = readZip(result->path);
+        QCOMPARE(entries.keys(), (QStringList{".penmark_export_marker.json", "Data/covers/b0.jpg",
+                                              "Data/covers/large.jpg", "Data/penmark.db",
+                                              "Settings/import_registry.json"}));
+        QCOMPARE(entries.value("Data/covers/large.jpg"), contentOf(coversFolder() + "/large.jpg"));
+        QCOMPARE(contentOf(exportBackupsFolder() + '/' + QFileInfo(result->path).fileName()), contentOf(result->path));
+        QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList(QFileInfo(result->path).fileName()));
+    }
+
+    void anExportFailureOnItsWorkerIsReported() {
+        QVERIFY(QDir(cacheFolder()).removeRecursively());
+        writeTestFile(cacheFolder(), "not a folder");
+        std::optional<ExportResult> result;
+        QVERIFY(performExportAllDataInBackground(true, true, true, m_picker,
+                                                 [&result](const ExportResult& r) { result = r; }));
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(!result->success);
+        QVERIFY2(result->message.contains("library"), qPrintable(result->message));
+        QCOMPARE(exportReportFor(*result)->title, QStringLiteral("Export Failed"));
+        QVERIFY(QDir(m_out).isEmpty());
+        QVERIFY(!ExportActivity::instance().isRunning());
+    }
+
+    void anImportWaitsForTheExportBeingWritten() {
+        const ExportResult earlier = performExportAllData(true, true, true, m_picker);
+        QVERIFY(earlier.success);
+        writeLargeCover(coversFolder() + "/large.jpg", 96);
+        QStringList order;
+        QVERIFY(performExportAllDataInBackground(true, true, true, m_picker, [&order](const ExportResult& r) {
+            order << (r.success ? QStringLiteral("export") : "export failed: " + r.message);
+        }));
+        // Called directly, the import cannot wait: it is refused and the
+        // library stays open.
+        const ImportOutcome refused = importDataPackage(earlier.path);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains("export"), qPrintable(refused.error));
+        QCOMPARE(bookCount(), qint64(3));
+        QVERIFY2(ExportActivity::instance().isRunning(), "the export ended before the import was staged");
+
+        importDataPackageInBackground(earlier.path, [&order](const ImportOutcome& o) {
+            order << (o.ok ? QStringLiteral("import") : "import failed: " + o.error);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 60000);
+        QCOMPARE(order, (QStringList{"export", "import"}));
     }
 
     void packageNamesAndSizes() {

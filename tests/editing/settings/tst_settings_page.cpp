@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <quazip/quazip.h>
 
@@ -46,6 +47,20 @@ template <class W = QWidget> W* child(QWidget* in, const char* name) {
     W* w = in->findChild<W*>(QString::fromLatin1(name));
     if (!w) qWarning("no %s", name);
     return w;
+}
+
+// A cover large enough that writing the package takes a while; stored as
+// it is in the package, so making it stays quick.
+void writeLargeCover(const QString& path, int megabytes) {
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& c : piece)
+        c = char(x = x * 1664525u + 1013904223u);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < megabytes; ++i)
+        QCOMPARE(f.write(piece), qint64(piece.size()));
 }
 
 void choose(QComboBox* box, const QString& text) {
@@ -273,6 +288,51 @@ private slots:
                 QVERIFY2(!e.contains(QStringLiteral("penmark.db")), qPrintable(e));
         for (const QString& e : entries)
             QVERIFY2(!e.contains('\\'), qPrintable(e));
+    }
+
+    void aLargeExportLeavesThePageAnswering() {
+        writeLargeCover(coversFolder() + "/large.jpg", 96);
+        auto picker = std::make_unique<ScriptedPicker>();
+        ScriptedPicker* p = picker.get();
+        QTemporaryDir target;
+        p->saveFolder = target.path();
+        installFilePicker(std::move(picker));
+        SettingsScreen* s = showScreen();
+        auto* button = child<QPushButton>(s, "export_data");
+        auto* spinner = child<QWidget>(s, "export_running");
+        QVERIFY(!spinner->isVisible());
+
+        // Ticks seen while the package is being written: none at all if the
+        // writing held the event loop.
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, this, [&ticks] {
+            if (dataexport::ExportActivity::instance().isRunning()) ++ticks;
+        });
+        ticker.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(presentedButton("Continue"));
+        presentedButton("Continue")->click();
+        QVERIFY(dataexport::ExportActivity::instance().isRunning());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(spinner->isVisible());
+
+        // "Export Data" again meanwhile opens no second notice.
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        QVERIFY(!presented());
+
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsRig::message(), 60000);
+        ticker.stop();
+        QCOMPARE(SettingsRig::message()->title(), QStringLiteral("Export Complete"));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!spinner->isVisible());
+        const QString saved = target.path() + '/' + p->lastSuggestedName;
+        QVERIFY(zipEntries(saved).contains(QStringLiteral("Data/covers/large.jpg")));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(p->lastSuggestedName));
     }
 
     void exportNoticeCancelledDoesNothing() {
