@@ -42,6 +42,19 @@ QStringList tooltips(const ShortcutsBar& bar) {
 
 QImage glyphImage(const QToolButton* b) { return b->icon().pixmap(b->iconSize()).toImage(); }
 
+// A library with its shortcuts loaded and a shown window to open the editor on.
+struct EditorRig {
+    TestLibrary lib;
+    state::Container c{{state::overrideDatabase(lib.db())}};
+    shortcuts::ShortcutsManager& manager = c.read(shortcuts::shortcutsManagerProvider);
+    QWidget window;
+    EditorRig() {
+        manager.load();
+        window.resize(1000, 700);
+        window.show();
+    }
+};
+
 // The contrast ratio of two colours (1 to 21), as text legibility counts it.
 double contrast(const QColor& a, const QColor& b) {
     const auto luminance = [](const QColor& c) {
@@ -88,14 +101,11 @@ private slots:
     }
 
     void editorSavesTheNewOrderAndCancelStoresNothing() {
-        TestLibrary lib;
-        state::Container c({state::overrideDatabase(lib.db())});
-        auto& manager = c.read(shortcuts::shortcutsManagerProvider);
-        manager.load();
-        QWidget window;
-        window.resize(1000, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EditorRig rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        auto& manager = rig.manager;
+        QWidget& window = rig.window;
+        TestLibrary& lib = rig.lib;
         auto save = [&manager](const QList<ShortcutItem>& l) { manager.save(l); };
 
         askEditShortcuts(&window, manager.shortcuts(), save);
@@ -126,14 +136,10 @@ private slots:
     // A row clicked in the focused list keeps its texts readable on the
     // selection colour.
     void aChosenRowStaysReadable() {
-        TestLibrary lib;
-        state::Container c({state::overrideDatabase(lib.db())});
-        auto& manager = c.read(shortcuts::shortcutsManagerProvider);
-        manager.load();
-        QWidget window;
-        window.resize(1000, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EditorRig rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        auto& manager = rig.manager;
+        QWidget& window = rig.window;
         askEditShortcuts(&window, manager.shortcuts(), {});
         QTRY_COMPARE(presentedTitle(), QString("Edit Shortcuts"));
         QListView* list = presented()->findChild<ShortcutsEditorContent*>()->list();
