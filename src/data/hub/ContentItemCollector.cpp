@@ -76,6 +76,26 @@ WritingStatus statusFromUtf8(QByteArrayView key) {
     return WritingStatus::empty;
 }
 
+// The value made of the text, from the texts made before when one of them
+// was the same.
+template <class T, class Make>
+T sharedText(QHash<QByteArray, T>* made, QByteArrayView text, Make make) {
+    if (!made) return make(text);
+    // The lookup reads the row's bytes where they are.
+    const auto it = made->constFind(QByteArray::fromRawData(text.data(), text.size()));
+    if (it != made->constEnd()) return *it;
+    T value = make(text);
+    if (made->size() < SharedRowTexts::kMaxEach) made->insert(text.toByteArray(), value);
+    return value;
+}
+
+// A stored path expanded, from its bytes in one piece when they are ASCII.
+QString storedPath(QByteArrayView bytes, const PortableFolders& folders) {
+    for (char c : bytes)
+        if (uchar(c) >= 0x80) return fromPortablePath(QString::fromUtf8(bytes), folders);
+    return fromPortablePath(QLatin1String(bytes.data(), bytes.size()), folders);
+}
+
 // Any value the plain reading below does not take (a number stored as text,
 // a time out of range, NULL in a required column) goes the row records' way,
 // with their conversions and their messages.
@@ -93,7 +113,7 @@ ContentItem itemThroughRecord(const RowReader& r, int first, const QString& id,
 } // namespace
 
 ContentItem contentItemFromRow(const RowReader& r, int first, const QString& id,
-                               const PortableFolders& folders) {
+                               const PortableFolders& folders, SharedRowTexts* shared) {
     const Columns& c = columns();
     SqlType types[kMaxColumns];
     for (int i = 0; i < c.read; ++i)
@@ -126,12 +146,15 @@ ContentItem contentItemFromRow(const RowReader& r, int first, const QString& id,
     if (!inRange) return itemThroughRecord(r, first, id, folders);
     item.id = id;
     item.title = r.text(first + c.title);
-    if (present(c.series)) item.series = r.text(first + c.series);
+    if (present(c.series))
+        item.series = sharedText(shared ? &shared->series : nullptr, r.utf8(first + c.series),
+                                 [](QByteArrayView text) { return QString::fromUtf8(text); });
     if (present(c.summary)) item.summary = r.text(first + c.summary);
-    if (present(c.coverPath))
-        item.coverPath = fromPortablePath(r.text(first + c.coverPath), folders);
-    if (present(c.tags)) item.tags = decodeTags(r.utf8(first + c.tags));
-    if (present(c.docPath)) item.docPath = fromPortablePath(r.text(first + c.docPath), folders);
+    if (present(c.coverPath)) item.coverPath = storedPath(r.utf8(first + c.coverPath), folders);
+    if (present(c.tags))
+        item.tags = sharedText(shared ? &shared->tags : nullptr, r.utf8(first + c.tags),
+                               [](QByteArrayView text) { return decodeTags(text); });
+    if (present(c.docPath)) item.docPath = storedPath(r.utf8(first + c.docPath), folders);
     item.favorites = r.integer(first + c.favorites) != 0;
     item.status = statusFromUtf8(r.utf8(first + c.status));
     if (present(c.wordCount)) item.wordCount = r.integer(first + c.wordCount);
@@ -167,7 +190,7 @@ void ContentItemCollector::readRow(const RowReader& r, int first) {
     ++m_read;
     m_state[slot] = Slot::failed;
     try {
-        home(slot) = contentItemFromRow(r, first, id, m_folders);
+        home(slot) = contentItemFromRow(r, first, id, m_folders, &m_shared);
         m_state[slot] = Slot::read;
     } catch (const RowReadError& e) {
         logWarn("row_read_skipped",

@@ -5,6 +5,8 @@
 #include "data/library/PortablePath.h"
 #include "data/records/LibraryRecords.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,16 @@
 // item shares its id with the list that asked for it. Times come as UTC
 // instants: turning them to local time is left to where they are shown.
 namespace penmark {
+
+// Texts that many rows hold alike (a series, a list of tags), made once and
+// shared by the items that hold them. Up to kMaxEach different texts of each
+// kind are kept, so a library whose every row differs costs a lookup per row
+// and no more memory.
+struct SharedRowTexts {
+    static constexpr qsizetype kMaxEach = 4096;
+    QHash<QByteArray, QString> series;
+    QHash<QByteArray, std::optional<QStringList>> tags;
+};
 
 class ContentItemCollector {
 public:
@@ -71,6 +83,7 @@ private:
     QList<Home> m_homes; // by slot
     QList<Slot> m_state; // by slot
     qsizetype m_read = 0;
+    SharedRowTexts m_shared;
 };
 
 // A content row read from the columns of content_metadatas in table order,
@@ -78,6 +91,6 @@ private:
 // expanded, the times UTC instants, the id the given one. Throws
 // RowReadError as the row records do for a value that does not fit.
 ContentItem contentItemFromRow(const RowReader& r, int first, const QString& id,
-                               const PortableFolders& folders);
+                               const PortableFolders& folders, SharedRowTexts* shared = nullptr);
 
 } // namespace penmark

@@ -160,6 +160,11 @@ private slots:
             lib.book(QStringLiteral("b%1").arg(i));
         insertRow(lib,
                   "'bad', 'T', NULL, NULL, NULL, NULL, NULL, 'soon', NULL, 0, 'idea', NULL, NULL");
+        // Texts that rows hold alike are made once; texts alike only in part stay apart.
+        lib.db().execute("UPDATE content_metadatas SET series = 'Saga', tags = '[\"a\"]' "
+                         "WHERE id IN ('b1', 'b3')");
+        lib.db().execute("UPDATE content_metadatas SET series = 'Saga 2', tags = '[\"a\",\"b\"]' "
+                         "WHERE id = 'b5'");
         ContentItemCollector read{ContentMetadataStore(lib.db())};
         const int first = read.want({"b3", "b1", "b3", "nope", "bad", "b0"});
         const int second = read.want({"b1", "b5"});
@@ -180,6 +185,11 @@ private slots:
         QCOMPARE(items[1][0], items[1][2]);
         QCOMPARE(items[1][1].title, QString("Title b1"));
         QCOMPARE(items[0][0], items[1][1]);
+        QCOMPARE(items[1][0].tags, std::optional(QStringList{"a"}));
+        QCOMPARE(items[1][0].series, std::optional<QString>("Saga"));
+        QCOMPARE(items[0][1].tags, std::optional(QStringList{"a", "b"}));
+        QCOMPARE(items[0][1].series, std::optional<QString>("Saga 2"));
+        QCOMPARE(items[1][3].tags, std::nullopt);
     }
 };
 
