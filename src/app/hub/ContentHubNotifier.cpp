@@ -4,6 +4,7 @@
 #include "app/notices/Notices.h"
 #include "app/startup/MainThreadWatchdog.h"
 #include "data/db/Conversions.h"
+#include "data/hub/ContentItemCollector.h"
 #include "data/hub/HubPageStore.h"
 #include "data/library/PortablePath.h"
 #include "data/log/Log.h"
@@ -409,49 +410,19 @@ qint64 ContentHubNotifier::deleteContents(const QStringList& ids) {
 
 // -------------------------------------------------------- sections' items
 
-namespace {
-// Rows made into items as they are read, by id.
-struct ItemsById {
-    QHash<QString, ContentItem> byId;
-    PortableFolders folders = PortableFolders::current();
-    void add(const ContentMetadata& row) {
-        try {
-            ContentItem item = metadataToContentItem(row, folders);
-            const QString id = item.id;
-            byId.emplace(id, std::move(item));
-        } catch (const std::exception& e) {
-            logWarn("Failed to load content " + row.id + ": " + errorText(e));
-        }
-    }
-    // The items of the ids that were read, in the order of the ids.
-    QList<ContentItem> inOrderOf(const QStringList& ids) const {
-        QList<ContentItem> items;
-        items.reserve(ids.size());
-        for (const QString& id : ids) {
-            auto it = byId.constFind(id);
-            if (it != byId.constEnd()) items << *it;
-        }
-        return items;
-    }
-};
-} // namespace
-
 QList<ContentItem> ContentHubNotifier::loadItems(const QStringList& ids) const {
-    ItemsById read;
-    read.byId.reserve(ids.size());
-    m_contents.readByIds(ids, [&](ContentMetadata&& row) { read.add(row); });
-    return read.inOrderOf(ids);
+    ContentItemCollector read(m_contents);
+    const int list = read.want(ids);
+    read.readMissing();
+    return read.take({list}).front();
 }
 
 QList<ContentItem> ContentHubNotifier::loadSectionItems(const QString& sectionId, const QStringList& ids) const {
-    ItemsById read;
-    read.byId.reserve(ids.size());
-    m_contents.readLinkedTo(sectionId, [&](ContentMetadata&& row) { read.add(row); });
-    QStringList rest;
-    for (const QString& id : ids)
-        if (!read.byId.contains(id)) rest << id;
-    if (!rest.isEmpty()) m_contents.readByIds(rest, [&](ContentMetadata&& row) { read.add(row); });
-    return read.inOrderOf(ids);
+    ContentItemCollector read(m_contents);
+    const int list = read.want(ids);
+    read.readLinkedTo(sectionId);
+    read.readMissing();
+    return read.take({list}).front();
 }
 
 void ContentHubNotifier::loadSection(const QString& sectionId) {
@@ -540,44 +511,51 @@ QFuture<void> ContentHubNotifier::loadAllSections() {
             finish);
         return promise->future();
     }
-    auto rows = std::make_shared<QHash<QString, ContentItem>>();
-    rows->reserve(m_tallies.size());
+    // The lists as they are now; one that changes while the table is read
+    // is asked for again at the end, as it is then.
+    auto read = std::make_shared<ContentItemCollector>(m_contents);
+    auto asked = std::make_shared<QList<std::pair<QStringList, int>>>();
+    for (const QString& section : pending) {
+        const QStringList ids = m_state.sectionOrder.value(section);
+        asked->append({ids, read->want(ids)});
+    }
     auto after = std::make_shared<qint64>(std::numeric_limits<qint64>::min());
-    const PortableFolders folders = PortableFolders::current();
     runSteps(
         this, std::numeric_limits<int>::max(),
-        [this, rows, after, failure, folders](int) {
-            int read = 0;
+        [read, after, failure](int) {
+            int rows = 0;
             try {
-                *after = m_contents.readRowsAfter(*after, kRowsPerStep, [&](ContentMetadata&& row) {
-                    ++read;
-                    try {
-                        ContentItem item = metadataToContentItem(row, folders);
-                        const QString id = item.id;
-                        rows->emplace(id, std::move(item));
-                    } catch (const std::exception& e) {
-                        logWarn("Failed to load content " + row.id + ": " + errorText(e));
-                    }
-                });
+                *after = read->readRowsAfter(*after, kRowsPerStep, rows);
             } catch (...) {
                 *failure = std::current_exception();
                 return false;
             }
-            return read == kRowsPerStep;
+            // Once every asked-for row is in, the rest of the table is not read.
+            return rows == kRowsPerStep && read->missing() > 0;
         },
-        [this, rows, loaded, failure, pending, finish] {
-            if (!*failure)
-                for (const QString& section : pending) {
-                    const QStringList ids = m_state.sectionOrder.value(section);
-                    if (ids.isEmpty()) continue;
-                    QList<ContentItem> items;
-                    items.reserve(ids.size());
-                    for (const QString& id : ids) {
-                        auto it = rows->constFind(id);
-                        if (it != rows->constEnd()) items << *it;
+        [this, read, asked, loaded, failure, pending, finish] {
+            if (!*failure) {
+                try {
+                    QStringList sections;
+                    QList<int> lists;
+                    bool changed = false;
+                    for (qsizetype i = 0; i < pending.size(); ++i) {
+                        const QStringList ids = m_state.sectionOrder.value(pending[i]);
+                        if (ids.isEmpty()) continue;
+                        const auto& [then, list] = asked->at(i);
+                        // A list that was not written to still shares its data.
+                        const bool same = ids.size() == then.size() && ids.constData() == then.constData();
+                        sections << pending[i];
+                        lists << (same ? list : read->want(ids));
+                        changed = changed || !same;
                     }
-                    loaded->insert(section, items);
+                    if (changed) read->readMissing();
+                    QList<QList<ContentItem>> items = read->take(lists);
+                    for (qsizetype i = 0; i < sections.size(); ++i) loaded->insert(sections[i], std::move(items[i]));
+                } catch (...) {
+                    *failure = std::current_exception();
                 }
+            }
             finish();
         });
     return promise->future();

@@ -65,8 +65,23 @@ const QStringList& LibraryCatalog::offeredTags(const std::optional<QString>& sec
 
 const QList<ContentItem>& LibraryCatalog::allBooks(const SortFilterState& s) {
     sync();
-    if (!m_allBooks || m_allBooks->first != s)
-        m_allBooks = std::pair(s, sortContentItems(filterContentItems(items(), s, FilterRules::allBooks), s));
+    if (!m_allBooks || m_allBooks->first != s) {
+        // Read where the books are held, in hub order, rather than from a
+        // merged copy of them all: only the list shown is copied.
+        const ContentHubState& state = m_hub.state();
+        QList<const ContentItem*> books;
+        if (m_items) {
+            books.reserve(m_items->size());
+            for (const ContentItem& item : *m_items) books << &item;
+        } else {
+            for (const QString& id : loadedSectionOrder(state)) {
+                const auto list = state.loadedSections.constFind(id);
+                if (list != state.loadedSections.constEnd())
+                    for (const ContentItem& item : *list) books << &item;
+            }
+        }
+        m_allBooks = std::pair(s, filterAndSortContentItems(books, s, FilterRules::allBooks));
+    }
     return m_allBooks->second;
 }
 

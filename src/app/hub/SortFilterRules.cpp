@@ -5,7 +5,8 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace penmark {
 
@@ -16,40 +17,50 @@ qint64 msecsOrEpoch(const std::optional<QDateTime>& t) {
     return t ? t->toMSecsSinceEpoch() : epoch;
 }
 
-// What one book is compared by, worked out once per book rather than once
-// per comparison: a sort of 100,000 titles would lower each title some
-// thirty times otherwise.
-struct SortKey {
-    qint64 number = 0;
-    QString text;  // the lower-cased series, or the title
-    QString title; // the lower-cased title, for series ties
-};
-
-SortKey keyOf(const ContentItem& item, SortField by) {
-    switch (by) {
-    case SortField::dateAdded: return {msecsOrEpoch(item.addedAt), {}, {}};
-    case SortField::dateOpened: return {msecsOrEpoch(item.lastOpenedAt), {}, {}};
-    case SortField::wordCount: return {item.wordCount.value_or(0), {}, {}};
-    case SortField::series: return {0, item.series.value_or(QString()).toLower(), item.title.toLower()};
-    case SortField::title:
-    case SortField::bookCount: break;
-    }
-    return {0, item.title.toLower(), {}};
+// The order of the books as positions in items: each book's key worked out
+// once (a sort of 100,000 titles would lower each title some thirty times
+// otherwise) and kept beside its position, so the sort moves small entries
+// and never the books.
+template <class Key, class KeyOf>
+QList<qsizetype> stableOrder(const QList<const ContentItem*>& items, bool ascending, KeyOf keyOf) {
+    std::vector<std::pair<Key, qsizetype>> entries;
+    entries.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) entries.emplace_back(keyOf(*items[i]), i);
+    // Equal keys keep their order in either direction.
+    if (ascending)
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    else
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    QList<qsizetype> order;
+    order.reserve(items.size());
+    for (const auto& e : entries) order << e.second;
+    return order;
 }
 
-int compareKeys(const SortKey& a, const SortKey& b, SortField by) {
-    switch (by) {
+// QString's < compares UTF-16 code units, capitals before small letters.
+QList<qsizetype> sortedOrder(const QList<const ContentItem*>& items, const SortFilterState& s) {
+    switch (s.sortBy) {
     case SortField::dateAdded:
+        return stableOrder<qint64>(items, s.ascending, [](const ContentItem& i) { return msecsOrEpoch(i.addedAt); });
     case SortField::dateOpened:
-    case SortField::wordCount: return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-    case SortField::series: {
-        const int c = QString::compare(a.text, b.text, Qt::CaseSensitive);
-        return c != 0 ? c : QString::compare(a.title, b.title, Qt::CaseSensitive);
-    }
+        return stableOrder<qint64>(items, s.ascending, [](const ContentItem& i) { return msecsOrEpoch(i.lastOpenedAt); });
+    case SortField::wordCount:
+        return stableOrder<qint64>(items, s.ascending, [](const ContentItem& i) { return i.wordCount.value_or(0); });
+    case SortField::series:
+        return stableOrder<std::pair<QString, QString>>(items, s.ascending, [](const ContentItem& i) {
+            return std::pair(i.series.value_or(QString()).toLower(), i.title.toLower());
+        });
     case SortField::title:
     case SortField::bookCount: break;
     }
-    return QString::compare(a.text, b.text, Qt::CaseSensitive);
+    return stableOrder<QString>(items, s.ascending, [](const ContentItem& i) { return i.title.toLower(); });
+}
+
+QList<const ContentItem*> pointersTo(const QList<ContentItem>& items) {
+    QList<const ContentItem*> out;
+    out.reserve(items.size());
+    for (const ContentItem& item : items) out << &item;
+    return out;
 }
 
 bool passesTags(const ContentItem& item, const QSet<QString>& selected, FilterRules rules) {
@@ -67,6 +78,12 @@ bool passesWordCount(const ContentItem& item, const SortFilterState& s, FilterRu
     return (!s.minWordCount || words >= *s.minWordCount) && (!s.maxWordCount || words <= *s.maxWordCount);
 }
 
+bool passesFilters(const ContentItem& item, const SortFilterState& s, FilterRules rules) {
+    return passesTags(item, s.selectedTags, rules) &&
+           (s.selectedStatuses.isEmpty() || s.selectedStatuses.contains(item.status)) &&
+           passesWordCount(item, s, rules);
+}
+
 } // namespace
 
 bool hasActiveFilters(const SortFilterState& s) {
@@ -76,28 +93,30 @@ bool hasActiveFilters(const SortFilterState& s) {
 QList<ContentItem> filterContentItems(const QList<ContentItem>& items, const SortFilterState& s, FilterRules rules) {
     if (!hasActiveFilters(s)) return items;
     QList<ContentItem> out;
-    for (const ContentItem& item : items) {
-        if (!passesTags(item, s.selectedTags, rules)) continue;
-        if (!s.selectedStatuses.isEmpty() && !s.selectedStatuses.contains(item.status)) continue;
-        if (!passesWordCount(item, s, rules)) continue;
-        out << item;
-    }
+    for (const ContentItem& item : items)
+        if (passesFilters(item, s, rules)) out << item;
     return out;
 }
 
 QList<ContentItem> sortContentItems(const QList<ContentItem>& items, const SortFilterState& s) {
-    QList<SortKey> keys;
-    keys.reserve(items.size());
-    for (const ContentItem& item : items) keys << keyOf(item, s.sortBy);
-    QList<qsizetype> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int c = compareKeys(keys[a], keys[b], s.sortBy);
-        return s.ascending ? c < 0 : c > 0;
-    });
     QList<ContentItem> out;
     out.reserve(items.size());
-    for (qsizetype i : order) out << items[i];
+    for (qsizetype i : sortedOrder(pointersTo(items), s)) out << items[i];
+    return out;
+}
+
+QList<ContentItem> filterAndSortContentItems(const QList<const ContentItem*>& items, const SortFilterState& s,
+                                             FilterRules rules) {
+    QList<const ContentItem*> kept;
+    if (hasActiveFilters(s)) {
+        for (const ContentItem* item : items)
+            if (passesFilters(*item, s, rules)) kept << item;
+    } else {
+        kept = items;
+    }
+    QList<ContentItem> out;
+    out.reserve(kept.size());
+    for (qsizetype i : sortedOrder(kept, s)) out << *kept[i];
     return out;
 }
 

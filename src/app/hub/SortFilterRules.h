@@ -35,6 +35,10 @@ QList<ContentItem> filterContentItems(const QList<ContentItem>& items, const Sor
 // as 0), book count by the titles; descending unless ascending. The sort is
 // stable: equal books keep their order in either direction.
 QList<ContentItem> sortContentItems(const QList<ContentItem>& items, const SortFilterState& s);
+// Both over books held elsewhere (a hub state's lists): only the books that
+// are kept are copied, once, in their order.
+QList<ContentItem> filterAndSortContentItems(const QList<const ContentItem*>& items, const SortFilterState& s,
+                                             FilterRules rules);
 
 // The key a scope's state is kept under: the open section's id, else
 // "__overview__".

@@ -122,27 +122,51 @@ QHash<QString, SqlValue> SqlRow::toHash() const {
 
 int RowReader::columnCount() const { return m_s.getColumnCount(); }
 QString RowReader::columnName(int i) const { return QString::fromUtf8(m_s.getColumnName(i)); }
-bool RowReader::isNull(int i) const { return m_s.isColumnNull(i); }
-qint64 RowReader::integer(int i) const { return m_s.getColumn(i).getInt64(); }
-double RowReader::real(int i) const { return m_s.getColumn(i).getDouble(); }
+
+const SQLite::Column& RowReader::column(int i) const {
+    if (i >= 0 && size_t(i) < m_cols.size()) return m_cols[size_t(i)];
+    m_s.getColumn(i); // throws "Column index out of range."
+    throw SQLite::Exception("Column index out of range.");
+}
+
+SqlType RowReader::type(int i) const {
+    switch (column(i).getType()) {
+    case SQLITE_INTEGER: return SqlType::integer;
+    case SQLITE_FLOAT: return SqlType::real;
+    case SQLITE_TEXT: return SqlType::text;
+    case SQLITE_BLOB: return SqlType::blob;
+    default: return SqlType::null;
+    }
+}
+
+bool RowReader::isNull(int i) const { return column(i).isNull(); }
+qint64 RowReader::integer(int i) const { return column(i).getInt64(); }
+double RowReader::real(int i) const { return column(i).getDouble(); }
 QString RowReader::text(int i) const {
-    const SQLite::Column c = m_s.getColumn(i);
-    return QString::fromUtf8(c.getText(), c.getBytes());
+    const SQLite::Column& c = column(i);
+    const char* text = c.getText();
+    return QString::fromUtf8(text, c.getBytes());
 }
 
 QByteArrayView RowReader::utf8(int i) const {
-    const SQLite::Column c = m_s.getColumn(i);
+    const SQLite::Column& c = column(i);
     const char* text = c.getText();
     return QByteArrayView(text, c.getBytes());
 }
 
 SqlValue RowReader::value(int i) const {
-    const SQLite::Column c = m_s.getColumn(i);
+    const SQLite::Column& c = column(i);
     switch (c.getType()) {
     case SQLITE_INTEGER: return qint64(c.getInt64());
     case SQLITE_FLOAT: return c.getDouble();
-    case SQLITE_TEXT: return QString::fromUtf8(c.getText(), c.getBytes());
-    case SQLITE_BLOB: return QByteArray(static_cast<const char*>(c.getBlob()), c.getBytes());
+    case SQLITE_TEXT: {
+        const char* text = c.getText();
+        return QString::fromUtf8(text, c.getBytes());
+    }
+    case SQLITE_BLOB: {
+        const void* blob = c.getBlob();
+        return QByteArray(static_cast<const char*>(blob), c.getBytes());
+    }
     default: return SqlValue();
     }
 }
@@ -233,8 +257,16 @@ void AppDatabase::forEachRow(const QString& sql, const SqlParams& params,
     auto s = prepare(sql);
     try {
         bindAll(*s, params);
-        RowReader reader(*s);
-        while (s->executeStep()) onRow(reader);
+        std::vector<SQLite::Column> cols;
+        RowReader reader(*s, cols);
+        while (s->executeStep()) {
+            if (cols.empty()) {
+                const int n = s->getColumnCount();
+                cols.reserve(size_t(n));
+                for (int i = 0; i < n; ++i) cols.push_back(s->getColumn(i));
+            }
+            onRow(reader);
+        }
         s->reset();
     } catch (const SQLite::Exception& e) {
         s->tryReset();

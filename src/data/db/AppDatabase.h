@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace SQLite {
+class Column;
 class Database;
 class Statement;
 } // namespace SQLite
@@ -36,12 +38,18 @@ private:
     QList<SqlValue> m_values;
 };
 
+// The storage class of one value of a row.
+enum class SqlType { null, integer, real, text, blob };
+
 // Reads the current row of a running statement without copying the others.
+// The columns are bound once for the whole statement (cols), so reading a
+// value of a row costs no more than SQLite's own call.
 class RowReader {
 public:
-    explicit RowReader(SQLite::Statement& s) : m_s(s) {}
+    RowReader(SQLite::Statement& s, const std::vector<SQLite::Column>& cols) : m_s(s), m_cols(cols) {}
     int columnCount() const;
     QString columnName(int i) const;
+    SqlType type(int i) const;
     bool isNull(int i) const;
     qint64 integer(int i) const;
     double real(int i) const;
@@ -52,7 +60,10 @@ public:
     SqlValue value(int i) const;
 
 private:
+    const SQLite::Column& column(int i) const;
+
     SQLite::Statement& m_s;
+    const std::vector<SQLite::Column>& m_cols;
 };
 
 // How an insert treats a row whose key already exists.

@@ -81,7 +81,40 @@ bool readCompactTags(QStringView t, QStringList& out) {
         ++i;
     }
 }
+
+// readCompactTags over plain ASCII bytes, each tag made once from its own
+// bytes rather than from a decoded copy of the whole text.
+bool readCompactAsciiTags(QByteArrayView t, QStringList& out) {
+    for (char c : t)
+        if (uchar(c) >= 0x80) return false;
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
+    qsizetype i = 1;
+    const qsizetype end = t.size() - 1;
+    if (i == end) return true;
+    while (true) {
+        if (t[i] != '"') return false;
+        const qsizetype start = ++i;
+        while (i < end && t[i] != '"') {
+            const char c = t[i];
+            if (c == '\\' || uchar(c) < 0x20) return false;
+            ++i;
+        }
+        if (i == end) return false;
+        out.append(QString::fromLatin1(t.sliced(start, i - start)));
+        ++i;
+        if (i == end) return true;
+        if (t[i] != ',') return false;
+        ++i;
+    }
+}
 } // namespace
+
+std::optional<QStringList> decodeTags(QByteArrayView utf8) {
+    if (utf8.isEmpty()) return std::nullopt;
+    QStringList compact;
+    if (readCompactAsciiTags(utf8, compact)) return compact;
+    return decodeTags(std::optional<QString>(QString::fromUtf8(utf8)));
+}
 
 std::optional<QStringList> decodeTags(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) return std::nullopt;

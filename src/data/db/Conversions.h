@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QTimeZone>
 #include <QString>
@@ -33,6 +34,8 @@ std::optional<QString> encodeTags(const std::optional<QStringList>& tags);
 // No list for NULL, an empty text, invalid JSON or anything but an array of
 // strings; never an error.
 std::optional<QStringList> decodeTags(const std::optional<QString>& text);
+// The same for the stored UTF-8 bytes.
+std::optional<QStringList> decodeTags(QByteArrayView utf8);
 
 // A fresh random version-4 UUID, 36 lower-case characters with hyphens.
 QString newUuid();

@@ -91,15 +91,6 @@ void ContentMetadataStore::readByIds(const QStringList& ids, const std::function
             onRow(std::move(row));
 }
 
-void ContentMetadataStore::readLinkedTo(const QString& sectionKey,
-                                        const std::function<void(ContentMetadata&&)>& onRow) const {
-    // A key links a content id once, so no row comes twice.
-    for (ContentMetadata& row : database().selectRows<ContentMetadata>(
-             QStringLiteral("JOIN section_items si ON si.content_id = cm.id WHERE si.section_id = ?"), {sectionKey},
-             QStringLiteral("cm")))
-        onRow(std::move(row));
-}
-
 ContentScan ContentMetadataStore::scan() const {
     ContentScan s;
     // Sized once from the row count rather than grown a hundred thousand times.
@@ -119,30 +110,6 @@ ContentScan ContentMetadataStore::scan() const {
                                   writingStatusFromKey(r.isNull(2) ? std::nullopt : std::optional(r.text(2)))});
         });
     return s;
-}
-
-qint64 ContentMetadataStore::readRowsAfter(qint64 after, int limit,
-                                          const std::function<void(ContentMetadata&&)>& onRow) const {
-    const TableDef& t = schema::contentMetadatas();
-    // The record's columns after the rowid, which tells where the next read
-    // starts: a seek on the rowid, never an OFFSET that reads the rows
-    // before it again.
-    static const QString sql = [&t] {
-        QStringList cols;
-        for (const ColumnDef& c : t.columns) cols << quoteIdentifier(c.name);
-        return "SELECT rowid, " + cols.join(", ") + " FROM " + quoteIdentifier(t.name) +
-               " WHERE rowid > ? ORDER BY rowid LIMIT ?";
-    }();
-    qint64 last = after;
-    database().forEachRow(sql, {after, qint64(limit)}, [&](const RowReader& r) {
-        last = r.integer(0);
-        try {
-            onRow(readRecordFrom<ContentMetadata>([&](int i) -> std::optional<SqlValue> { return r.value(i + 1); }));
-        } catch (const RowReadError& e) {
-            logWarn("row_read_skipped", {{"table", t.name}, {"error", e.message()}});
-        }
-    });
-    return last;
 }
 
 QList<std::pair<QString, QString>> ContentMetadataStore::liveDocPaths() const {

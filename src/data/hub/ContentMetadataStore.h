@@ -49,16 +49,7 @@ public:
     // The rows of the ids, in no set order, each handed to onRow once; a row
     // that cannot become a record is skipped and logged.
     void readByIds(const QStringList& ids, const std::function<void(ContentMetadata&&)>& onRow) const;
-    // The rows that section_items links under the key, in no set order, in
-    // one query; each handed to onRow once.
-    void readLinkedTo(const QString& sectionKey, const std::function<void(ContentMetadata&&)>& onRow) const;
     ContentScan scan() const;
-    // Every row (soft-deleted ones too) whose rowid is above after, in rowid
-    // order, at most limit of them, each handed to onRow; a row that cannot
-    // become a record is skipped and logged, as in getByIds. Gives the last
-    // rowid read, or after when there was none, so that a long read can go
-    // on from there in another turn of the event loop.
-    qint64 readRowsAfter(qint64 after, int limit, const std::function<void(ContentMetadata&&)>& onRow) const;
     // (id, stored document path) of every row not soft-deleted, in row order.
     QList<std::pair<QString, QString>> liveDocPaths() const;
 

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <optional>
 
 namespace penmark {
 
@@ -70,8 +71,44 @@ PortableFolders PortableFolders::current() {
     return {homeFolderSlashed(), envFolder("LOCALAPPDATA"), envFolder("APPDATA")};
 }
 
+namespace {
+// The stored form: one placeholder, at the start. Expanded in one piece when
+// nothing else could be replaced (no other brace, in the path or in the
+// folder), which is what the replacements of fromPortablePath come to then.
+template <class Text>
+std::optional<QString> expandLeadingPlaceholder(Text input, const PortableFolders& folders) {
+    if (!input.startsWith(QLatin1Char('{')) || input.indexOf(QLatin1Char('{'), 1) >= 0) return std::nullopt;
+    struct Expansion {
+        QLatin1String placeholder;
+        const QString& folder;
+        QLatin1String under;
+    };
+    const Expansion expansions[] = {{QLatin1String("{USER_HOME}"), folders.home, {}},
+                                    {QLatin1String("{DESKTOP}"), folders.home, QLatin1String("/Desktop")},
+                                    {QLatin1String("{DOCUMENTS}"), folders.home, QLatin1String("/Documents")},
+                                    {QLatin1String("{LOCALAPPDATA}"), folders.local, {}},
+                                    {QLatin1String("{APPDATA}"), folders.roaming, {}}};
+    for (const Expansion& e : expansions) {
+        if (!input.startsWith(e.placeholder)) continue;
+        if (e.folder.isEmpty() || e.folder.contains(QLatin1Char('{'))) return std::nullopt;
+        const Text rest = input.sliced(e.placeholder.size());
+        QString path;
+        path.reserve(e.folder.size() + e.under.size() + rest.size());
+        path.append(e.folder).append(e.under).append(rest);
+        return path;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+QString fromPortablePath(QLatin1String input, const PortableFolders& folders) {
+    if (const auto path = expandLeadingPlaceholder(input, folders)) return *path;
+    return fromPortablePath(QString(input), folders);
+}
+
 QString fromPortablePath(const QString& input, const PortableFolders& folders) {
     if (!input.contains(QLatin1Char('{'))) return input;
+    if (const auto path = expandLeadingPlaceholder(QStringView(input), folders)) return *path;
     QString path = input;
     if (!folders.home.isEmpty()) {
         path.replace(QLatin1String("{USER_HOME}"), folders.home);

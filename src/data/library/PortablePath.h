@@ -25,6 +25,8 @@ struct PortableFolders {
     static PortableFolders current();
 };
 QString fromPortablePath(const QString& path, const PortableFolders& folders);
+// The same for a stored path of plain ASCII (as most are), made in one piece.
+QString fromPortablePath(QLatin1String path, const PortableFolders& folders);
 
 // 64 hex digits: SHA-256 of the path with backslashes made forward slashes,
 // its case folded where the file system folds case.

@@ -136,6 +136,9 @@ struct ContentItemChanges {
     std::optional<std::optional<QString>> pageId;
 };
 
+// A book as the hub holds it. The hub reads its times as UTC instants (they
+// compare and sort as any other time); where one is shown, turn it to local
+// time first (toLocalTime).
 struct ContentItem {
     QString id;
     QString title;

@@ -343,6 +343,41 @@ private slots:
         QCOMPARE(hub.state().sectionBookCounts.value("poems"), qint64(1));
     }
 
+    // More books than one turn reads: the table is read in blocks, and a book
+    // moved between two of them is found where it stands at the end.
+    void allSectionsLoadFromBlocksOfTheTable() {
+        HubLibrary lib;
+        lib.page(kDefaultPageId, 0);
+        lib.section("even", "Even", 0);
+        lib.section("odd", "Odd", 1);
+        const int books = ContentHubNotifier::kRowsPerStep + 40;
+        lib.db().transaction([&] {
+            for (int i = 0; i < books; ++i) {
+                const QString id = QStringLiteral("b%1").arg(i);
+                lib.book(id, "/lib/" + id + ".docx", i);
+                // The odd ones stand in the reverse of their row order.
+                lib.link(i % 2 ? "odd" : "even", id, i % 2 ? books - i : i);
+            }
+        });
+        ContentHubNotifier hub(lib.db());
+        loaded(hub);
+        QFuture<void> all = hub.loadAllSections();
+        QCoreApplication::processEvents();
+        QVERIFY(!all.isFinished());
+        hub.moveContent("b0", "odd");
+        QVERIFY(finish(all));
+
+        for (const QString section : {"even", "odd"}) {
+            QStringList ids;
+            for (const ContentItem& item : sectionItems(hub.state(), section)) ids << item.id;
+            QCOMPARE(ids, hub.state().sectionOrder.value(section));
+        }
+        QVERIFY(hub.state().sectionOrder.value("odd").contains("b0"));
+        QCOMPARE(sectionItems(hub.state(), "odd").first().id, QString("b%1").arg(books - 1));
+        QCOMPARE(hub.findContentById("b7")->docPath, QString("/lib/b7.docx"));
+        QCOMPARE(hub.findContentById("b7")->wordCount, std::optional<qint64>(7));
+    }
+
     void statusFlowAsksOnlyWhileShown() {
         HubLibrary lib;
         smallLibrary(lib);

@@ -32,6 +32,12 @@ ContentItem book(const QString& id, std::optional<QStringList> tags, std::option
 
 QStringList idsOf(const QList<ContentItem>& items) { return shownIds(items); }
 
+QList<const ContentItem*> pointersTo(const QList<ContentItem>& items) {
+    QList<const ContentItem*> out;
+    for (const ContentItem& item : items) out << &item;
+    return out;
+}
+
 SortFilterState tagged(QSet<QString> tags) {
     SortFilterState s;
     s.selectedTags = std::move(tags);
@@ -83,6 +89,9 @@ private slots:
             book("big", QStringList{"C"}, 90000),
         };
         QCOMPARE(idsOf(filterContentItems(items, state, rules)), kept);
+        // Over the books where they are held: the same books, in their order
+        // (none has a date, and the sort by date added is stable).
+        QCOMPARE(idsOf(filterAndSortContentItems(pointersTo(items), state, rules)), kept);
         QCOMPARE(hasActiveFilters(state), !(state == SortFilterState{}));
     }
 
@@ -124,6 +133,7 @@ private slots:
         s.sortBy = by;
         s.ascending = ascending;
         QCOMPARE(idsOf(sortContentItems(items, s)), order);
+        QCOMPARE(idsOf(filterAndSortContentItems(pointersTo(items), s, FilterRules::allBooks)), order);
     }
 
     void panelRules() {
