@@ -10,7 +10,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -237,19 +238,60 @@ void SortFilterButton::openPanel() {
     }
     auto* box = new QVBoxLayout(popup);
     box->setContentsMargins(1, 1, 1, 1);
-    box->addWidget(panel);
-    popup->setMinimumWidth(m_filters ? 400 : 200);
-    popup->setMaximumWidth(m_filters ? 600 : 300);
-    popup->setMaximumHeight(500);
-    popup->adjustSize();
-    QPoint at = mapToGlobal(QPoint(0, height()));
-    if (const QScreen* shown = screen()) {
-        const QRect room = shown->availableGeometry();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - popup->width())));
-    }
-    popup->move(at);
-    popup->show();
+    // The panel keeps its columns whole; where the window is narrower than
+    // they need, it scrolls sideways rather than cutting their texts.
+    auto* scroll = new QScrollArea(popup);
+    scroll->setObjectName(QStringLiteral("sort_filter_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(panel);
+    panel->setAutoFillBackground(false);
+    box->addWidget(scroll);
+
+    // The panel grows and shrinks as rows come and go ("Clear All"): the
+    // pop-up follows it.
+    panel->installEventFilter(this);
     m_popup = popup;
+    m_panel = panel;
+    fitPopup();
+    popup->show();
+}
+
+void SortFilterButton::fitPopup() {
+    QWidget* popup = m_popup;
+    QWidget* panel = m_panel;
+    if (!popup || !panel) return;
+    auto* scroll = popup->findChild<QScrollArea*>(QStringLiteral("sort_filter_scroll"));
+    constexpr int kWindowMargin = 8;
+    constexpr int kMaxHeight = 500;
+    const QWidget* shell = window();
+    const QRect room(shell->mapToGlobal(QPoint(0, 0)), shell->size());
+    // The pop-up's 1 px margins and the frames the style gives it and the
+    // scroll area.
+    popup->ensurePolished();
+    const auto* frame = qobject_cast<const QFrame*>(popup);
+    const int chrome = 2 + 2 * (scroll->frameWidth() + (frame ? frame->frameWidth() : 0));
+    const QSize wanted = panel->sizeHint().expandedTo(panel->minimumSizeHint()) + QSize(chrome, chrome);
+    const int cap = std::max(m_filters ? 400 : 200, room.width() - 2 * kWindowMargin);
+    const int width = std::min(std::max(wanted.width(), m_filters ? 400 : 200), cap);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    const bool sideways = wanted.width() > width;
+    const int tall = std::min(wanted.height() + (sideways ? bar : 0), kMaxHeight);
+    // The bars are set from the sizes known here: left to decide for
+    // themselves, each one's room makes the other show.
+    scroll->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(wanted.height() + (sideways ? bar : 0) > kMaxHeight ? Qt::ScrollBarAlwaysOn
+                                                                                           : Qt::ScrollBarAlwaysOff);
+    popup->setFixedSize(width, tall);
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    at.setX(std::max(room.left() + kWindowMargin, std::min(at.x(), room.right() + 1 - kWindowMargin - width)));
+    popup->move(at);
+}
+
+bool SortFilterButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest) fitPopup();
+    return QToolButton::eventFilter(watched, event);
 }
 
 } // namespace penmark::hub

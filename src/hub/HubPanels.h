@@ -102,8 +102,9 @@ bool filtersActive(const SortFilterState& s);
 // The button that opens the sort and filter panel below itself. With
 // filters offered (in a section): "Sort and Filter", its icon telling
 // whether a filter is active; otherwise "Sort". The panel is made by the
-// factory on each opening and lives in a pop-up 400 to 600 wide (200 to 300
-// without filters) and at most 500 high.
+// factory on each opening and lives in a pop-up at least 400 wide (200
+// without filters), as wide as the panel asks up to the window's width, and
+// at most 500 high; a panel wider than the window scrolls sideways.
 class SortFilterButton : public QToolButton {
     Q_OBJECT
 public:
@@ -128,15 +129,20 @@ public:
 signals:
     void stateChanged(const penmark::SortFilterState& state);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     void openPanel();
+    void fitPopup();
 
     SortFilterState m_state;
     bool m_filters = false;
     QSet<QString> m_tags;
     PanelFactory m_factory;
     QPointer<QWidget> m_popup;
+    QPointer<QWidget> m_panel;
     char32_t m_icon = kSortIcon;
 };
 

@@ -7,6 +7,7 @@
 #include "ui/Theme.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
+#include "ui/widgets/SearchField.h"
 #include "ui/widgets/Spinner.h"
 
 #include <QLabel>
@@ -19,7 +20,6 @@
 namespace penmark::import {
 
 namespace {
-constexpr char32_t kSearchGlyph = 0xE8B6; // search
 enum Page { loadingPage, gridPage, nonePage };
 } // namespace
 
@@ -29,15 +29,16 @@ IconPickerContent::IconPickerContent(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_search = new QLineEdit(this);
+    // The kit's search box: its magnifier at full size and its own clear
+    // button.
+    m_box = new ui::SearchField(this);
+    m_box->setObjectName(QStringLiteral("icon_search_box"));
+    m_box->setPlaceholderText(QStringLiteral("Search by name (e.g., \"home\", \"link\", \"book\")..."));
+    m_box->setClearButtonEnabled(true);
+    m_search = m_box->lineEdit();
     m_search->setObjectName(QStringLiteral("icon_search"));
-    m_search->setProperty("variant", QStringLiteral("outlined"));
     m_search->setAccessibleName(QStringLiteral("Search"));
-    m_search->setPlaceholderText(QStringLiteral("Search by name (e.g., \"home\", \"link\", \"book\")..."));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(ui::icons::icon(kSearchGlyph, 20, ui::currentTheme().colors.onSurfaceVariant),
-                        QLineEdit::LeadingPosition);
-    column->addWidget(m_search);
+    column->addWidget(m_box);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("icon_count"));
     m_count->setProperty("textStyle", QStringLiteral("bodySmall"));

@@ -9,6 +9,10 @@ class QLineEdit;
 class QListView;
 class QStackedWidget;
 
+namespace penmark::ui {
+class SearchField;
+}
+
 namespace penmark::import {
 
 class IconFilterModel;
@@ -22,6 +26,7 @@ class IconPickerContent : public QWidget {
 public:
     explicit IconPickerContent(QWidget* parent = nullptr);
     QLineEdit* searchField() const { return m_search; }
+    ui::SearchField* searchBox() const { return m_box; }
     QLabel* countLabel() const { return m_count; }
     QListView* grid() const { return m_grid; }
     bool isLoading() const { return m_loading; }
@@ -33,6 +38,7 @@ signals:
 
 private:
     void refresh();
+    ui::SearchField* m_box;
     QLineEdit* m_search;
     QLabel* m_count;
     QStackedWidget* m_pages;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace penmark::import {
@@ -64,10 +65,18 @@ SortFilterPanel::SortFilterPanel(const SortFilterState& state, std::function<voi
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 8, 0, 8);
     columns->setSpacing(0);
+    const auto column = [this](const QString& name) {
+        auto* box = new QWidget(this);
+        box->setObjectName(name);
+        auto* rows = new QVBoxLayout(box);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        m_columns.append(box);
+        return rows;
+    };
 
     // Sort.
-    auto* sortColumn = new QVBoxLayout();
-    sortColumn->setSpacing(0);
+    auto* sortColumn = column(QStringLiteral("sort_column"));
     sortColumn->addWidget(header(kSortByHeader, this));
     for (const SortField f : {SortField::dateAdded, SortField::dateOpened, SortField::title, SortField::series,
                               SortField::wordCount, SortField::bookCount}) {
@@ -89,13 +98,12 @@ SortFilterPanel::SortFilterPanel(const SortFilterState& state, std::function<voi
     });
     sortColumn->addWidget(m_clearAll);
     sortColumn->addStretch(1);
-    columns->addLayout(sortColumn, 1);
+    columns->addWidget(sortColumn->parentWidget());
 
     if (showFilters) {
         // Status.
         columns->addWidget(rule(Qt::Vertical, this));
-        auto* statusColumn = new QVBoxLayout();
-        statusColumn->setSpacing(0);
+        auto* statusColumn = column(QStringLiteral("status_column"));
         statusColumn->addWidget(header(kStatusFilterHeader, this));
         for (const WritingStatus s : kAllWritingStatuses) {
             auto* row = new ui::MenuRow(kBoxEmpty, writingStatusLabel(s), this);
@@ -104,12 +112,11 @@ SortFilterPanel::SortFilterPanel(const SortFilterState& state, std::function<voi
             statusColumn->addWidget(row);
         }
         statusColumn->addStretch(1);
-        columns->addLayout(statusColumn, 1);
+        columns->addWidget(statusColumn->parentWidget());
 
         // Tags, in code-unit order whatever order the host gathered them in.
         columns->addWidget(rule(Qt::Vertical, this));
-        auto* tagColumn = new QVBoxLayout();
-        tagColumn->setSpacing(0);
+        auto* tagColumn = column(QStringLiteral("tag_column"));
         tagColumn->addWidget(header(kTagFilterHeader, this));
         m_tagOrder = sortedTags(tags);
         if (m_tagOrder.isEmpty()) {
@@ -137,25 +144,29 @@ SortFilterPanel::SortFilterPanel(const SortFilterState& state, std::function<voi
             }
             rows->addStretch(1);
             scroll->setWidget(list);
+            m_tagScroll = scroll;
             tagColumn->addWidget(scroll, 1);
         }
-        columns->addLayout(tagColumn, 1);
+        columns->addWidget(tagColumn->parentWidget());
 
         // Word counts: the fields start empty at each opening; the bounds in
         // force stay until edited.
         columns->addWidget(rule(Qt::Vertical, this));
-        auto* wordColumn = new QVBoxLayout();
+        auto* wordColumn = column(QStringLiteral("word_count_column"));
         wordColumn->setSpacing(4);
         wordColumn->addWidget(header(kWordCountHeader, this));
         const auto field = [this, wordColumn](const QString& label, const QString& hint) {
-            auto* caption = new QLabel(label, this);
+            auto* caption = new QLabel(label, wordColumn->parentWidget());
             caption->setContentsMargins(16, 4, 16, 0);
             wordColumn->addWidget(caption);
-            auto* edit = new QLineEdit(this);
+            auto* edit = new QLineEdit(wordColumn->parentWidget());
             edit->setPlaceholderText(hint);
             edit->setFixedWidth(120);
             edit->setProperty("variant", QStringLiteral("outlined"));
             edit->setProperty("density", QStringLiteral("dense"));
+            // The rows' type: at the field's fixed width the larger one cuts
+            // the longer hint.
+            edit->setProperty("textStyle", QStringLiteral("bodyMedium"));
             auto* indent = new QHBoxLayout();
             indent->setContentsMargins(16, 0, 16, 0);
             indent->addWidget(edit);
@@ -172,9 +183,55 @@ SortFilterPanel::SortFilterPanel(const SortFilterState& state, std::function<voi
         connect(m_max, &QLineEdit::textEdited, this,
                 [this](const QString& text) { change(withMaxWordCountText(m_state, text)); });
         wordColumn->addStretch(1);
-        columns->addLayout(wordColumn, 1);
+        columns->addWidget(wordColumn->parentWidget());
     }
+    equalColumns();
     refresh();
+}
+
+void SortFilterPanel::equalColumns() {
+    // Each column takes the width of the widest form its contents can take:
+    // every row marked (weight 600, the sort row's check after its label),
+    // either direction text and the clear row shown. All columns then take
+    // the widest of those, so no choice made in the open panel cuts a text.
+    ensurePolished();
+    for (ui::MenuRow* row : std::as_const(m_sortRows)) {
+        row->setEmphasis(true);
+        row->setTrailing(kCheckIcon);
+    }
+    for (ui::MenuRow* row : std::as_const(m_statusRows)) {
+        row->setEmphasis(true);
+        row->setGlyph(kBoxChecked);
+    }
+    for (ui::MenuRow* row : std::as_const(m_tagRows)) {
+        row->setEmphasis(true);
+        row->setGlyph(kBoxChecked);
+    }
+    m_clearAll->setVisible(true);
+    if (m_tagScroll) {
+        // The tag list scrolls vertically: room for its bar when it will show.
+        QWidget* list = m_tagScroll->widget();
+        list->layout()->invalidate();
+        const QSize wanted = list->sizeHint();
+        const int bar = wanted.height() > m_tagScroll->maximumHeight()
+                            ? m_tagScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tagScroll)
+                            : 0;
+        m_tagScroll->setMinimumWidth(wanted.width() + bar);
+    }
+    int widest = 0;
+    const auto measure = [&] {
+        for (QWidget* box : std::as_const(m_columns)) {
+            box->layout()->invalidate();
+            widest = std::max(widest, box->sizeHint().width());
+        }
+    };
+    SortFilterState flipped = m_state;
+    for (const bool ascending : {false, true}) {
+        flipped.ascending = ascending;
+        m_direction->setText(directionLabel(flipped));
+        measure();
+    }
+    for (QWidget* box : std::as_const(m_columns)) box->setFixedWidth(widest);
 }
 
 void SortFilterPanel::change(const SortFilterState& next) {

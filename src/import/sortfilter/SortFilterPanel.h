@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QLabel;
+class QScrollArea;
 
 namespace penmark::ui {
 class MenuRow;
@@ -17,8 +18,9 @@ class MenuRow;
 
 // The body of the sort and filter pop-up: how a scope's books are ordered
 // and narrowed, each setting changed with one click and reported at once
-// (no Apply). It sits side by side in columns: the sort group always, the
-// status, tag and word-count groups only for a section.
+// (no Apply). It sits side by side in columns of one width, each group's
+// widest text whole: the sort group always, the status, tag and word-count
+// groups only for a section.
 namespace penmark::import {
 
 class SortFilterPanel : public QWidget {
@@ -39,6 +41,8 @@ public:
     QLabel* noTagsLabel() const { return m_noTags; }
     QLineEdit* minField() const { return m_min; }
     QLineEdit* maxField() const { return m_max; }
+    // The group columns, left to right; all of one width.
+    QList<QWidget*> columns() const { return m_columns; }
 
     // The factory the Book Hub's sort button opens the panel with.
     static QWidget* create(QWidget* parent, const SortFilterState& state,
@@ -53,6 +57,7 @@ protected:
 private:
     void change(const SortFilterState& next);
     void refresh();
+    void equalColumns();
     void closePopup();
 
     SortFilterState m_state;
@@ -66,6 +71,8 @@ private:
     QLabel* m_noTags = nullptr;
     QLineEdit* m_min = nullptr;
     QLineEdit* m_max = nullptr;
+    QList<QWidget*> m_columns;
+    QScrollArea* m_tagScroll = nullptr;
 };
 
 } // namespace penmark::import

@@ -16,11 +16,17 @@ void setTone(QPushButton* button, bool destructive) {
 
 bool hasErrorTone(const QPushButton* button) { return button->property("tone").toString() == u"error"; }
 
+// The style tints a focused button as it tints a hovered one. Were a click
+// to give the focus, the tint would stay after the pointer left, and the
+// button would look pressed still: only the keyboard brings the focus here.
+void takeFocusFromKeyboardOnly(QPushButton* button) { button->setFocusPolicy(Qt::TabFocus); }
+
 } // namespace
 
 FilledButton::FilledButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     setProperty("variant", QStringLiteral("filled"));
     setCursor(Qt::PointingHandCursor);
+    takeFocusFromKeyboardOnly(this);
 }
 
 void FilledButton::setDestructive(bool destructive) { setTone(this, destructive); }
@@ -29,6 +35,7 @@ bool FilledButton::isDestructive() const { return hasErrorTone(this); }
 TextButton::TextButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     setProperty("variant", QStringLiteral("text"));
     setCursor(Qt::PointingHandCursor);
+    takeFocusFromKeyboardOnly(this);
 }
 
 void TextButton::setDestructive(bool destructive) { setTone(this, destructive); }

@@ -4,7 +4,9 @@
 #include "import/iconpicker/IconListModel.h"
 #include "import/iconpicker/IconPickerDialog.h"
 #include "import/shortcutform/ShortcutFormDialog.h"
+#include "ui/Icons.h"
 #include "ui/MessageDialog.h"
+#include "ui/widgets/SearchField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +115,14 @@ private slots:
         const int all = picker->shownCount();
         QVERIFY(all > 1000);
         QCOMPARE(picker->countLabel()->text(), QString("%1 icons found").arg(all));
+        // The magnifier at the size the kit's search box gives it, not the
+        // style's small size for an icon inside a field, and the hint whole.
+        auto* magnifier = picker->searchBox()->findChild<ui::icons::IconLabel*>(QStringLiteral("search_icon"));
+        QVERIFY(magnifier && magnifier->isVisible());
+        QCOMPARE(uint(magnifier->codePoint()), uint(ui::SearchField::kSearchIcon));
+        QVERIFY(magnifier->pixelSize() >= 20);
+        QVERIFY(magnifier->width() >= 20 && magnifier->height() >= 20);
+        QVERIFY(picker->searchBox()->hintShown());
 
         picker->searchField()->setText("arrow back");
         QVERIFY(picker->shownCount() < all);

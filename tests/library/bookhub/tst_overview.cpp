@@ -367,6 +367,44 @@ private slots:
         QCOMPARE(rig.screen->overviewSelection().selectedIds().ids(), QStringList{"s"});
     }
 
+    // Scrolled to the end, the last row of cards clears the floating page
+    // bar, whatever the width and however many rows there are.
+    void theLastCardScrollsClearOfThePageBar_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("sections");
+        QTest::newRow("900, one column") << QSize(900, 700) << 2;
+        QTest::newRow("1280, one row") << QSize(1280, 800) << 2;
+        QTest::newRow("1280, several rows") << QSize(1280, 800) << 7;
+    }
+    void theLastCardScrollsClearOfThePageBar() {
+        QFETCH(QSize, window);
+        QFETCH(int, sections);
+        BookHubRig rig;
+        rig.lib.page(kDefaultPageId, 0);
+        rig.lib.page("p2", 1);
+        for (int i = 0; i < sections; ++i) rig.lib.section(QStringLiteral("s%1").arg(i), "Section", i);
+        rig.lib.book("a");
+        rig.lib.link("s0", "a", 0);
+        rig.start(window);
+        rig.settle();
+        SectionGridView* grid = rig.grid();
+        QScrollBar* bar = grid->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const int last = grid->gridModel()->rowCount() - 1;
+        QVERIFY(last >= 0);
+        hub::PageNavigationBar* pages = rig.overview()->pageBar();
+        QVERIFY(pages->isVisible());
+        // What the bar draws: its buttons and the dots' strip.
+        QRect barRect;
+        for (QWidget* part : pages->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (part->isVisible()) barRect |= QRect(part->mapTo(rig.overview(), QPoint(0, 0)), part->size());
+        QVERIFY(!barRect.isEmpty());
+        const QRect card(grid->viewport()->mapTo(rig.overview(), grid->cellRect(last).topLeft()),
+                         grid->cellRect(last).size());
+        QVERIFY2(card.bottom() < barRect.top(),
+                 qPrintable(QStringLiteral("card bottom %1, bar top %2").arg(card.bottom()).arg(barRect.top())));
+    }
+
     void nextPageSwitchesAndUnloadsThePageLeft() {
         BookHubRig rig;
         rig.lib.page(kDefaultPageId, 0);

@@ -31,6 +31,10 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QSlider>
 #include <QTest>
 
@@ -247,6 +251,74 @@ private slots:
         QCOMPARE(rig.c->read(state::sectionSortFilterStateProvider, QString("s1")).value().sortBy, SortField::title);
         QCOMPARE(rig.c->read(state::sectionSortFilterStateProvider, kOverviewSortKey).value().sortBy,
                  SortField::dateAdded);
+    }
+
+    // Every header, row text and field hint of the panel shows whole, the
+    // columns all one width, whichever row is marked; a window too narrow
+    // for the columns scrolls the panel sideways instead of squeezing it.
+    void sortPanelTextsWhole_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("section");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("section, 1280") << QSize(1280, 800) << true << false;
+        QTest::newRow("section, 900") << QSize(900, 700) << true << false;
+        QTest::newRow("section, 560") << QSize(560, 700) << true << true;
+        QTest::newRow("overview, 900") << QSize(900, 700) << false << false;
+    }
+    void sortPanelTextsWhole() {
+        QFETCH(QSize, window);
+        QFETCH(bool, section);
+        QFETCH(bool, scrolls);
+        BookHubRig rig;
+        fill(rig.lib);
+        rig.lib.db().execute("UPDATE content_metadatas SET tags = '[\"worldbuilding notes\"]' WHERE id = 'b'");
+        rig.start(window);
+        if (section) rig.screen->openSection("s1");
+        hub::SortFilterButton* sort = header(rig)->sortButton();
+        QTRY_VERIFY(sort->isVisible());
+        QTest::mouseClick(sort, Qt::LeftButton);
+        QTRY_VERIFY(sort->popup() && sort->popup()->isVisible());
+        auto* panel = sort->popup()->findChild<import::SortFilterPanel*>();
+        QVERIFY(panel);
+        // The widest marks: a long sort row chosen and a status ticked.
+        QTest::mouseClick(panel->sortRow(SortField::wordCount), Qt::LeftButton);
+        if (section) QTest::mouseClick(panel->statusRow(WritingStatus::publishing), Qt::LeftButton);
+        settleLayouts();
+
+        QVERIFY(sort->popup()->width() <= window.width());
+        const QList<QWidget*> columns = panel->columns();
+        QCOMPARE(columns.size(), section ? 4 : 1);
+        for (QWidget* column : columns) QCOMPARE(column->width(), columns.first()->width());
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(panel) || label->text().isEmpty()) continue;
+            // A row's icons are glyphs in boxes of their own size.
+            auto* row = qobject_cast<ui::MenuRow*>(label->parentWidget());
+            if (row && label != row->label()) continue;
+            QVERIFY2(label->width() >= label->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 %2: %3 < %4")
+                                    .arg(label->metaObject()->className(), label->text())
+                                    .arg(label->width())
+                                    .arg(label->sizeHint().width())));
+        }
+        for (QLineEdit* field : {panel->minField(), panel->maxField()}) {
+            if (!field) continue;
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect box = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                                  .marginsRemoved(field->textMargins());
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->placeholderText()) <= box.width() - 4,
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(field->placeholderText())
+                                    .arg(field->fontMetrics().horizontalAdvance(field->placeholderText()))
+                                    .arg(box.width() - 4)));
+        }
+        auto* scroll = sort->popup()->findChild<QScrollArea*>(QStringLiteral("sort_filter_scroll"));
+        QVERIFY(scroll);
+
+        QCOMPARE(scroll->horizontalScrollBar()->isVisible(), scrolls);
+        if (!scrolls) QVERIFY(panel->width() <= scroll->viewport()->width());
+        sort->popup()->close();
     }
 
     void allBooksViewActsOnWhatItShows() {

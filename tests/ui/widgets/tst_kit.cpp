@@ -128,6 +128,38 @@ private slots:
         QCOMPARE(text.palette().color(QPalette::ButtonText), destructive ? c.error : c.primary);
     }
 
+    // After a click and the pointer gone, a button is drawn in its resting
+    // colour again; reached by Tab it still shows the focus.
+    void aClickedButtonRestsOnceThePointerLeaves_data() {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("filled") << true;
+        QTest::newRow("text") << false;
+    }
+    void aClickedButtonRestsOnceThePointerLeaves() {
+        QFETCH(bool, filled);
+        QWidget window;
+        window.resize(400, 200);
+        auto* before = new QLineEdit(&window);
+        before->setGeometry(10, 10, 150, 30);
+        QPushButton* button = filled ? static_cast<QPushButton*>(new FilledButton(QStringLiteral("Next"), &window))
+                                     : new TextButton(QStringLiteral("Back"), &window);
+        button->setGeometry(10, 100, 120, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor resting = pixelAt(*button, QPoint(6, 20));
+
+        QTest::mouseMove(&window, button->geometry().center());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseMove(&window, QPoint(300, 20));
+        QTRY_VERIFY(!button->underMouse());
+        QVERIFY(near(pixelAt(*button, QPoint(6, 20)), resting));
+
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(!near(pixelAt(*button, QPoint(6, 20)), resting));
+    }
+
     void aClickableSurfaceIsReachedAndActivatedFromTheKeyboard_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Space") << int(Qt::Key_Space);
