@@ -78,9 +78,7 @@ private:
 void ImportUiTest::init() {
     m_root = std::make_unique<TempDataRoot>();
     platform::installSecureStore(std::make_unique<platform::MemorySecureStore>());
-    auto picker = std::make_unique<ScriptedPicker>();
-    m_picker = picker.get();
-    installFilePicker(std::move(picker));
+    m_picker = installScriptedPicker();
     open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/import/FilePicker.h"
 
+#include <memory>
 #include <stdexcept>
 
 // Answers every file picker with what the test put in it (no dialog), and
@@ -48,3 +49,12 @@ public:
         return std::nullopt;
     }
 };
+
+// Makes the picker every file dialog goes to; the program owns it until the
+// next install, the test keeps the pointer to script and read it.
+inline ScriptedPicker* installScriptedPicker() {
+    auto picker = std::make_unique<ScriptedPicker>();
+    ScriptedPicker* p = picker.get();
+    penmark::installFilePicker(std::move(picker));
+    return p;
+}

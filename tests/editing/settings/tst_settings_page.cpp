@@ -251,11 +251,9 @@ private slots:
     void exportGoesThroughTheNotice() {
         QFETCH(bool, tick);
         writeTestFile(coversFolder() + "/a.jpg", "jpg");
-        auto picker = std::make_unique<ScriptedPicker>();
-        ScriptedPicker* p = picker.get();
         QTemporaryDir target;
+        ScriptedPicker* p = installScriptedPicker();
         p->saveFolder = target.path();
-        installFilePicker(std::move(picker));
         SettingsScreen* s = showScreen();
 
         QTest::mouseClick(child<QPushButton>(s, "export_data"), Qt::LeftButton);
@@ -292,11 +290,9 @@ private slots:
 
     void aLargeExportLeavesThePageAnswering() {
         writeLargeCover(coversFolder() + "/large.jpg", 96);
-        auto picker = std::make_unique<ScriptedPicker>();
-        ScriptedPicker* p = picker.get();
         QTemporaryDir target;
+        ScriptedPicker* p = installScriptedPicker();
         p->saveFolder = target.path();
-        installFilePicker(std::move(picker));
         SettingsScreen* s = showScreen();
         auto* button = child<QPushButton>(s, "export_data");
         auto* spinner = child<QWidget>(s, "export_running");
@@ -336,9 +332,7 @@ private slots:
     }
 
     void exportNoticeCancelledDoesNothing() {
-        auto picker = std::make_unique<ScriptedPicker>();
-        ScriptedPicker* p = picker.get();
-        installFilePicker(std::move(picker));
+        ScriptedPicker* p = installScriptedPicker();
         SettingsScreen* s = showScreen();
         QTest::mouseClick(child<QPushButton>(s, "export_data"), Qt::LeftButton);
         QTRY_VERIFY(presentedButton("Cancel"));

@@ -61,9 +61,7 @@ class TestRecoveryDialogs : public QObject {
 private slots:
     void init() {
         m_rig = std::make_unique<SettingsRig>();
-        auto picker = std::make_unique<ScriptedPicker>();
-        m_picker = picker.get();
-        installFilePicker(std::move(picker));
+        m_picker = installScriptedPicker();
     }
     void cleanup() {
         while (QWidget* p = presented()) {

@@ -259,9 +259,7 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         LightboxRig rig;
         SnackBarRecorder snacks;
-        auto picker = std::make_unique<ScriptedPicker>();
-        picker->file = picture(pictures, "red.jpg", {600, 900}, QColor(230, 20, 20));
-        installFilePicker(std::move(picker));
+        installScriptedPicker()->file = picture(pictures, "red.jpg", {600, 900}, QColor(230, 20, 20));
         const grid::BookActions actions = grid::libraryBookActions(*rig.grid.c, rig.grid.grid, {});
         actions.addCover(rig.grid.items().at(1));
         installFilePicker(nullptr);
@@ -301,9 +299,7 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         LightboxRig rig;
         SnackBarRecorder snacks;
-        auto picker = std::make_unique<ScriptedPicker>();
-        picker->file = picture(pictures, "red.jpg", {600, 900}, QColor(230, 20, 20));
-        installFilePicker(std::move(picker));
+        installScriptedPicker()->file = picture(pictures, "red.jpg", {600, 900}, QColor(230, 20, 20));
         grid::libraryBookActions(*rig.grid.c, rig.grid.grid, {}).addCover(rig.grid.items().at(1));
         installFilePicker(nullptr);
         BookLightbox* box = rig.open(1);
