@@ -26,15 +26,9 @@ const QList<ContentItem>& LibraryCatalog::items() {
     return *m_items;
 }
 
-const QList<SearchableItem>& LibraryCatalog::searchable() {
+const SearchIndex& LibraryCatalog::searchable() {
     sync();
-    if (!m_searchable) {
-        const QList<ContentItem>& all = items();
-        QList<SearchableItem> lowered;
-        lowered.reserve(all.size());
-        for (const ContentItem& item : all) lowered << SearchableItem::of(item);
-        m_searchable = std::move(lowered);
-    }
+    if (!m_searchable) m_searchable.emplace(items());
     return *m_searchable;
 }
 

@@ -27,7 +27,7 @@ public:
     // Every loaded book, list after list in the hub's order.
     const QList<ContentItem>& items();
     // The same books' lowered texts, position for position.
-    const QList<SearchableItem>& searchable();
+    const SearchIndex& searchable();
 
     // The search bar's suggestions for the query (searchSuggestions).
     QStringList suggestions(const QString& query, SearchField field, const std::optional<QString>& sectionId);
@@ -44,7 +44,7 @@ private:
     const ContentHubNotifier& m_hub;
     qint64 m_version = -1;
     std::optional<QList<ContentItem>> m_items;
-    std::optional<QList<SearchableItem>> m_searchable;
+    std::optional<SearchIndex> m_searchable;
     QHash<QString, SuggestionCandidates> m_candidates; // by field and scope
     QHash<QString, QStringList> m_tags;                // by scope
     std::optional<std::pair<SortFilterState, QList<ContentItem>>> m_allBooks;

@@ -103,7 +103,7 @@ void LibrarySearch::refresh() {
     }
     m_done = query;
     const QList<ContentItem> items = m_catalog.items();
-    const QList<SearchableItem> lowered = m_catalog.searchable();
+    const SearchIndex lowered = m_catalog.searchable();
     const auto toItems = [items](const QList<qsizetype>& positions) {
         QList<ContentItem> out;
         out.reserve(positions.size());

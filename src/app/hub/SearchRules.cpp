@@ -2,6 +2,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace penmark {
 
@@ -23,43 +27,142 @@ const std::array<LoweredStatus, kAllWritingStatuses.size()>& loweredStatuses() {
     return all;
 }
 
-bool tagsContain(const std::optional<QStringList>& tags, const QString& term) {
-    if (!tags) return false;
-    return std::any_of(tags->cbegin(), tags->cend(), [&](const QString& t) { return t.contains(term); });
+// What ends each text in the index. A term without it can never match
+// across two texts, so scanning a book's texts at once finds what scanning
+// each of them would.
+constexpr QChar kSeparator = QChar(0);
+
+bool sameUnits(const char16_t* a, const char16_t* b, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
-bool statusContains(WritingStatus status, const QString& term) {
-    const LoweredStatus& s = loweredStatuses()[size_t(status)];
-    return s.key.contains(term) || s.label.contains(term);
-}
-
-bool matchesTerm(const SearchableItem& item, const QString& term, SearchField field) {
-    switch (field) {
-    case SearchField::title: return item.title.contains(term);
-    case SearchField::tags: return tagsContain(item.tags, term);
-    case SearchField::summary: return item.summary && item.summary->contains(term);
-    case SearchField::status: return statusContains(item.status, term);
-    case SearchField::allFields:
-        return item.title.contains(term) || (item.summary && item.summary->contains(term)) ||
-               tagsContain(item.tags, term) || statusContains(item.status, term);
+// Whether the text holds the term, code unit for code unit, as
+// QString::contains compares. Most books fail most terms, so what counts is
+// how fast a text is passed over: eight places at a time are tested for the
+// term's first and last unit together, and only where both fit is the rest
+// compared.
+bool holds(QStringView text, QStringView term) {
+    const qsizetype n = term.size();
+    if (n == 0) return true;
+    if (n > text.size()) return false;
+    // The last place the term could start at and still end inside the text.
+    const qsizetype last = text.size() - n;
+    if (n == 1) return text.first(last + 1).contains(term.front());
+    const char16_t* h = text.utf16();
+    const char16_t* t = term.utf16();
+    const char16_t first = t[0], end = t[n - 1];
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i firsts = _mm_set1_epi16(short(first));
+    const __m128i ends = _mm_set1_epi16(short(end));
+    for (; i + 7 <= last; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
+        // Two bits per place.
+        unsigned both =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, firsts), _mm_cmpeq_epi16(b, ends))));
+        while (both) {
+            const int bit = std::countr_zero(both);
+            if (sameUnits(h + i + bit / 2 + 1, t + 1, n - 2)) return true;
+            both &= ~(3u << bit);
+        }
     }
+#endif
+    for (; i <= last; ++i)
+        if (h[i] == first && h[i + n - 1] == end && sameUnits(h + i + 1, t + 1, n - 2)) return true;
     return false;
 }
 
 } // namespace
 
-SearchableItem SearchableItem::of(const ContentItem& item) {
-    SearchableItem s;
-    s.title = item.title.toLower();
-    if (item.summary) s.summary = item.summary->toLower();
-    if (item.tags) {
-        QStringList lowered;
-        lowered.reserve(item.tags->size());
-        for (const QString& t : *item.tags) lowered << t.toLower();
-        s.tags = lowered;
+// A term with what is known of it before any book is looked at.
+struct SearchIndex::Term {
+    QString text;
+    // Whether the status's key or label holds it, by status.
+    std::array<bool, kAllWritingStatuses.size()> status{};
+    // It holds no separator, so one scan over a book's texts will do.
+    bool plain = true;
+};
+
+SearchIndex::SearchIndex(const QList<ContentItem>& items) {
+    qsizetype chars = 0, tags = 0;
+    for (const ContentItem& item : items) {
+        chars += item.title.size() + 1 + (item.summary ? item.summary->size() + 1 : 0);
+        if (item.tags) {
+            tags += item.tags->size();
+            for (const QString& t : *item.tags) chars += t.size() + 1;
+        }
     }
-    s.status = item.status;
-    return s;
+    // Lowering may lengthen a text a little; the reserve is a guess, not a bound.
+    m_text.reserve(chars);
+    m_tags.reserve(tags);
+    m_entries.reserve(items.size());
+    for (const ContentItem& item : items) append(item);
+}
+
+void SearchIndex::append(const ContentItem& item) {
+    const auto add = [this](const QString& text) {
+        Span s{m_text.size(), 0};
+        m_text += text.toLower();
+        s.to = m_text.size();
+        m_text += kSeparator;
+        return s;
+    };
+    Entry e;
+    e.title = add(item.title);
+    if (item.summary) e.summary = add(*item.summary);
+    e.firstTag = m_tags.size();
+    if (item.tags) {
+        e.tagCount = item.tags->size();
+        for (const QString& t : *item.tags) m_tags << add(t);
+    }
+    e.all = {e.title.from, m_text.size() - 1};
+    e.status = item.status;
+    m_entries << e;
+}
+
+QList<SearchIndex::Term> SearchIndex::prepared(const QStringList& lowerTerms) {
+    QList<Term> out;
+    out.reserve(lowerTerms.size());
+    for (const QString& t : lowerTerms) {
+        Term term{t, {}, !t.contains(kSeparator)};
+        for (size_t i = 0; i < kAllWritingStatuses.size(); ++i)
+            term.status[i] = holds(loweredStatuses()[i].key, t) || holds(loweredStatuses()[i].label, t);
+        out << term;
+    }
+    return out;
+}
+
+bool SearchIndex::matchesTerm(const Entry& e, const Term& term, SearchField field) const {
+    const auto inTags = [&] {
+        for (qsizetype i = e.firstTag; i < e.firstTag + e.tagCount; ++i)
+            if (holds(textOf(m_tags[i]), term.text)) return true;
+        return false;
+    };
+    const auto inSummary = [&] { return e.summary && holds(textOf(*e.summary), term.text); };
+    switch (field) {
+    case SearchField::title: return holds(textOf(e.title), term.text);
+    case SearchField::tags: return inTags();
+    case SearchField::summary: return inSummary();
+    case SearchField::status: return term.status[size_t(e.status)];
+    case SearchField::allFields:
+        if (term.status[size_t(e.status)]) return true;
+        if (term.plain) return holds(textOf(e.all), term.text);
+        return holds(textOf(e.title), term.text) || inSummary() || inTags();
+    }
+    return false;
+}
+
+bool SearchIndex::matchesAll(const Entry& e, const QList<Term>& terms, SearchField field) const {
+    for (const Term& term : terms)
+        if (!matchesTerm(e, term, field)) return false;
+    return true;
+}
+
+bool SearchIndex::matches(qsizetype at, const QStringList& lowerTerms, SearchField field) const {
+    return matchesAll(m_entries[at], prepared(lowerTerms), field);
 }
 
 QStringList loweredTerms(const QStringList& terms) {
@@ -71,24 +174,19 @@ QStringList loweredTerms(const QStringList& terms) {
     return out;
 }
 
-bool matchesLowered(const SearchableItem& item, const QStringList& lowerTerms, SearchField field) {
-    for (const QString& term : lowerTerms)
-        if (!matchesTerm(item, term, field)) return false;
-    return true;
-}
-
-QList<qsizetype> matchingPositions(const QList<SearchableItem>& items, const QStringList& lowerTerms,
-                                   SearchField field, qsizetype from, qsizetype to) {
+QList<qsizetype> matchingPositions(const SearchIndex& index, const QStringList& lowerTerms, SearchField field,
+                                   qsizetype from, qsizetype to) {
+    const QList<SearchIndex::Term> terms = SearchIndex::prepared(lowerTerms);
     QList<qsizetype> out;
-    to = std::min(to, items.size());
+    to = std::min(to, index.size());
     for (qsizetype i = std::max<qsizetype>(from, 0); i < to; ++i)
-        if (matchesLowered(items[i], lowerTerms, field)) out << i;
+        if (index.matchesAll(index.m_entries[i], terms, field)) out << i;
     return out;
 }
 
 bool matchesSearch(const ContentItem& item, const QStringList& terms, SearchField field) {
     if (terms.isEmpty()) return true;
-    return matchesLowered(SearchableItem::of(item), loweredTerms(terms), field);
+    return SearchIndex({item}).matches(0, loweredTerms(terms), field);
 }
 
 QList<ContentItem> itemsInScope(const std::optional<QString>& sectionId, const IdListMap& sectionOrder,
@@ -136,7 +234,7 @@ QStringList suggestFrom(const SuggestionCandidates& candidates, const QString& q
     const QString q = query.toLower();
     QStringList out;
     for (qsizetype i = 0; i < candidates.lowered.size() && out.size() < kMaxSuggestions; ++i)
-        if (candidates.lowered[i].contains(q)) out << candidates.texts[i];
+        if (holds(candidates.lowered[i], q)) out << candidates.texts[i];
     return out;
 }
 

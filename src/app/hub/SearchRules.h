@@ -29,21 +29,52 @@ bool matchesSearch(const ContentItem& item, const QStringList& terms, SearchFiel
 // The terms as the matcher compares them: lower-cased, once each.
 QStringList loweredTerms(const QStringList& terms);
 
-// An item's searchable texts, lower-cased once, so that a search over a
-// large library lowers nothing per keystroke.
-struct SearchableItem {
-    QString title;
-    std::optional<QString> summary;
-    std::optional<QStringList> tags;
-    WritingStatus status = WritingStatus::empty;
-    static SearchableItem of(const ContentItem& item);
+// The searchable texts of a list of items, lower-cased once, so that a
+// search over a large library lowers nothing per keystroke. Every item's
+// title, summary and tags lie end to end in one text, each ended by a
+// separator: a search reads the library in one sweep instead of chasing a
+// string per field, and over All Fields it passes over a book in one scan.
+class SearchIndex {
+public:
+    SearchIndex() = default;
+    explicit SearchIndex(const QList<ContentItem>& items);
+
+    qsizetype size() const { return m_entries.size(); }
+
+    // Whether the item at the position matches every term under the field;
+    // terms as loweredTerms gives them.
+    bool matches(qsizetype at, const QStringList& lowerTerms, SearchField field) const;
+
+private:
+    friend QList<qsizetype> matchingPositions(const SearchIndex&, const QStringList&, SearchField, qsizetype,
+                                              qsizetype);
+    struct Span {
+        qsizetype from = 0, to = 0;
+    };
+    struct Entry {
+        Span title;
+        std::optional<Span> summary;
+        // Into m_tags; none for a book without tags.
+        qsizetype firstTag = 0, tagCount = 0;
+        // All of the item's texts above, separators between.
+        Span all;
+        WritingStatus status = WritingStatus::empty;
+    };
+    struct Term;
+    static QList<Term> prepared(const QStringList& lowerTerms);
+    bool matchesTerm(const Entry& e, const Term& term, SearchField field) const;
+    bool matchesAll(const Entry& e, const QList<Term>& terms, SearchField field) const;
+    QStringView textOf(Span s) const { return QStringView(m_text).sliced(s.from, s.to - s.from); }
+    void append(const ContentItem& item);
+
+    QString m_text;
+    QList<Span> m_tags;
+    QList<Entry> m_entries;
 };
 
-// The matcher over lowered texts; terms as loweredTerms gives them.
-bool matchesLowered(const SearchableItem& item, const QStringList& lowerTerms, SearchField field);
 // The positions in [from, to) of the items that match, in order.
-QList<qsizetype> matchingPositions(const QList<SearchableItem>& items, const QStringList& lowerTerms,
-                                   SearchField field, qsizetype from, qsizetype to);
+QList<qsizetype> matchingPositions(const SearchIndex& index, const QStringList& lowerTerms, SearchField field,
+                                   qsizetype from, qsizetype to);
 
 // The search bar's suggestions: nothing for an empty query. The candidates
 // come from the scope (every given item, or inside a section those whose id

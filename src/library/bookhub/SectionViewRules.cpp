@@ -9,10 +9,10 @@ QList<ContentItem> filterSectionBooks(const QList<ContentItem>& items, const QSt
                                       const SortFilterState& f) {
     QList<ContentItem> found = items;
     if (!terms.isEmpty()) {
-        const QStringList lowered = loweredTerms(terms);
+        const QList<qsizetype> at = matchingPositions(SearchIndex(items), loweredTerms(terms), field, 0, items.size());
         found.clear();
-        for (const ContentItem& item : items)
-            if (matchesLowered(SearchableItem::of(item), lowered, field)) found << item;
+        found.reserve(at.size());
+        for (qsizetype i : at) found << items[i];
     }
     return filterContentItems(found, f, FilterRules::sectionView);
 }

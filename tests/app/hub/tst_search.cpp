@@ -82,6 +82,11 @@ private slots:
         QTest::newRow("all fields, terms from different fields") << QStringList{"fire", "fantasy", "hold"}
                                                                 << F::allFields << QStringList{"war"};
         QTest::newRow("title does not search tags") << QStringList{"epic"} << F::title << QStringList{};
+        QTest::newRow("all fields never join two fields")
+            << QStringList{QStringLiteral("war") + QChar(0) + QStringLiteral("fire")} << F::allFields << QStringList{};
+        QTest::newRow("all fields never join two tags")
+            << QStringList{QStringLiteral("fantasy") + QChar(0) + QStringLiteral("epic")} << F::allFields
+            << QStringList{};
     }
     void matching() {
         QFETCH(QStringList, terms);
@@ -90,11 +95,38 @@ private slots:
         QCOMPARE(idsMatching(terms, field), found);
         // The lowered form the search holder uses gives the same books.
         QStringList viaLowered;
-        QList<SearchableItem> lowered;
-        for (const ContentItem& item : shelf()) lowered << SearchableItem::of(item);
+        const SearchIndex lowered(shelf());
         for (qsizetype i : matchingPositions(lowered, loweredTerms(terms), field, 0, lowered.size()))
             viaLowered << shelf()[i].id;
         QCOMPARE(viaLowered, found);
+    }
+
+    // The matcher scans several places at once; at every length and offset
+    // around those steps it finds what QString::contains finds, near misses
+    // (first and last unit right, a middle one wrong) included.
+    void scanAgreesWithContains() {
+        const QStringList titles = {"",
+                                    "a",
+                                    "ab",
+                                    "abcabcabd",
+                                    "aaaaaaaaaaaaaaaaab",
+                                    "xxxxxxxxxxxxxxxxxxxxxxxxab",
+                                    QString::fromUtf8("Été à l'ÎLE, ünïcödé déjà vu"),
+                                    "The long winter of Book 12 and 120"};
+        for (const QString& title : titles) {
+            const QString lowered = title.toLower();
+            const ContentItem item = book("x", title);
+            QStringList terms = {lowered + "x", "x" + lowered};
+            for (qsizetype from = 0; from < lowered.size(); ++from)
+                for (qsizetype n = 1; from + n <= lowered.size(); ++n) {
+                    const QString part = lowered.mid(from, n);
+                    terms << part << part.toUpper();
+                    if (n > 2) terms << part.left(1) + QChar(u'#') + part.mid(2);
+                }
+            for (const QString& term : terms)
+                QVERIFY2(matchesSearch(item, {term}, SearchField::title) == lowered.contains(term.toLower()),
+                         qPrintable(title + " / " + term));
+        }
     }
 
     void suggestions_data() {
