@@ -105,6 +105,9 @@ void LibrarySearch::refresh() {
     const QList<ContentItem> items = m_catalog.items();
     const SearchIndex lowered = m_catalog.searchable();
     const auto toItems = [items](const QList<qsizetype>& positions) {
+        // The positions rise, each once: as many as there are books is every
+        // book, and the catalog's list is shared rather than copied.
+        if (positions.size() == items.size()) return items;
         QList<ContentItem> out;
         out.reserve(positions.size());
         for (qsizetype i : positions) out << items[i];
