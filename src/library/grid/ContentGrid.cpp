@@ -1,6 +1,5 @@
 #include "library/grid/ContentGrid.h"
 
-#include "app/covers/CoverActions.h"
 #include "app/hub/HubProviders.h"
 #include "app/notices/Notices.h"
 #include "app/state/Providers.h"
@@ -56,9 +55,6 @@ ContentGrid::ContentGrid(state::Container& container, SelectionHolder& holder, Q
     connect(m_view, &GridView::dragStarted, this, &ContentGrid::dragStarted);
     connect(m_view, &GridView::dragEnded, this, &ContentGrid::dragEnded);
     m_delegate = new ContentCardDelegate(&m_look, &CoverPictures::shared(), this);
-    // A cover stored anew under the same name is drawn anew at once.
-    connect(&CoverChanges::instance(), &CoverChanges::coverChanged, this,
-            [](const QString& id) { CoverPictures::shared().forget(id); });
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
     m_view->viewport()->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "library/grid/CoverPictures.h"
 
+#include "app/covers/CoverActions.h"
 #include "data/library/PortablePath.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ CoverPictures::CoverPictures(QObject* parent) : QObject(parent) {
     m_workers.setMaxThreadCount(2);
     connect(&m_cache, &CoverThumbnailCache::thumbnailReady, this, &CoverPictures::onThumbnail);
     connect(&m_cache, &CoverThumbnailCache::thumbnailFailed, this, &CoverPictures::onNoThumbnail);
+    // A cover stored anew under the same name is drawn anew at once.
+    connect(&CoverChanges::instance(), &CoverChanges::coverChanged, this, &CoverPictures::forget);
 }
 
 CoverPictures::~CoverPictures() {
