@@ -6,12 +6,12 @@
 #include "app/shell/BusyOverlay.h"
 #include "app/startup/MainThreadWatchdog.h"
 #include "import/dialogs/DeleteBooksDialog.h"
-#include "import/dialogs/MoveToSectionDialog.h"
 #include "app/state/Providers.h"
 #include "ui/widgets/Spinner.h"
 #include "library/bookhub/SectionViewRules.h"
 #include "library/common/OpenContent.h"
 #include "library/common/BookGridWiring.h"
+#include "library/common/SelectedBooks.h"
 #include "library/grid/BookMenus.h"
 #include "library/grid/ContentGrid.h"
 #include "library/lightbox/BookLightbox.h"
@@ -119,7 +119,7 @@ SectionDetailView::SectionDetailView(state::Container& c, const QString& section
     m_busy = new shell::BusyOverlay(this, MainThreadWatchdog::instance());
 
     grid::SelectionBar::Actions actions;
-    actions.onMove = [this] { moveSelected(); };
+    actions.onMove = [this] { moveBooks(this, m_c, selectedIds(), m_sectionId); };
     actions.onDelete = [this] { deleteSelected(); };
     actions.onChangeStatus = [this] { changeStatusOfSelected(); };
     m_bar = std::make_unique<grid::SelectionBar>(
@@ -272,27 +272,6 @@ void SectionDetailView::changeStatusOfSelected() {
     } catch (const std::exception& e) {
         tell(this, e);
     }
-}
-
-void SectionDetailView::moveSelected() {
-    const QStringList ids = selectedIds();
-    if (ids.isEmpty()) return;
-    const ContentHubState& s = m_hub.state();
-    const auto pages = m_c.value(state::hubPagesProvider).dataOr();
-    QStringList candidates = s.orderedSections;
-    candidates.removeAll(m_sectionId);
-    QPointer<SectionDetailView> self(this);
-    import::askMoveToSection(this,
-                             {candidates, m_sectionId, pages ? state::pageTitlesById(*pages) : TextMap(),
-                              s.sectionPageMapping, s.sectionTitles},
-                             [self, ids](const std::optional<QString>& target) {
-                                 if (!target || !self || !isMounted(self)) return;
-                                 try {
-                                     self->m_hub.bulkMoveContent(ids, *target);
-                                 } catch (const std::exception& e) {
-                                     tell(self, e);
-                                 }
-                             });
 }
 
 void SectionDetailView::deleteSelected() {

@@ -65,7 +65,6 @@ private:
     bool needsItemsAgain() const;
     void refresh();
     void makeGrid();
-    void moveSelected();
     void deleteSelected();
     void changeStatusOfSelected();
     QStringList selectedIds() const;

@@ -40,14 +40,16 @@ void changeStatusOfBooks(QWidget* view, state::Container& c, grid::SelectionHold
     }
 }
 
-void moveBooks(QWidget* view, state::Container& c, const QStringList& ids) {
+void moveBooks(QWidget* view, state::Container& c, const QStringList& ids, const QString& currentSectionId) {
     if (ids.isEmpty()) return;
     ContentHubNotifier& hub = c.read(state::contentHubProvider);
     const ContentHubState& s = hub.state();
     const auto pages = c.value(state::hubPagesProvider).dataOr();
+    QStringList candidates = s.orderedSections;
+    if (!currentSectionId.isEmpty()) candidates.removeAll(currentSectionId);
     QPointer<QWidget> self(view);
     import::askMoveToSection(view,
-                             {s.orderedSections, QString(), pages ? state::pageTitlesById(*pages) : TextMap(),
+                             {candidates, currentSectionId, pages ? state::pageTitlesById(*pages) : TextMap(),
                               s.sectionPageMapping, s.sectionTitles},
                              [self, &hub, ids](const std::optional<QString>& target) {
                                  if (!target || !self || !isMounted(self)) return;

@@ -18,7 +18,8 @@ class SelectionHolder;
 namespace penmark::library {
 
 void changeStatusOfBooks(QWidget* view, state::Container& c, grid::SelectionHolder* holder, const QStringList& ids);
-void moveBooks(QWidget* view, state::Container& c, const QStringList& ids);
+// Books of one section offer every other section, that one marked current.
+void moveBooks(QWidget* view, state::Container& c, const QStringList& ids, const QString& currentSectionId = {});
 // Asks "Delete N book(s)?" for exactly these books.
 void deleteBooks(QWidget* view, state::Container& c, grid::SelectionHolder* holder, const QStringList& ids);
 
