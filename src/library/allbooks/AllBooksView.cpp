@@ -1,6 +1,5 @@
 #include "library/allbooks/AllBooksView.h"
 
-#include "app/hub/HubPagesOps.h"
 #include "app/hub/HubProviders.h"
 #include "app/hub/LibraryCatalog.h"
 #include "app/hub/LibraryViewRules.h"
@@ -99,7 +98,6 @@ void AllBooksView::loadEverySection() {
 }
 
 void AllBooksView::refresh() {
-    const ContentHubState& s = m_hub.state();
     const SortFilterState sort = m_c.read(state::sectionSortFilterStateProvider, kOverviewSortKey).value();
     m_books = m_c.read(state::libraryCatalogProvider).allBooks(sort);
     if (m_books.isEmpty()) {
@@ -108,15 +106,8 @@ void AllBooksView::refresh() {
                                   ui::ColorRole::muted);
         m_stack->setCurrentWidget(m_empty);
     }
-    const auto pages = m_c.value(state::hubPagesProvider).dataOr();
-    grid::ContentGridInputs in;
-    in.scopeId = QStringLiteral("__flat_all_books__");
-    in.sectionTitles = s.sectionTitles;
-    in.sectionPageMapping = s.sectionPageMapping;
-    in.pageTitles = pages ? state::pageTitlesById(*pages) : TextMap();
+    grid::ContentGridInputs in = hubGridInputs(m_c, QStringLiteral("__flat_all_books__"));
     in.items = m_books;
-    in.orderedSectionIds = s.orderedSections;
-    in.cardSize = m_c.value(state::bookCardSizeProvider);
     // Nothing stands above the first row here (no count, no section
     // title): it keeps the overview's distance from the header.
     in.insets = QMargins(24, 24, 24, 24);

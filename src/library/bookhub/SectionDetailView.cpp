@@ -1,6 +1,5 @@
 #include "library/bookhub/SectionDetailView.h"
 
-#include "app/hub/HubPagesOps.h"
 #include "app/hub/HubProviders.h"
 #include "app/notices/Notices.h"
 #include "app/shell/BusyOverlay.h"
@@ -241,16 +240,9 @@ void SectionDetailView::refresh() {
         return;
     }
     if (!m_grid) makeGrid();
-    const auto pages = m_c.value(state::hubPagesProvider).dataOr();
-    grid::ContentGridInputs in;
-    in.scopeId = m_sectionId;
-    in.sectionTitles = s.sectionTitles;
-    in.sectionPageMapping = s.sectionPageMapping;
-    in.pageTitles = pages ? state::pageTitlesById(*pages) : TextMap();
+    grid::ContentGridInputs in = hubGridInputs(m_c, m_sectionId);
     in.sectionColors = s.sectionColors;
     in.items = m_books;
-    in.orderedSectionIds = s.orderedSections;
-    in.cardSize = m_c.value(state::bookCardSizeProvider);
     in.insets = QMargins(24, 0, 24, 24);
     m_grid->updateContentGrid(in);
     m_shows = Shows::grid;

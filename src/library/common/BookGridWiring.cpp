@@ -18,6 +18,19 @@ grid::MoveContext hubMoveContext(state::Container& c) {
     return {s.orderedSections, s.sectionTitles, s.sectionPageMapping, pages ? state::pageTitlesById(*pages) : TextMap()};
 }
 
+grid::ContentGridInputs hubGridInputs(state::Container& c, const QString& scopeId) {
+    const ContentHubState& s = c.read(state::contentHubProvider).state();
+    const auto pages = c.value(state::hubPagesProvider).dataOr();
+    grid::ContentGridInputs in;
+    in.scopeId = scopeId;
+    in.sectionTitles = s.sectionTitles;
+    in.sectionPageMapping = s.sectionPageMapping;
+    in.pageTitles = pages ? state::pageTitlesById(*pages) : TextMap();
+    in.orderedSectionIds = s.orderedSections;
+    in.cardSize = c.value(state::bookCardSizeProvider);
+    return in;
+}
+
 void bindLibraryGrid(grid::ContentGrid* grid, state::Container& c, QWidget* view) {
     QPointer<QWidget> guard(view);
     QPointer<grid::ContentGrid> g(grid);

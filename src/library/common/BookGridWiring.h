@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/grid/BookMenus.h"
+#include "library/grid/ContentGrid.h"
 
 class QWidget;
 
@@ -19,6 +20,10 @@ namespace penmark::library {
 // The move targets of the book menus: every section of the hub with its
 // title and page, read when the menu opens.
 grid::MoveContext hubMoveContext(state::Container& c);
+
+// A grid's inputs as the hub gives them (section titles, pages, order) at
+// the chosen card size; the view adds its books, colours and insets.
+grid::ContentGridInputs hubGridInputs(state::Container& c, const QString& scopeId);
 
 // The grid's book menus with the hub's move targets, and a click on a book
 // opening the lightbox over the books the grid shows (a book whose file is

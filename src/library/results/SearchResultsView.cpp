@@ -1,6 +1,5 @@
 #include "library/results/SearchResultsView.h"
 
-#include "app/hub/HubPagesOps.h"
 #include "app/hub/HubProviders.h"
 #include "app/hub/LibrarySearch.h"
 #include "app/hub/LibraryViewRules.h"
@@ -100,17 +99,9 @@ void SearchResultsView::refresh() {
         m_stack->setCurrentWidget(m_search.isBusy() ? m_busy : static_cast<QWidget*>(m_empty));
         return;
     }
-    const ContentHubState& s = m_c.read(state::contentHubProvider).state();
-    const auto pages = m_c.value(state::hubPagesProvider).dataOr();
-    grid::ContentGridInputs in;
-    in.scopeId = QStringLiteral("search_results");
-    in.sectionTitles = s.sectionTitles;
-    in.sectionPageMapping = s.sectionPageMapping;
-    in.pageTitles = pages ? state::pageTitlesById(*pages) : TextMap();
+    grid::ContentGridInputs in = hubGridInputs(m_c, QStringLiteral("search_results"));
     in.sectionColors = OptionalTextMap();
     in.items = results;
-    in.orderedSectionIds = s.orderedSections;
-    in.cardSize = m_c.value(state::bookCardSizeProvider);
     in.insets = QMargins(24, 0, 24, 24); // as the section view's grid
     m_grid->updateContentGrid(in);
     m_count->setText(m_search.countText());
