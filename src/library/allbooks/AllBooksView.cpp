@@ -40,10 +40,7 @@ AllBooksView::AllBooksView(state::Container& c, grid::SelectionHolder& holder, Q
     // The list has no order of its own to change: the card goes back.
     m_grid->onReorder = [](int, int) { ui::showSnackBar(kReorderOnlyInSectionView, 2000); };
 
-    grid::SelectionBar::Actions actions;
-    actions.onMove = [this] { moveBooks(this, m_c, selectedShownIds()); };
-    actions.onDelete = [this] { deleteBooks(this, m_c, m_holder, selectedShownIds()); };
-    actions.onChangeStatus = [this] { changeStatusOfBooks(this, m_c, m_holder, selectedShownIds()); };
+    const auto actions = selectedBooksActions(this, c, m_holder, [this] { return selectedShownIds(); });
     m_bar = std::make_unique<grid::SelectionBar>(
         m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
         [this] { return int(m_books.size()); }, actions, QStringLiteral("book"));

@@ -77,4 +77,14 @@ void deleteBooks(QWidget* view, state::Container& c, grid::SelectionHolder* hold
     });
 }
 
+grid::SelectionBar::Actions selectedBooksActions(QWidget* view, state::Container& c, grid::SelectionHolder* holder,
+                                                 std::function<QStringList()> chosen) {
+    QPointer<grid::SelectionHolder> h(holder);
+    grid::SelectionBar::Actions actions;
+    actions.onMove = [view, &c, chosen] { moveBooks(view, c, chosen()); };
+    actions.onDelete = [view, &c, h, chosen] { deleteBooks(view, c, h, chosen()); };
+    actions.onChangeStatus = [view, &c, h, chosen] { changeStatusOfBooks(view, c, h, chosen()); };
+    return actions;
+}
+
 } // namespace penmark::library

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "library/grid/SelectionBar.h"
+
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -22,5 +25,10 @@ void changeStatusOfBooks(QWidget* view, state::Container& c, grid::SelectionHold
 void moveBooks(QWidget* view, state::Container& c, const QStringList& ids, const QString& currentSectionId = {});
 // Asks "Delete N book(s)?" for exactly these books.
 void deleteBooks(QWidget* view, state::Container& c, grid::SelectionHolder* holder, const QStringList& ids);
+
+// The bar's move, delete and change of status, each on the ids chosen() gives
+// when it runs.
+grid::SelectionBar::Actions selectedBooksActions(QWidget* view, state::Container& c, grid::SelectionHolder* holder,
+                                                 std::function<QStringList()> chosen);
 
 } // namespace penmark::library

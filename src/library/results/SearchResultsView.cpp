@@ -58,10 +58,7 @@ SearchResultsView::SearchResultsView(state::Container& c, grid::SelectionHolder&
     // Results have no order of their own: a drag changes nothing.
     m_grid->onReorder = [](int, int) {};
 
-    grid::SelectionBar::Actions actions;
-    actions.onMove = [this] { moveBooks(this, m_c, selectedShownIds()); };
-    actions.onDelete = [this] { deleteBooks(this, m_c, m_holder, selectedShownIds()); };
-    actions.onChangeStatus = [this] { changeStatusOfBooks(this, m_c, m_holder, selectedShownIds()); };
+    const auto actions = selectedBooksActions(this, c, m_holder, [this] { return selectedShownIds(); });
     m_bar = std::make_unique<grid::SelectionBar>(
         m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
         [this] { return int(m_search.results().size()); }, actions, QStringLiteral("book"));
