@@ -9,10 +9,11 @@
 namespace penmark::hub {
 
 namespace {
-constexpr char32_t kSelectIcon = 0xE15A;
+// Select, Delete and Cancel as the book options show them.
+constexpr char32_t kSelectIcon = ui::icons::bookOptions::select;
 constexpr char32_t kMoveToPageIcon = 0xE638;
-constexpr char32_t kDeleteIcon = 0xE1BB;
-constexpr char32_t kCancelIcon = 0xE16A;
+constexpr char32_t kDeleteIcon = ui::icons::bookOptions::deleteBook;
+constexpr char32_t kCancelIcon = ui::icons::bookOptions::cancel;
 } // namespace
 
 QList<SectionOptionEntry> sectionOptionEntries(bool canSelect) {
