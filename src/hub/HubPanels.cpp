@@ -94,7 +94,7 @@ OrganizingOverlay::OrganizingOverlay(QWidget* covered) : QWidget(covered), m_cov
     look.frameMs = 50;
     m_spinner = new Spinner(look, this);
     connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
-        m_spinner->move(int(std::lround(width() / 2.0 - 24)), int(std::lround(blockTop())));
+        placeSpinner();
         update();
     });
     if (covered) {
@@ -121,8 +121,12 @@ double OrganizingOverlay::blockTop() const {
     return (height() - block) / 2;
 }
 
-void OrganizingOverlay::resizeEvent(QResizeEvent* e) {
+void OrganizingOverlay::placeSpinner() {
     m_spinner->move(int(std::lround(width() / 2.0 - 24)), int(std::lround(blockTop())));
+}
+
+void OrganizingOverlay::resizeEvent(QResizeEvent* e) {
+    placeSpinner();
     QWidget::resizeEvent(e);
 }
 

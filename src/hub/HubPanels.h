@@ -65,6 +65,8 @@ protected:
 
 private:
     double blockTop() const;
+    // Centred above the message, at the block's top.
+    void placeSpinner();
     QPointer<QWidget> m_covered;
     QString m_message;
     ui::Spinner* m_spinner;
