@@ -27,7 +27,7 @@ namespace penmark::library {
 namespace {
 constexpr char32_t kDropDownIcon = 0xE5C5;
 constexpr char32_t kAddIcon = 0xE145;
-constexpr char32_t kRemoveIcon = 0xE5CD;
+constexpr char32_t kRemoveIcon = ui::icons::close;
 constexpr char32_t kClearIcon = 0xE14C;
 constexpr int kChipTextWidth = 150;
 constexpr int kLeastFieldWidth = 24;

@@ -38,7 +38,7 @@ void showSearchTags(QWidget* context, state::Container& c) {
         remove->setAutoRaise(true);
         remove->setToolTip(QStringLiteral("Remove"));
         remove->setAccessibleName(QStringLiteral("Remove ") + term);
-        ui::icons::setIcon(remove, 0xE5CD, 14, ui::ColorRole::onSurfaceVariant);
+        ui::icons::setIcon(remove, ui::icons::close, 14, ui::ColorRole::onSurfaceVariant);
         row->addWidget(remove);
         chips->addChip(chip);
         QObject::connect(remove, &QToolButton::clicked, content, [&c, content, chip, term] {
