@@ -1,5 +1,6 @@
 #include "editing/bookeditor/BookDetailsPanel.h"
 
+#include "data/hub/HubIds.h"
 #include "editing/bookeditor/GroupChip.h"
 #include "editing/bookeditor/StatusDropdown.h"
 #include "editing/bookeditor/SummaryBrowser.h"
@@ -37,16 +38,12 @@ QLabel* heading(const QString& text, QWidget* parent) {
     return label;
 }
 
-bool isUngroupedKey(const QString& key) {
-    return key.startsWith(QStringLiteral("__ungrouped__"));
-}
-
 } // namespace
 
 QString groupChipTitle(const std::optional<QString>& key, const TextMap& sectionTitles) {
-    const QString k = key && !key->isEmpty() ? *key : kUngroupedDefaultKey;
-    if (isUngroupedKey(k)) return QStringLiteral("Ungrouped");
-    return sectionTitles.value(k, QStringLiteral("Ungrouped"));
+    const QString k = key && !key->isEmpty() ? *key : kDefaultUngroupedId;
+    if (isUngroupedSectionId(k)) return kUngroupedTitle;
+    return sectionTitles.value(k, kUngroupedTitle);
 }
 
 BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
