@@ -22,7 +22,7 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(12, 0, 8, 0);
     m_row->setSpacing(8);
-    m_icon = new icons::IconLabel(kSearchIcon, 20, {}, this);
+    m_icon = new icons::IconLabel(kSearchIcon, 20, ColorRole::onSurfaceVariant, this);
     m_icon->setObjectName(QStringLiteral("search_icon"));
     m_row->addWidget(m_icon);
     m_edit = new QLineEdit(this);
@@ -33,6 +33,7 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
     m_clear->setObjectName(QStringLiteral("search_clear"));
     m_clear->setToolTip(QStringLiteral("Clear"));
     m_clear->setCursor(Qt::PointingHandCursor);
+    icons::setIcon(m_clear, kClearIcon, 20, ColorRole::onSurfaceVariant);
     m_clear->setIconSize(QSize(20, 20));
     m_clear->hide();
     m_row->addWidget(m_clear);
@@ -47,7 +48,6 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
         m_edit->clear();
         m_edit->setFocus();
     });
-    applyTheme();
 }
 
 QString SearchField::text() const { return m_edit->text(); }
@@ -97,11 +97,6 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event) {
         update();
     }
     return QFrame::eventFilter(watched, event);
-}
-
-void SearchField::applyTheme() {
-    m_icon->setGlyph(kSearchIcon, 20, ColorRole::onSurfaceVariant);
-    icons::setIcon(m_clear, kClearIcon, 20, ColorRole::onSurfaceVariant);
 }
 
 } // namespace penmark::ui
