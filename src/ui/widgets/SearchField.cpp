@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Repolish.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -92,9 +93,7 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // The pill, not the field inside it, shows the focus.
         setProperty("focused", event->type() == QEvent::FocusIn);
-        style()->unpolish(this);
-        style()->polish(this);
-        update();
+        repolish(this);
     }
     return QFrame::eventFilter(watched, event);
 }
