@@ -7,7 +7,7 @@
 #include "import/tags/BookTagsPanel.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
-#include "ui/widgets/FlowLayout.h"
+#include "ui/widgets/ChipRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,8 +52,7 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* chips = new QWidget(this);
-    auto* flow = new ui::FlowLayout(chips, 8, 8);
+    auto* chips = new ui::ChipRow(this, 8, 8);
     m_group = new GroupChip(chips);
     m_group->setProperty("variant", QStringLiteral("outlined"));
     m_group->setProperty("density", QStringLiteral("dense"));
@@ -61,13 +60,13 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     connect(m_group, &QPushButton::clicked, this, [this] {
         if (m_values.editing && onGroupClicked) onGroupClicked(m_group);
     });
-    flow->addWidget(m_group);
+    chips->addChip(m_group);
 
     m_status = new StatusDropdown(chips);
     connect(m_status, &StatusDropdown::statusChosen, this, [this](ContentStatus s) {
         if (m_values.editing && onStatusChanged) onStatusChanged(s);
     });
-    flow->addWidget(m_status);
+    chips->addChip(m_status);
 
     auto* wordsBox = new QFrame(chips);
     wordsBox->setObjectName(QStringLiteral("words_chip"));
@@ -92,7 +91,7 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
         if (!m_loading && onTextEdited) onTextEdited();
     });
     wordsRow->addWidget(m_words);
-    flow->addWidget(wordsBox);
+    chips->addChip(wordsBox);
     column->addWidget(chips);
 
     column->addWidget(heading(QStringLiteral("Summary"), this));
