@@ -23,7 +23,7 @@ class QVBoxLayout;
 namespace penmark::ui {
 class ChipRow;
 class ColourDot;
-}
+} // namespace penmark::ui
 
 // The right-hand side of the import review: the metadata the focused
 // document will get (title, category, status, summary, tags, cover), or,
