@@ -1,12 +1,13 @@
 #include "editing/bookeditor/BookDetailsPanel.h"
 
+#include "data/hub/HubIds.h"
 #include "editing/bookeditor/GroupChip.h"
 #include "editing/bookeditor/StatusDropdown.h"
 #include "editing/bookeditor/SummaryBrowser.h"
 #include "import/tags/BookTagsPanel.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
-#include "ui/widgets/FlowLayout.h"
+#include "ui/widgets/ChipRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -37,16 +38,12 @@ QLabel* heading(const QString& text, QWidget* parent) {
     return label;
 }
 
-bool isUngroupedKey(const QString& key) {
-    return key.startsWith(QStringLiteral("__ungrouped__"));
-}
-
 } // namespace
 
 QString groupChipTitle(const std::optional<QString>& key, const TextMap& sectionTitles) {
-    const QString k = key && !key->isEmpty() ? *key : kUngroupedDefaultKey;
-    if (isUngroupedKey(k)) return QStringLiteral("Ungrouped");
-    return sectionTitles.value(k, QStringLiteral("Ungrouped"));
+    const QString k = key && !key->isEmpty() ? *key : kDefaultUngroupedId;
+    if (isUngroupedSectionId(k)) return kUngroupedTitle;
+    return sectionTitles.value(k, kUngroupedTitle);
 }
 
 BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
@@ -55,8 +52,7 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* chips = new QWidget(this);
-    auto* flow = new ui::FlowLayout(chips, 8, 8);
+    auto* chips = new ui::ChipRow(this, 8, 8);
     m_group = new GroupChip(chips);
     m_group->setProperty("variant", QStringLiteral("outlined"));
     m_group->setProperty("density", QStringLiteral("dense"));
@@ -64,13 +60,13 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
     connect(m_group, &QPushButton::clicked, this, [this] {
         if (m_values.editing && onGroupClicked) onGroupClicked(m_group);
     });
-    flow->addWidget(m_group);
+    chips->addChip(m_group);
 
     m_status = new StatusDropdown(chips);
     connect(m_status, &StatusDropdown::statusChosen, this, [this](ContentStatus s) {
         if (m_values.editing && onStatusChanged) onStatusChanged(s);
     });
-    flow->addWidget(m_status);
+    chips->addChip(m_status);
 
     auto* wordsBox = new QFrame(chips);
     wordsBox->setObjectName(QStringLiteral("words_chip"));
@@ -95,7 +91,7 @@ BookDetailsPanel::BookDetailsPanel(QWidget* parent) : QWidget(parent) {
         if (!m_loading && onTextEdited) onTextEdited();
     });
     wordsRow->addWidget(m_words);
-    flow->addWidget(wordsBox);
+    chips->addChip(wordsBox);
     column->addWidget(chips);
 
     column->addWidget(heading(QStringLiteral("Summary"), this));

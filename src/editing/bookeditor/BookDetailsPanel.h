@@ -29,8 +29,6 @@ class GroupChip;
 class StatusDropdown;
 class SummaryBrowser;
 
-inline const QString kUngroupedDefaultKey = QStringLiteral("__ungrouped__default-page");
-
 struct BookDetailsValues {
     bool editing = false;
     ContentItem item;

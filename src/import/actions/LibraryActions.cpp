@@ -172,19 +172,15 @@ ActionsButton::ActionsButton(state::Container& container, IsMounted isMounted, Q
     setToolTip(QStringLiteral("Actions"));
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
-    applyTheme();
+    // The look comes from the style sheet and the glyph's role: both follow
+    // a theme change by themselves.
+    setProperty("variant", QStringLiteral("fab"));
+    ui::icons::setIcon(this, icons::kActions, 24, ui::ColorRole::onPrimary);
+    setIconSize(QSize(24, 24));
     connect(this, &QPushButton::clicked, this, [this] {
         if (m_isMounted && !m_isMounted()) return;
         showLibraryActions(this, m_container, m_isMounted);
     });
-}
-
-// The look comes from the style sheet and the glyph's role: both follow a
-// theme change by themselves.
-void ActionsButton::applyTheme() {
-    setProperty("variant", QStringLiteral("fab"));
-    ui::icons::setIcon(this, icons::kActions, 24, ui::ColorRole::onPrimary);
-    setIconSize(QSize(24, 24));
 }
 
 } // namespace penmark::import

@@ -57,7 +57,6 @@ public:
     ActionsButton(state::Container& container, IsMounted isMounted, QWidget* parent = nullptr);
 
 private:
-    void applyTheme();
     state::Container& m_container;
     IsMounted m_isMounted;
 };

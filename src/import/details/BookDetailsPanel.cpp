@@ -2,12 +2,12 @@
 
 #include "data/records/WritingStatus.h"
 #include "import/ImportIcons.h"
-#include "import/details/StatusDot.h"
 #include "ui/widgets/ChipRow.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
 #include "ui/widgets/Buttons.h"
+#include "ui/widgets/ListEntry.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -211,7 +211,7 @@ void BookDetailsPanel::buildStatus(QWidget* content, QVBoxLayout* column) {
     auto* statusLayout = new QHBoxLayout(statusRow);
     statusLayout->setContentsMargins(16, 2, 6, 2);
     statusLayout->setSpacing(10);
-    m_dot = new StatusDot(statusRow);
+    m_dot = new ui::ColourDot(QColor(), 12, statusRow);
     statusLayout->addWidget(m_dot);
     m_statusBox = flatCombo(statusRow);
     m_statusBox->setObjectName(QStringLiteral("book_details_status"));
@@ -387,14 +387,14 @@ void BookDetailsPanel::setInputs(const BookDetailsInputs& in) {
         const QSignalBlocker block(m_statusBox);
         m_statusBox->setCurrentIndex(m_statusBox->findData(writingStatusKey(status)));
     }
-    m_dot->setColor(statusDotColor(in.status));
+    m_dot->setColour(statusDotColor(in.status));
 
     if (tagsChanged) rebuildTags();
     if (coverChanged) refreshCover();
 }
 
 QColor BookDetailsPanel::statusDot() const {
-    return m_dot->color();
+    return m_dot->colour();
 }
 
 bool BookDetailsPanel::sectionShown(const QString& name) const {

@@ -22,7 +22,8 @@ class QVBoxLayout;
 
 namespace penmark::ui {
 class ChipRow;
-}
+class ColourDot;
+} // namespace penmark::ui
 
 // The right-hand side of the import review: the metadata the focused
 // document will get (title, category, status, summary, tags, cover), or,
@@ -131,7 +132,7 @@ private:
     QLineEdit* m_title;
     QComboBox* m_categoryBox;
     QComboBox* m_statusBox;
-    class StatusDot* m_dot;
+    ui::ColourDot* m_dot;
     QPlainTextEdit* m_summary;
     QPushButton* m_addTag;
     QFrame* m_tagBox;

@@ -6,7 +6,8 @@
 
 namespace penmark::import {
 
-IconListModel::IconListModel(QObject* parent) : QAbstractListModel(parent) {}
+IconListModel::IconListModel(QObject* parent)
+    : QAbstractListModel(parent), m_glyphFont(ui::icons::font(kGlyphSize)) {}
 
 void IconListModel::setEntries(QList<shortcuts::IconEntry> entries) {
     beginResetModel();
@@ -21,7 +22,7 @@ QVariant IconListModel::data(const QModelIndex& index, int role) const {
     const shortcuts::IconEntry& e = m_entries[index.row()];
     switch (role) {
     case Qt::DisplayRole: return ui::icons::glyph(char32_t(e.codePoint));
-    case Qt::FontRole: return ui::icons::font(kGlyphSize);
+    case Qt::FontRole: return m_glyphFont;
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole: return shortcuts::iconTooltip(e);
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "app/shortcuts/IconCatalogue.h"
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QSortFilterProxyModel>
 
 namespace penmark::import {
@@ -24,6 +25,8 @@ public:
 
 private:
     QList<shortcuts::IconEntry> m_entries;
+    // Asked for by every row on every paint: built once.
+    QFont m_glyphFont;
 };
 
 // The picker's search over the model: the rows iconMatches lets through.

@@ -1,6 +1,6 @@
 #include "ui/widgets/Buttons.h"
 
-#include <QStyle>
+#include "ui/widgets/Repolish.h"
 
 namespace penmark::ui {
 
@@ -8,10 +8,7 @@ namespace {
 
 void setTone(QPushButton* button, bool destructive) {
     button->setProperty("tone", destructive ? QStringLiteral("error") : QString());
-    // Dynamic properties reach the style sheet only through a new polish.
-    button->style()->unpolish(button);
-    button->style()->polish(button);
-    button->update();
+    repolish(button);
 }
 
 bool hasErrorTone(const QPushButton* button) { return button->property("tone").toString() == u"error"; }

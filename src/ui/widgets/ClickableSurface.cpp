@@ -1,5 +1,7 @@
 #include "ui/widgets/ClickableSurface.h"
 
+#include "ui/widgets/Repolish.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -27,11 +29,8 @@ void ClickableSurface::setStyleState(const char* name, bool on, bool& field) {
     if (field == on) return;
     field = on;
     setProperty(name, on);
-    // Property selectors are matched at polish time only.
-    style()->unpolish(this);
-    style()->polish(this);
+    repolish(this);
     stateChanged();
-    update();
 }
 
 void ClickableSurface::paintEvent(QPaintEvent*) {

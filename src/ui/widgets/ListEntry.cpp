@@ -1,9 +1,10 @@
 #include "ui/widgets/ListEntry.h"
 
+#include "ui/widgets/Repolish.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
 
 namespace penmark::ui {
 
@@ -49,8 +50,7 @@ void ListEntry::setIndent(int indent) { m_row->setContentsMargins(indent, 0, ind
 
 void ListEntry::setTextRole(const QString& role) {
     m_title->setProperty("textRole", role);
-    m_title->style()->unpolish(m_title);
-    m_title->style()->polish(m_title);
+    repolish(m_title);
 }
 
 ColourDot::ColourDot(const QColor& colour, int diameter, QWidget* parent) : QWidget(parent), m_colour(colour) {

@@ -4,15 +4,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 
 namespace penmark::ui {
-
-void repolish(QWidget* widget) {
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
 
 MenuRow::MenuRow(char32_t icon, const QString& text, QWidget* parent) : ClickableSurface(parent), m_glyph(icon) {
     setProperty("surface", QStringLiteral("menuRow"));

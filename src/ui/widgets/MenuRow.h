@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/widgets/ClickableSurface.h"
+#include "ui/widgets/Repolish.h"
 
 class QLabel;
 
@@ -45,8 +46,5 @@ private:
     bool m_emphasis = false;
     bool m_destructive = false;
 };
-
-// Re-applies the style sheet's property rules after a property changed.
-void repolish(QWidget* widget);
 
 } // namespace penmark::ui

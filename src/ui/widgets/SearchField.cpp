@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/ThemeManager.h"
+#include "ui/widgets/Repolish.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(12, 0, 8, 0);
     m_row->setSpacing(8);
-    m_icon = new icons::IconLabel(kSearchIcon, 20, {}, this);
+    m_icon = new icons::IconLabel(kSearchIcon, 20, ColorRole::onSurfaceVariant, this);
     m_icon->setObjectName(QStringLiteral("search_icon"));
     m_row->addWidget(m_icon);
     m_edit = new QLineEdit(this);
@@ -33,6 +34,7 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
     m_clear->setObjectName(QStringLiteral("search_clear"));
     m_clear->setToolTip(QStringLiteral("Clear"));
     m_clear->setCursor(Qt::PointingHandCursor);
+    icons::setIcon(m_clear, kClearIcon, 20, ColorRole::onSurfaceVariant);
     m_clear->setIconSize(QSize(20, 20));
     m_clear->hide();
     m_row->addWidget(m_clear);
@@ -47,7 +49,6 @@ SearchField::SearchField(QWidget* parent) : QFrame(parent) {
         m_edit->clear();
         m_edit->setFocus();
     });
-    applyTheme();
 }
 
 QString SearchField::text() const { return m_edit->text(); }
@@ -92,16 +93,9 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // The pill, not the field inside it, shows the focus.
         setProperty("focused", event->type() == QEvent::FocusIn);
-        style()->unpolish(this);
-        style()->polish(this);
-        update();
+        repolish(this);
     }
     return QFrame::eventFilter(watched, event);
-}
-
-void SearchField::applyTheme() {
-    m_icon->setGlyph(kSearchIcon, 20, ColorRole::onSurfaceVariant);
-    icons::setIcon(m_clear, kClearIcon, 20, ColorRole::onSurfaceVariant);
 }
 
 } // namespace penmark::ui

@@ -49,7 +49,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyTheme();
     void refreshClear();
     void refreshHint();
     QHBoxLayout* m_row;
