@@ -150,7 +150,8 @@ qint64 ContentMetadataStore::deleteContents(const QStringList& ids, int chunkSiz
     AppDatabase& db = database();
     qint64 deleted = 0;
     db.transaction([&] {
-        for (const QStringList& chunk : chunked(ids, std::max(1, chunkSize))) deleted += deleteContentChunk(chunk);
+        for (const QStringList& chunk : chunked(ids, std::max(1, chunkSize)))
+            deleted += deleteContentChunk(chunk);
     });
     return deleted;
 }
