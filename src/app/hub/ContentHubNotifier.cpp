@@ -762,41 +762,21 @@ bool ContentHubNotifier::renameSection(const QString& sectionId, const QString& 
     return true;
 }
 
-namespace {
-
-QFuture<qint64> finishedCount(qint64 n) {
-    QPromise<qint64> p;
-    p.start();
-    p.addResult(n);
-    p.finish();
-    return p.future();
-}
-
-QFuture<qint64> failedCount(std::exception_ptr error) {
-    QPromise<qint64> p;
-    p.start();
-    p.setException(error);
-    p.finish();
-    return p.future();
-}
-
-} // namespace
-
 QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, SectionDeleteMode mode,
                                                    ProgressSink onProgress) {
-    if (ids.isEmpty()) return finishedCount(0);
+    if (ids.isEmpty()) return readyFuture<qint64>(0);
     const SectionRemovalPlan plan = planSectionRemoval(m_state, ids);
     if (plan.sections.isEmpty()) {
         logInfo("delete_sections_skipped", {{"reason", "no_valid_sections"},
                                             {"requested", ids.join(", ")},
                                             {"existing", m_state.orderedSections.join(", ")}});
-        return finishedCount(0);
+        return readyFuture<qint64>(0);
     }
     state::LongJobs::Job job;
     try {
         job = longJobs().start(state::kDeleteJob);
     } catch (...) {
-        return failedCount(std::current_exception());
+        return failedFuture<qint64>(std::current_exception());
     }
     const auto failure = [](const std::exception& e) {
         logError("section_delete_failed", {{"error", errorText(e)}});
@@ -815,13 +795,13 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
                 m_sections.deleteSections(plan.sections);
             });
         } catch (const std::exception& e) {
-            return failedCount(failure(e));
+            return failedFuture<qint64>(failure(e));
         }
         job.end();
         publishHubState(withLoadedItemsFilled(removeSectionsFromState(m_state, plan.sections, m_tallies)));
         rebuildItemIndex(m_itemIndex, m_state);
         logInfo("sections_deleted", {{"section_count", plan.sections.size()}, {"books_deleted", 0}});
-        return finishedCount(0);
+        return readyFuture<qint64>(0);
     }
 
     // The books go in steps inside one transaction that stays open across
@@ -830,7 +810,7 @@ QFuture<qint64> ContentHubNotifier::deleteSections(const QStringList& ids, Secti
         if (m_db.inTransaction()) throw PenmarkError(QStringLiteral("another change is being written"));
         m_db.execute(QStringLiteral("BEGIN"));
     } catch (const std::exception& e) {
-        return failedCount(failure(e));
+        return failedFuture<qint64>(failure(e));
     }
     struct Run {
         QList<QStringList> chunks;

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // Long work on the main thread, cut into steps that return to the event loop
 // between them, so the window keeps painting.
@@ -62,9 +63,18 @@ inline QFuture<void> finishedFuture() {
     return p.future();
 }
 
+// A future that is finished already, with the value.
+template <class T> QFuture<T> readyFuture(T value) {
+    QPromise<T> p;
+    p.start();
+    p.addResult(std::move(value));
+    p.finish();
+    return p.future();
+}
+
 // A future that is finished already, with a failure.
-inline QFuture<void> failedFuture(std::exception_ptr error) {
-    QPromise<void> p;
+template <class T = void> QFuture<T> failedFuture(std::exception_ptr error) {
+    QPromise<T> p;
     p.start();
     p.setException(error);
     p.finish();

@@ -90,15 +90,6 @@ private:
     bool m_ended = false;
 };
 
-// A future that is finished already, with the value.
-template <class T> QFuture<T> readyFuture(T value) {
-    QPromise<T> p;
-    p.start();
-    p.addResult(std::move(value));
-    p.finish();
-    return p.future();
-}
-
 // The answer of a finished question: no for a question that closed without
 // one or failed.
 inline bool answeredYes(const QFuture<bool>& f) {

@@ -2,6 +2,7 @@
 
 #include "app/state/Container.h"
 #include "data/records/ResultRecords.h"
+#include "data/settings/Settings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +18,7 @@ class AppDatabase;
 
 namespace penmark::shortcuts {
 
-inline const QString kShortcutsSettingKey = QStringLiteral("shortcuts_bar_items");
+inline const QString kShortcutsSettingKey = QString::fromLatin1(kShortcutsBarItemsKey);
 
 // The five built-in entries ("1" to "5": "Google", "Documentation", "GitHub",
 // "Notes", "Email"); their addresses are build settings.

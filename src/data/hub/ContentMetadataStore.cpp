@@ -20,7 +20,6 @@ QString placeholders(int n) {
     return s;
 }
 
-namespace {
 SqlParams textParams(const QStringList& ids) {
     SqlParams p;
     p.reserve(ids.size());
@@ -28,6 +27,7 @@ SqlParams textParams(const QStringList& ids) {
     return p;
 }
 
+namespace {
 // INSERT ... ON CONFLICT(id) DO UPDATE SET every other column.
 const QString& upsertSql() {
     static const QString sql = [] {
@@ -150,14 +150,8 @@ qint64 ContentMetadataStore::deleteContents(const QStringList& ids, int chunkSiz
     AppDatabase& db = database();
     qint64 deleted = 0;
     db.transaction([&] {
-        for (const QStringList& chunk : chunked(ids, std::max(1, chunkSize))) {
-            const QString in = " IN (" + placeholders(chunk.size()) + ')';
-            const SqlParams p = textParams(chunk);
-            // Links first: a link left behind would bring the id back as a
-            // member of its section until the next load cleans it up.
-            db.execute("DELETE FROM section_items WHERE content_id" + in, p);
-            deleted += db.executeChanges("DELETE FROM content_metadatas WHERE id" + in, p);
-        }
+        for (const QStringList& chunk : chunked(ids, std::max(1, chunkSize)))
+            deleted += deleteContentChunk(chunk);
     });
     return deleted;
 }
@@ -167,6 +161,8 @@ qint64 ContentMetadataStore::deleteContentChunk(const QStringList& ids, bool wit
     AppDatabase& db = database();
     const QString in = " IN (" + placeholders(ids.size()) + ')';
     const SqlParams p = textParams(ids);
+    // Links first: a link left behind would bring the id back as a member
+    // of its section until the next load cleans it up.
     if (withLinks) db.execute("DELETE FROM section_items WHERE content_id" + in, p);
     return db.executeChanges("DELETE FROM content_metadatas WHERE id" + in, p);
 }

@@ -22,6 +22,8 @@ inline constexpr int kIdChunkSize = 500;
 QList<QStringList> chunked(const QStringList& ids, int size = kIdChunkSize);
 // "?, ?, ?" for n values.
 QString placeholders(int n);
+// The ids as bound text values, for an IN list of placeholders(ids.size()).
+SqlParams textParams(const QStringList& ids);
 
 // What one pass over content_metadatas tells the hub.
 struct ContentScan {

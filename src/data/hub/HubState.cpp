@@ -62,12 +62,19 @@ template <class V> QStringList keysInHubOrder(const ContentHubState& s, const QH
 
 QStringList loadedSectionOrder(const ContentHubState& s) { return keysInHubOrder(s, s.loadedSections); }
 
-QList<ContentItem> collectContentItems(const ContentHubState& s) {
-    const QStringList order = loadedSectionOrder(s);
+namespace {
+// The books of the loaded sections in the given order, counted without a copy.
+qsizetype loadedItemCount(const ContentHubState& s, const QStringList& order) {
     qsizetype total = 0;
     for (const QString& id : order) total += s.loadedSections.value(id).size();
+    return total;
+}
+} // namespace
+
+QList<ContentItem> collectContentItems(const ContentHubState& s) {
+    const QStringList order = loadedSectionOrder(s);
     QList<ContentItem> out;
-    out.reserve(total);
+    out.reserve(loadedItemCount(s, order));
     for (const QString& id : order) out << s.loadedSections.value(id);
     return out;
 }
@@ -286,10 +293,8 @@ void rebuildItemIndex(ItemIndex& index, const QList<ContentItem>& items) {
 
 void rebuildItemIndex(ItemIndex& index, const ContentHubState& s) {
     const QStringList order = loadedSectionOrder(s);
-    qsizetype total = 0;
-    for (const QString& id : order) total += s.loadedSections.value(id).size();
     index.clear();
-    index.reserve(total);
+    index.reserve(loadedItemCount(s, order));
     for (const QString& id : order)
         for (const ContentItem& item : s.loadedSections[id]) index.insert(item.id, {item.id, item.title});
 }

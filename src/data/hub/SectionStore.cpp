@@ -6,14 +6,6 @@
 
 namespace penmark {
 
-namespace {
-SqlParams idParams(const QStringList& ids) {
-    SqlParams p;
-    for (const QString& id : ids) p << id;
-    return p;
-}
-} // namespace
-
 QList<Section> SectionStore::loadSectionRows() const {
     return m_db.selectRows<Section>("ORDER BY page_id ASC, order_index ASC");
 }
@@ -117,7 +109,7 @@ qint64 SectionStore::setSectionsPage(const QStringList& sectionIds, const QStrin
     qint64 changed = 0;
     for (const QStringList& chunk : chunked(sectionIds)) {
         SqlParams p{pageId};
-        for (const QString& id : chunk) p << id;
+        p << textParams(chunk);
         changed += m_db.executeChanges("UPDATE sections SET page_id = ? WHERE id IN (" + placeholders(chunk.size()) + ')', p);
     }
     return changed;
@@ -127,7 +119,7 @@ qint64 SectionStore::deleteLinksOf(const QStringList& sectionKeys) const {
     qint64 deleted = 0;
     for (const QStringList& chunk : chunked(sectionKeys))
         deleted += m_db.executeChanges("DELETE FROM section_items WHERE section_id IN (" + placeholders(chunk.size()) + ')',
-                                       idParams(chunk));
+                                       textParams(chunk));
     return deleted;
 }
 
@@ -136,7 +128,7 @@ qint64 SectionStore::deleteSections(const QStringList& sectionIds) const {
     qint64 deleted = 0;
     for (const QStringList& chunk : chunked(sectionIds))
         deleted += m_db.executeChanges("DELETE FROM sections WHERE id IN (" + placeholders(chunk.size()) + ')',
-                                       idParams(chunk));
+                                       textParams(chunk));
     return deleted;
 }
 

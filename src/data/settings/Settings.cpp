@@ -205,10 +205,8 @@ void Settings::deleteStorage() {
     SettingsStore* store = storeForChange();
     if (!store) throw StateError("Settings.init() was not called");
     try {
-        AppDatabase& db = store->db();
-        db.transaction([&db] {
-            db.execute("DELETE FROM app_settings WHERE key <> ?", {sqlText(QString::fromLatin1(kShortcutsBarItemsKey))});
-        });
+        store->db().execute("DELETE FROM app_settings WHERE key <> ?",
+                            {sqlText(QString::fromLatin1(kShortcutsBarItemsKey))});
     } catch (const std::exception& e) {
         logWarn("Settings.deleteStorage() failed: " + errorText(e));
         throw;
