@@ -8,6 +8,7 @@
 #include "app/lightbox/LightboxService.h"
 #include "app/shell/OverlayHost.h"
 #include "app/state/Providers.h"
+#include "data/library/LibraryUtils.h"
 #include "data/log/Log.h"
 #include "editing/bookeditor/BookDetailsPanel.h"
 #include "import/dialogs/MoveToSectionDialog.h"
@@ -151,9 +152,7 @@ BookLightbox::BookLightbox(state::Container& c, const ContentItem& item, QList<C
             [self](const std::optional<QString>& chosen) {
                 if (!self || !chosen || !self->m_editing) return;
                 self->m_chosenGroup = *chosen;
-                self->m_series = chosen->startsWith(QStringLiteral("__ungrouped__"))
-                                     ? std::nullopt
-                                     : std::optional<QString>(*chosen);
+                self->m_series = isUngroupedSectionId(*chosen) ? std::nullopt : std::optional<QString>(*chosen);
                 self->redraw();
             });
     };
