@@ -115,8 +115,10 @@ PageOverview::PageOverview(state::Container& c, grid::SelectionHolder& holder,
         if (m_bar) m_bar->refresh();
     });
     installSelectionActions();
+    // The holder is shared with the all-books list and the search results
+    // that take the sections' place: the sections' bar only while they show.
     m_bar = std::make_unique<grid::SelectionBar>(
-        m_holder, [this]() -> QWidget* { return isVisible() ? this : nullptr; },
+        m_holder, [this]() -> QWidget* { return sectionsShown() ? this : nullptr; },
         [this] {
             return int(std::count_if(m_cards.cbegin(), m_cards.cend(),
                                      [](const SectionData& s) { return !isUngroupedSectionId(s.id); }));
@@ -170,12 +172,13 @@ void PageOverview::installSelectionActions() {
 
 void PageOverview::followSelectionMode(bool on) {
     m_grid->setSelectionMode(on);
-    if (!isVisible()) return;
-    if (on) showBar();
-    else m_bar->hide();
+    if (!on) m_bar->hide();
+    else if (sectionsShown()) showBar();
 }
 
 void PageOverview::showBar() { m_bar->show(); }
+
+bool PageOverview::sectionsShown() const { return isVisible() && m_stack->currentWidget() == m_grid; }
 
 grid::SelectionBar::Actions PageOverview::sectionSelectionActions() {
     // Once the sections moved or went, the selection has nothing left to act on.
@@ -272,7 +275,7 @@ void PageOverview::resizeEvent(QResizeEvent* event) {
 
 void PageOverview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_holder && m_holder->selectionMode()) showBar();
+    if (m_holder && m_holder->selectionMode() && sectionsShown()) showBar();
     if (m_firstShown) return;
     m_firstShown = true;
     QTimer::singleShot(kSettleMs, this, [this] {

@@ -75,6 +75,8 @@ private:
     void installSelectionActions();
     void followSelectionMode(bool on);
     void placePageBar();
+    // The sections grid is what the overview shows now.
+    bool sectionsShown() const;
     void showBar();
     grid::SelectionBar::Actions sectionSelectionActions();
 

@@ -13,6 +13,7 @@
 #include "hub/viewoptions/ViewOptionsButton.h"
 #include "hub/viewoptions/ViewOptionsMenu.h"
 #include "import/sortfilter/SortFilterPanel.h"
+#include "library/grid/SelectionBar.h"
 #include "library/allbooks/AllBooksView.h"
 #include "library/grid/ContentGrid.h"
 #include "library/grid/GridSelection.h"
@@ -345,6 +346,9 @@ private slots:
         QVERIFY(rig.screen->overviewSelection().selectAll);
         rig.screen->overviewSelection().selectAll();
         QTRY_COMPARE(all->selectedShownIds().size(), 2);
+        // The bar over the list is the books' one, not the sections' behind it.
+        QTRY_COMPARE(grid::SelectionBar::active(), all->selectionBar());
+        QCOMPARE(all->selectionBar()->panel()->label(), QString("2 books selected"));
 
         s.maxWordCount = -1;
         storeSectionSortFilterState(*rig.c, kOverviewSortKey, s);
